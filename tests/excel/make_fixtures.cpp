@@ -1,0 +1,37 @@
+// Writes the test workbooks of the LibreOffice backend into the folder named
+// by LO_FIXTURES_DIR (or the first argument), with a server of its own.
+#include "LoBackend.h"
+#include "LoOffice.h"
+#include "LoText.h"
+#include "lo_fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("LO_FIXTURES_DIR");
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "usage: make_fixtures <folder>\n");
+        return 2;
+    }
+    lo::BackendOptions o;
+    o.profileDir = QDir::temp().filePath("lo-fixture-profile");
+    lo::Backend backend(o);
+    try {
+        backend.start();
+        lofix::makeAll(backend.server()->desktop(), folder);
+        backend.quit();
+    } catch (const XLError& e) {
+        std::fprintf(stderr, "make_fixtures: %s\n", e.what());
+        return 1;
+    } catch (const css::uno::Exception& e) {
+        std::fprintf(stderr, "make_fixtures: %s\n", lo::toQ(e.Message).toUtf8().constData());
+        return 1;
+    }
+    std::printf("fixtures written to %s\n", qPrintable(folder));
+    return 0;
+}
