@@ -1,5 +1,6 @@
 #include "Utils.h"
 
+#include "DateText.h"
 #include "LocaleInfo.h"
 #include "Shell.h"
 #include "Bitness.h"
@@ -230,19 +231,7 @@ QDate DayDate(qint64 day)
 
 bool TextToDate(const QString& s, double& dayNumber)
 {
-    const QString t = Trim(s);
-    if (t.isEmpty())
-        return false;
-    const QLocale sys = QLocale::system();
-    QDate d = sys.toDate(t, QLocale::ShortFormat);
-    if (!d.isValid())
-        d = sys.toDate(t, QLocale::LongFormat);
-    static const char* const formats[] = {"yyyy-MM-dd", "d-MMM-yyyy", "d-MMM-yy", "d MMM yyyy", "d/M/yyyy"};
-    for (const char* f : formats) {
-        if (d.isValid())
-            break;
-        d = QLocale::c().toDate(t, QString::fromLatin1(f));
-    }
+    const QDate d = ReadDateText(s, QLocale::system(), QDate::currentDate().year());
     if (!d.isValid())
         return false;
     dayNumber = double(DayNumber(d));
@@ -259,6 +248,22 @@ bool IsDateText(const QString& s)
 
 // ---- lenient number parse ------------------------------------------------------
 
+namespace {
+
+// Where numbers are grouped by a space, users and their spreadsheets write
+// a plain, a no-break or a narrow no-break space alike: each is taken for it.
+QString removeThousandSeparators(const QString& s, QChar separator)
+{
+    QString r = replaceAllNoCase(s, QString(separator), QString());
+    if (separator.isSpace()) {
+        for (char16_t space : {u'\u0020', u'\u00A0', u'\u202F'})
+            r.remove(QChar(space));
+    }
+    return r;
+}
+
+} // namespace
+
 double StrToFloatLenient(const QString& text)
 {
     try {
@@ -273,12 +278,11 @@ double StrToFloatLenient(const QString& text)
         }
         const platform::NumberSettings ns = platform::numberSettings();
         const QChar dec = ns.decimalSeparator;
-        const QString thou(ns.thousandSeparator);
         const int firstDec = int(s.indexOf(dec));
         if (firstDec >= 0)
-            s = replaceAllNoCase(s.left(firstDec + 1), thou, QString()) + s.mid(firstDec + 1);
+            s = removeThousandSeparators(s.left(firstDec + 1), ns.thousandSeparator) + s.mid(firstDec + 1);
         else
-            s = replaceAllNoCase(s, thou, QString());
+            s = removeThousandSeparators(s, ns.thousandSeparator);
         const QString cur = ns.currencySymbol;
         if (!cur.isEmpty()) {
             s = replaceAllNoCase(s, QLatin1Char(' ') + cur, QString());

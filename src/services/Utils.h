@@ -47,8 +47,9 @@ bool IsDateText(const QString& s);
 // 1899-12-30.
 int DayNumber(const QDate& date);
 QDate DayDate(qint64 day);
-// The day number (days since 1899-12-30) of a date text in the user's
-// locale, or of an ISO date; false when it is no date.
+// The day number (days since 1899-12-30) of a date text as the user's
+// locale writes it (see ReadDateText), two-digit years read around this
+// year; false when it is no date.
 bool TextToDate(const QString& s, double& dayNumber);
 
 // ---- numbers ------------------------------------------------------------

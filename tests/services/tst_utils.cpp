@@ -113,41 +113,79 @@ private slots:
         QVERIFY(!Utils::IsDateText(QStringLiteral("abc")));
     }
 
+    // Each row read with the number settings of its locale (decimal and
+    // thousands separators, currency symbol).
     void lenientParse_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected");
-        QTest::newRow("currency thousands") << "$1,234.50" << 1234.5;
-        QTest::newRow("parentheses") << "(1,234.50)" << -1234.5;
-        QTest::newRow("trailing minus") << "1,234.50-" << -1234.5;
-        QTest::newRow("minus blank") << "- 12" << -12.0;
-        QTest::newRow("plus") << "+12" << 12.0;
-        QTest::newRow("percent not applied") << "50%" << 50.0;
-        QTest::newRow("words around") << "abc 12 def" << 12.0;
-        QTest::newRow("first number only") << "12 34" << 12.0;
-        QTest::newRow("second decimal ends") << "1.2.3" << 1.2;
-        QTest::newRow("leading decimal") << ".5" << 0.5;
-        QTest::newRow("minus decimal") << "-.5" << -0.5;
-        QTest::newRow("open parenthesis alone") << "(5" << 5.0;
-        QTest::newRow("close parenthesis alone") << "5)" << 5.0;
-        QTest::newRow("other locale's number") << "1.234,5" << 1.234;
-        QTest::newRow("thousands after decimal stay") << "1.5,3" << 1.5;
-        QTest::newRow("currency with blank") << "$ 1,000" << 1000.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("blanks") << "   " << 0.0;
-        QTest::newRow("letters") << "abc" << 0.0;
-        QTest::newRow("lone minus") << "-" << 0.0;
-        QTest::newRow("lone decimal") << "." << 0.0;
-        QTest::newRow("trailing decimal") << "5." << 5.0;
-        QTest::newRow("non-latin digits are no digits") << QString::fromUtf8("\u0663") << 0.0;
+        const auto us = [](const char* name, const QString& text, double expected) {
+            QTest::addRow("en_US: %s", name) << "en_US" << text << expected;
+        };
+        us("currency thousands", "$1,234.50", 1234.5);
+        us("parentheses", "(1,234.50)", -1234.5);
+        us("trailing minus", "1,234.50-", -1234.5);
+        us("minus blank", "- 12", -12.0);
+        us("plus", "+12", 12.0);
+        us("percent not applied", "50%", 50.0);
+        us("words around", "abc 12 def", 12.0);
+        us("first number only", "12 34", 12.0);
+        us("no-break space ends the number", QStringLiteral("12\u00A034"), 12.0);
+        us("second decimal ends", "1.2.3", 1.2);
+        us("leading decimal", ".5", 0.5);
+        us("minus decimal", "-.5", -0.5);
+        us("open parenthesis alone", "(5", 5.0);
+        us("close parenthesis alone", "5)", 5.0);
+        us("other locale's number", "1.234,5", 1.234);
+        us("thousands after decimal stay", "1.5,3", 1.5);
+        us("currency with blank", "$ 1,000", 1000.0);
+        us("empty", "", 0.0);
+        us("blanks", "   ", 0.0);
+        us("letters", "abc", 0.0);
+        us("lone minus", "-", 0.0);
+        us("lone decimal", ".", 0.0);
+        us("trailing decimal", "5.", 5.0);
+        us("non-latin digits are no digits", QString::fromUtf8("\u0663"), 0.0);
+
+        const auto de = [](const char* name, const QString& text, double expected) {
+            QTest::addRow("de_DE: %s", name) << "de_DE" << text << expected;
+        };
+        de("grouped", "1.234,5", 1234.5);
+        de("currency", QStringLiteral("1.234,50 \u20AC"), 1234.5);
+        de("currency first, minus", QStringLiteral("\u20AC -3,25"), -3.25);
+        de("points after the decimal stay", "1,5.3", 1.5);
+        de("blank ends the number", "1 234,5", 1.0);
+
+        // France groups by a narrow no-break space; its users and their
+        // spreadsheets write a plain or a no-break space as well.
+        const QString spaces[] = {QStringLiteral(" "), QStringLiteral("\u00A0"), QStringLiteral("\u202F")};
+        const char* const spaceNames[] = {"U+0020", "U+00A0", "U+202F"};
+        for (int i = 0; i < 3; ++i) {
+            const QString sp = spaces[i];
+            const auto fr = [&](const char* name, const QString& text, double expected) {
+                QTest::addRow("fr_FR %s: %s", spaceNames[i], name) << "fr_FR" << text << expected;
+            };
+            fr("grouped", "1" + sp + "234,5", 1234.5);
+            fr("two groups", "1" + sp + "234" + sp + "567,25", 1234567.25);
+            fr("no decimals", "1" + sp + "234", 1234.0);
+            fr("currency after", "1" + sp + "234,50" + sp + QStringLiteral("\u20AC"), 1234.5);
+            fr("minus", "-1" + sp + "234,5", -1234.5);
+            fr("parentheses", "(1" + sp + "234,5)", -1234.5);
+            fr("percent", "12,5" + sp + "%", 12.5);
+            fr("blanks after the decimal stay", "1" + sp + "234,5" + sp + "6", 1234.5);
+        }
     }
     void lenientParse()
     {
-        platform::setNumberSettings(platform::NumberSettings{QLatin1Char('.'), QLatin1Char(','), QStringLiteral("$")});
+        QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(double, expected);
+        const QLocale l(locale);
+        platform::setNumberSettings(
+            platform::NumberSettings{l.decimalPoint().at(0), l.groupSeparator().at(0), l.currencySymbol()});
+        auto restore = qScopeGuard([] { platform::setNumberSettings(std::nullopt); });
         QCOMPARE(Utils::StrToFloatLenient(text), expected);
-        platform::setNumberSettings(std::nullopt);
     }
 
     void lenientParseCommaLocale()
