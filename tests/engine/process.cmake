@@ -17,6 +17,10 @@ if(TARGET zol_workbook_maker)
     LIBS zol_process_fixture zol_workbook_maker TIMEOUT 900 LABELS office)
   target_compile_definitions(tst_process_office PRIVATE ZOL_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_include_directories(tst_process_office PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Dates and man hours kept as text, run as users in Germany and France run it.
+  zol_add_locale_tests(tst_process_locales SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_process_locales.cpp
+    LIBS zol_process_fixture zol_workbook_maker TIMEOUT 600 LABELS office LOCALES de_DE fr_FR)
+  target_compile_definitions(tst_process_locales PRIVATE ZOL_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
 # The program's templates and sample beside the test programs' executable
