@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-core adwaita-icon-theme
   libzip-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
-  gnumeric xdg-utils
+  gnumeric xdg-utils libglib2.0-bin
   fuse3 libfuse3-dev
 )
 missing=()

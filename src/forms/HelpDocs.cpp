@@ -47,7 +47,8 @@ bool Open(Document document, QObject* window)
         }
     }
     if (Utils::FileExists(UIT(t.label), file, true))
-        return OpenWithDesktop(QString::fromLatin1(t.msgId), UIT(t.label), file, folder, t.hint, window);
+        return OpenWithDesktop(QString::fromLatin1(t.msgId), UIT(t.label), file, FileKind::PdfDocument, folder, t.hint,
+                               window);
     const QString product = TzyAD::ProductName();
     const QStringList lines{Utils::Format(UIT(t.firstLine), {product}), QString(), file, QString(),
                             UIT(t.secondLine), QString(), Utils::Format(UIT(t.thirdLine), {product})};
@@ -55,31 +56,48 @@ bool Open(Document document, QObject* window)
     return false;
 }
 
-bool OpenWithDesktop(const QString& msgId, const QString& label, const QString& file, const QString& folder,
-                     int hintId, QObject* window)
+QStringList NotOpenedLines(const QString& label, const QString& file, FileKind kind, platform::OpenerFailure why)
 {
-    const auto notOpened = [msgId, label, file, hintId](platform::OpenerFailure why) {
-        QStringList lines{Utils::Format(UIT(1169), {label}), QString(), file, QString()};
-        switch (why) {
-        case platform::OpenerFailure::NoProgram:
-            lines << UIT(1170) << QString() << UIT(1171);
-            break;
-        case platform::OpenerFailure::FileGone:
-            lines << UIT(1177); // as for a missing document
-            break;
-        case platform::OpenerFailure::ProgramFailed:
-            lines << UIT(1166);
-            break;
-        case platform::OpenerFailure::Failed:
-            lines << UIT(1167);
-            break;
-        }
-        StdDlg::ShowClose(StdDlg::Warning, msgId, lines, hintId);
+    using platform::OpenerFailure;
+    // A program that opens the kind: the desktop has none, or not one that works.
+    const int programAdvice = kind == FileKind::PdfDocument ? 1161 : kind == FileKind::Workbook ? 1162 : 1163;
+    QStringList lines{Utils::Format(UIT(1169), {label}), QString(), file, QString()};
+    switch (why) {
+    case OpenerFailure::NoOpener:
+        lines << UIT(1160) << QString() << UIT(1171) << QString() << UIT(programAdvice);
+        break;
+    case OpenerFailure::NoProgram:
+        lines << UIT(1170) << QString() << UIT(programAdvice);
+        break;
+    case OpenerFailure::NoProgramOrFailed:
+        lines << UIT(1166) << QString() << UIT(programAdvice);
+        break;
+    case OpenerFailure::FileGone:
+        lines << UIT(1177); // as for a missing document
+        break;
+    case OpenerFailure::Failed:
+        lines << UIT(1167);
+        break;
+    }
+    return lines;
+}
+
+bool OpenWithDesktop(const QString& msgId, const QString& label, const QString& file, FileKind kind,
+                     const QString& folder, int hintId, QObject* window)
+{
+    const auto notOpened = [msgId, label, file, kind, hintId](platform::OpenerFailure why) {
+        StdDlg::ShowClose(StdDlg::Warning, msgId, NotOpenedLines(label, file, kind, why), hintId);
     };
-    if (Utils::ShellOpen(file, QString(), folder, kShowDefault, window, notOpened) != platform::kShellNoOpener)
+    switch (Utils::ShellOpen(file, QString(), folder, kShowDefault, window, notOpened)) {
+    case platform::kShellNoOpener:
+        notOpened(platform::OpenerFailure::NoOpener);
+        return false;
+    case platform::kShellNotStarted:
+        notOpened(platform::OpenerFailure::Failed);
+        return false;
+    default:
         return true;
-    notOpened(platform::OpenerFailure::NoProgram);
-    return false;
+    }
 }
 
 } // namespace HelpDocs

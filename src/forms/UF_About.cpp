@@ -251,7 +251,8 @@ void TUF_About::OpenWebsite()
     if (WebAddress().isEmpty())
         HelpDocs::Open(HelpDocs::UserManual, this);
     else
-        HelpDocs::OpenWithDesktop(QString(), UIT(165), WebAddress(), QString(), kCloseDialogueHint, this);
+        HelpDocs::OpenWithDesktop(QString(), UIT(165), WebAddress(), HelpDocs::FileKind::WebPage, QString(),
+                                  kCloseDialogueHint, this);
 }
 
 void TUF_About::SG_AboutCellClick(int col, int row)

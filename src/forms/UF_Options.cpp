@@ -706,7 +706,8 @@ void TUF_Options::BBtn_UP_DefaultTF_OpenClick()
     const QString label = UIT(664);
     if (dv.ValidatePath(label, file) || dv.ValidateFileExists(label, file) || (OCP && OCP->CheckFile(label, file)))
         return;
-    HelpDocs::OpenWithDesktop(QString(), label, file, QString(), kCloseDialogueHint, this);
+    HelpDocs::OpenWithDesktop(QString(), label, file, HelpDocs::FileKind::Workbook, QString(), kCloseDialogueHint,
+                              this);
 }
 
 void TUF_Options::BBtn_UP_DefaultOFFolder_BrowseClick()

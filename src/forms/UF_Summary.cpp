@@ -324,7 +324,8 @@ void TUF_Summary::OpenFile(int labelId, const QString& file, bool resetLists)
         sd.ResetVL();
     }
     // A desktop without a program for the file says so instead of nothing.
-    HelpDocs::OpenWithDesktop(QString(), label, file, QString(), kCloseDialogueHint, this);
+    HelpDocs::OpenWithDesktop(QString(), label, file, HelpDocs::FileKind::Workbook, QString(), kCloseDialogueHint,
+                              this);
 }
 
 void TUF_Summary::BBtn_OpenDSFClick()

@@ -67,7 +67,7 @@ OpenerFailure openerFailure(int waitStatus)
     case 3:
         return OpenerFailure::NoProgram;
     case 4:
-        return OpenerFailure::ProgramFailed;
+        return OpenerFailure::NoProgramOrFailed;
     default:
         return OpenerFailure::Failed;
     }
@@ -163,7 +163,7 @@ public:
             return kShellNoOpener;
         const pid_t pid = spawnOpener(opener, target);
         if (pid < 0)
-            return kShellNoOpener;
+            return kShellNotStarted;
         if (QCoreApplication::instance())
             new OpenerRun(pid, context, std::move(failed));
         return 42;

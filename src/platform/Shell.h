@@ -8,12 +8,17 @@ class QObject;
 
 namespace platform {
 
-// Why an opener that started failed, as xdg-open tells by its exit code.
+// Why the desktop's opener did not open a file: xdg-open missing, or what
+// xdg-open that started told by its exit code. Where it opens files itself
+// (no desktop named, LXDE) it exits 3 when it finds no program for the file;
+// on GNOME, Xfce, Cinnamon and MATE it hands the file to the desktop's own
+// opener (gio open, exo-open), which reports that as any other failure: 4.
 enum class OpenerFailure {
-    NoProgram,     // 3: no program for this kind of file
-    FileGone,      // 2: the file is not there
-    ProgramFailed, // 4: the program for it failed
-    Failed,        // 1 (a call it did not take), any other code, or a signal
+    NoOpener,          // xdg-open is not installed
+    NoProgram,         // 3: no program for this kind of file
+    FileGone,          // 2: the file is not there
+    NoProgramOrFailed, // 4: no program could open it, or the program failed
+    Failed,            // 1 (a call it did not take), any other code, a signal, or not started
 };
 
 // What a caller does when the opener it started fails afterwards.
@@ -24,8 +29,8 @@ public:
     virtual ~IShell() = default;
     // Starts the opener and returns at once, never waiting for it: a value
     // greater than 32 when it started, kShellNotFound when the file is
-    // missing, kShellNoOpener when no program to open it was found or it
-    // could not be started. An opener that started and then fails, however
+    // missing, kShellNoOpener when the opener is not installed,
+    // kShellNotStarted when it is but could not be started. An opener that started and then fails, however
     // late, calls `failed` with the cause on the user-interface thread while
     // `context` lives; once `context` is destroyed (or when it is null)
     // nobody is told.
@@ -35,6 +40,7 @@ public:
 
 constexpr int kShellNotFound = 2;
 constexpr int kShellNoOpener = 31;
+constexpr int kShellNotStarted = 0; // as the shell says when out of resources
 inline bool shellOpened(int result) { return result > 32; }
 
 IShell& shell();

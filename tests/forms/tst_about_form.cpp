@@ -301,17 +301,27 @@ private slots:
         AD->UserManualFile = before;
     }
 
-    // No program to open the site: the user is told, the address named,
-    // whether the opener says so at once or fails after it started.
+    // The site not opened: the user is told, the address named, whether
+    // the opener is missing or fails after it started, with the advice to
+    // install a web browser (and xdg-utils only when xdg-open is missing).
     void noOpenerForTheSiteIsReported_data()
     {
         QTest::addColumn<bool>("late");
-        QTest::newRow("at once") << false;
-        QTest::newRow("after it started") << true;
+        QTest::addColumn<QStringList>("cause");
+        const QString browser =
+            QStringLiteral("Please ensure a web browser is installed, such as the Debian package firefox-esr.");
+        QTest::newRow("no xdg-open") << false
+                                     << QStringList{QStringLiteral("The desktop's opener, xdg-open, was not found."),
+                                                    QString(),
+                                                    QStringLiteral("Please install the Debian package xdg-utils."),
+                                                    QString(), browser};
+        QTest::newRow("no program, after it started")
+            << true << QStringList{QStringLiteral("No program to open it was found."), QString(), browser};
     }
     void noOpenerForTheSiteIsReported()
     {
         QFETCH(bool, late);
+        QFETCH(QStringList, cause);
         shell.result = late ? 42 : platform::kShellNoOpener;
         about->Refresh();
         about->show();
@@ -324,10 +334,8 @@ private slots:
         }
         QCOMPARE(prompter.lines.size(), 1);
         QCOMPARE(prompter.lines[0], (QStringList{QStringLiteral("Unable to open the following Website."), QString(),
-                                                 QStringLiteral("https://kelvane.test/"), QString(),
-                                                 QStringLiteral("No program to open it was found."), QString(),
-                                                 QStringLiteral("Please install the Debian package xdg-utils and a "
-                                                                "program for this kind of file.")}));
+                                                 QStringLiteral("https://kelvane.test/"), QString()}
+                                     + cause));
         about->CloseButton()->click();
     }
 

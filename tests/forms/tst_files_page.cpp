@@ -359,17 +359,27 @@ private slots:
         QCOMPARE(dialogs.asked.at(1).initialDir, Utils::IncludeTrailingSlash(TzyAD::GetAppFolder()) + "Templates/");
     }
 
-    // No program opens the workbook: the user is told, the file named,
-    // whether the opener says so at once or fails after it started.
+    // The workbook not opened: the user is told, the file named, whether
+    // xdg-open is missing or the opener fails after it started, with the
+    // advice to install a spreadsheet program.
     void openFailureNamesTheFile_data()
     {
         QTest::addColumn<bool>("late");
-        QTest::newRow("at once") << false;
-        QTest::newRow("after it started") << true;
+        QTest::addColumn<QStringList>("cause");
+        const QString calc = QStringLiteral(
+            "Please ensure a spreadsheet program is installed, such as the Debian package libreoffice-calc.");
+        QTest::newRow("no xdg-open") << false
+                                     << QStringList{QStringLiteral("The desktop's opener, xdg-open, was not found."),
+                                                    QString(),
+                                                    QStringLiteral("Please install the Debian package xdg-utils."),
+                                                    QString(), calc};
+        QTest::newRow("no program, after it started")
+            << true << QStringList{QStringLiteral("No program to open it was found."), QString(), calc};
     }
     void openFailureNamesTheFile()
     {
         QFETCH(bool, late);
+        QFETCH(QStringList, cause);
         shell.result = late ? 42 : platform::kShellNoOpener;
         page().BBtn_SCF_DSF_DrivePathFilenameExtn_Open->click();
         QCOMPARE(shell.opened, QStringList{plan});
@@ -380,9 +390,9 @@ private slots:
         QCOMPARE(g->dlg.seen.size(), 1);
         const StdDlg::Request& r = g->dlg.seen.first();
         QCOMPARE(r.level, int(StdDlg::Warning));
-        QCOMPARE(r.lines.value(0), QStringLiteral("Unable to open the following Data Source File."));
-        QCOMPARE(r.lines.value(2), plan);
-        QCOMPARE(r.lines.value(4), QStringLiteral("No program to open it was found."));
+        QCOMPARE(r.lines, (QStringList{QStringLiteral("Unable to open the following Data Source File."), QString(),
+                                       plan, QString()}
+                           + cause));
         QCOMPARE(r.buttons[2].modalResult, int(StdDlg::mrClose));
     }
 

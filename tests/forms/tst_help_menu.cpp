@@ -11,11 +11,14 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace {
 struct RecordingShell : platform::IShell {
@@ -35,6 +38,62 @@ struct RecordingPrompter : StdDlg::IPrompter {
         requests << r;
         return {StdDlg::mrClose, false};
     }
+};
+
+// A desktop of the test's own for the real xdg-open while this lives: the
+// desktop named, and no program known for any kind of file, only the MIME
+// database shared, so that files are told apart as on a desktop. gio keeps
+// to local files and asks no file service.
+class BareDesktop {
+public:
+    explicit BareDesktop(const QString& desktop)
+    {
+        QByteArray dataDirs;
+        const QByteArray given = qgetenv("XDG_DATA_DIRS");
+        const QList<QByteArray> dirs = (given.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : given).split(':');
+        for (qsizetype i = 0; i < dirs.size(); ++i) {
+            const QString share = m_dir.filePath(QStringLiteral("share-%1").arg(i));
+            m_ok = m_ok && QDir().mkpath(share);
+            const QString mime = QFile::decodeName(dirs[i]) + QStringLiteral("/mime");
+            if (QFileInfo(mime).isDir())
+                m_ok = m_ok && QFile::link(mime, share + QStringLiteral("/mime"));
+            dataDirs += (dataDirs.isEmpty() ? "" : ":") + QFile::encodeName(share);
+        }
+        for (const char* folder : {"data-home", "config-home", "config-dirs"})
+            m_ok = m_ok && QDir().mkpath(m_dir.filePath(QLatin1String(folder)));
+        set("XDG_CURRENT_DESKTOP", desktop.toUtf8());
+        set("XDG_DATA_DIRS", dataDirs);
+        set("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data-home"))));
+        set("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config-home"))));
+        set("XDG_CONFIG_DIRS", QFile::encodeName(m_dir.filePath(QStringLiteral("config-dirs"))));
+        set("GIO_USE_VFS", "local");
+        m_ok = m_ok && m_dir.isValid();
+    }
+    ~BareDesktop()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+    BareDesktop(const BareDesktop&) = delete;
+    BareDesktop& operator=(const BareDesktop&) = delete;
+
+    bool isValid() const { return m_ok; }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    void set(const char* name, const QByteArray& value)
+    {
+        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qputenv(name, value);
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
+    bool m_ok = true;
 };
 } // namespace
 
@@ -122,8 +181,9 @@ private slots:
     // The desktop's own opener, a stand-in xdg-open on PATH: it is never
     // waited for. No opener is said at once; one that fails or is killed,
     // however late, says so when it ends, with the cause its exit code
-    // gives; one that ends well says nothing. The advice to install a
-    // program goes only with no opener or no program for the file.
+    // gives; one that ends well says nothing. Where no program opened the
+    // file, or may not have, the advice names a PDF viewer to install;
+    // xdg-utils is named only when xdg-open itself is missing.
     void desktopOpener_data()
     {
         QTest::addColumn<int>("document");
@@ -136,19 +196,25 @@ private slots:
             {HelpDocs::Tutorial, "MF013", "Tutorial"},
             {HelpDocs::UserManual, "MF012", "User Manual"},
             {HelpDocs::WhitePaper, "MF011", "White Paper"}};
-        const QStringList noProgram{QStringLiteral("No program to open it was found."), QString(),
-                                    QStringLiteral("Please install the Debian package xdg-utils and a program "
-                                                   "for this kind of file.")};
-        const QStringList programFailed{QStringLiteral("The program for this kind of file could not open it.")};
+        const QString viewer =
+            QStringLiteral("Please ensure a PDF viewer is installed, such as the Debian package evince or okular.");
+        const QStringList noOpener{QStringLiteral("The desktop's opener, xdg-open, was not found."), QString(),
+                                   QStringLiteral("Please install the Debian package xdg-utils."), QString(), viewer};
+        const QStringList noProgram{QStringLiteral("No program to open it was found."), QString(), viewer};
+        const QStringList noProgramOrFailed{
+            QStringLiteral("No program could open it, or the program for it failed."), QString(), viewer};
         const QStringList fileGone{
             QStringLiteral("It may have been deleted, moved, renamed, or is no longer accessible.")};
         const QStringList openerFailed{QStringLiteral("The desktop's opener, xdg-open, failed.")};
         const QString record = QStringLiteral("printf '%s\\n' \"$1\" > \"${0%/*}/opened\"");
         for (const auto& [doc, id, label] : docs) {
-            QTest::addRow("%s, no opener", label) << int(doc) << id << label << QString() << false << noProgram;
+            QTest::addRow("%s, no opener", label) << int(doc) << id << label << QString() << false << noOpener;
             // xdg-open's own answer when no program handles the file type.
             QTest::addRow("%s, no program for the type", label)
                 << int(doc) << id << label << "exit 3" << true << noProgram;
+            // The answer of a desktop's own opener (gio open, exo-open) for the same.
+            QTest::addRow("%s, no program or it failed", label)
+                << int(doc) << id << label << "exit 4" << true << noProgramOrFailed;
             QTest::addRow("%s, opened", label) << int(doc) << id << label << record << true << QStringList();
         }
         // xdg-open's other exit codes.
@@ -156,10 +222,8 @@ private slots:
             << int(HelpDocs::UserManual) << "MF012" << "User Manual" << "exit 1" << true << openerFailed;
         QTest::newRow("the file gone")
             << int(HelpDocs::WhitePaper) << "MF011" << "White Paper" << "exit 2" << true << fileGone;
-        QTest::newRow("the program failed")
-            << int(HelpDocs::Tutorial) << "MF013" << "Tutorial" << "exit 4" << true << programFailed;
         QTest::newRow("fails after a while")
-            << int(HelpDocs::Tutorial) << "MF013" << "Tutorial" << "sleep 1.5; exit 4" << true << programFailed;
+            << int(HelpDocs::Tutorial) << "MF013" << "Tutorial" << "sleep 1.5; exit 4" << true << noProgramOrFailed;
         QTest::newRow("killed") << int(HelpDocs::UserManual) << "MF012" << "User Manual" << "sleep 0.3; kill -KILL $$"
                                 << true << openerFailed;
         QTest::newRow("opened after a while") << int(HelpDocs::WhitePaper) << "MF011" << "White Paper"
@@ -202,6 +266,141 @@ private slots:
                  (QStringList{QStringLiteral("Unable to open the following %1.").arg(label), QString(), file, QString()}
                   + cause));
         QCOMPARE(r.buttons[2].modalResult, int(StdDlg::mrClose));
+    }
+
+    // The workbooks and the About form's link get the same causes, with
+    // the advice for their kind.
+    void adviceForTheKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("why");
+        QTest::addColumn<QStringList>("cause");
+        const QString calc = QStringLiteral(
+            "Please ensure a spreadsheet program is installed, such as the Debian package libreoffice-calc.");
+        const QString browser =
+            QStringLiteral("Please ensure a web browser is installed, such as the Debian package firefox-esr.");
+        const QString noOpener = QStringLiteral("The desktop's opener, xdg-open, was not found.");
+        const QString xdgUtils = QStringLiteral("Please install the Debian package xdg-utils.");
+        const QString noProgram = QStringLiteral("No program to open it was found.");
+        const QString noProgramOrFailed = QStringLiteral("No program could open it, or the program for it failed.");
+        using K = HelpDocs::FileKind;
+        using W = platform::OpenerFailure;
+        QTest::newRow("workbook, no opener")
+            << int(K::Workbook) << int(W::NoOpener) << QStringList{noOpener, QString(), xdgUtils, QString(), calc};
+        QTest::newRow("workbook, no program") << int(K::Workbook) << int(W::NoProgram)
+                                              << QStringList{noProgram, QString(), calc};
+        QTest::newRow("workbook, no program or it failed")
+            << int(K::Workbook) << int(W::NoProgramOrFailed) << QStringList{noProgramOrFailed, QString(), calc};
+        QTest::newRow("workbook, opener failed")
+            << int(K::Workbook) << int(W::Failed) << QStringList{QStringLiteral("The desktop's opener, xdg-open, failed.")};
+        QTest::newRow("link, no opener")
+            << int(K::WebPage) << int(W::NoOpener) << QStringList{noOpener, QString(), xdgUtils, QString(), browser};
+        QTest::newRow("link, no program or it failed")
+            << int(K::WebPage) << int(W::NoProgramOrFailed) << QStringList{noProgramOrFailed, QString(), browser};
+    }
+    void adviceForTheKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, why);
+        QFETCH(QStringList, cause);
+        const QString file = QStringLiteral("/home/ann/Plans/plan.xlsx");
+        QCOMPARE(HelpDocs::NotOpenedLines(QStringLiteral("Output File"), file, HelpDocs::FileKind(kind),
+                                          platform::OpenerFailure(why)),
+                 (QStringList{QStringLiteral("Unable to open the following Output File."), QString(), file, QString()}
+                  + cause));
+    }
+
+    // An opener found but not started (out of processes or memory) is
+    // said at once, as an opener that failed.
+    void openerNotStarted()
+    {
+        struct : platform::IShell {
+            int open(const QString&, const QString&, const QString&, int, QObject*, platform::OpenFailed) override
+            {
+                return platform::kShellNotStarted;
+            }
+        } notStarting;
+        const QString file = QStringLiteral("/home/ann/Plans/plan.xlsx");
+        platform::setShell(&notStarting);
+        const bool opened = HelpDocs::OpenWithDesktop(QString(), QStringLiteral("Output File"), file,
+                                                      HelpDocs::FileKind::Workbook, QString(), 957, this);
+        platform::setShell(&shell);
+        QVERIFY(!opened);
+        QCOMPARE(prompter.requests.size(), 1);
+        QCOMPARE(prompter.requests.first().lines,
+                 (QStringList{QStringLiteral("Unable to open the following Output File."), QString(), file, QString(),
+                              QStringLiteral("The desktop's opener, xdg-open, failed.")}));
+    }
+
+    // The real xdg-open on a desktop that hands files to its own opener
+    // (gio open), where no program is known for any kind of file: it
+    // exits 4, and the message says that no program could open the file,
+    // or the program failed, with the advice for its kind.
+    void realOpenerOnADesktop_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("advice");
+        const std::pair<HelpDocs::FileKind, const char*> kinds[] = {
+            {HelpDocs::FileKind::PdfDocument,
+             "Please ensure a PDF viewer is installed, such as the Debian package evince or okular."},
+            {HelpDocs::FileKind::Workbook,
+             "Please ensure a spreadsheet program is installed, such as the Debian package libreoffice-calc."},
+            {HelpDocs::FileKind::WebPage,
+             "Please ensure a web browser is installed, such as the Debian package firefox-esr."}};
+        const char* names[] = {"a PDF document", "a workbook", "a web address"};
+        // Each of these has xdg-open hand the file to gio open.
+        for (const char* desktop : {"GNOME", "X-Cinnamon", "MATE"})
+            for (const auto& [kind, advice] : kinds)
+                QTest::addRow("%s, %s", desktop, names[int(kind)])
+                    << QString::fromLatin1(desktop) << int(kind) << QString::fromLatin1(advice);
+    }
+    void realOpenerOnADesktop()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(int, kind);
+        QFETCH(QString, advice);
+        if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+            QSKIP("gio (Debian package libglib2.0-bin) is not installed: xdg-open then opens files itself, "
+                  "and says so by its own exit code 3");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty(),
+                 "xdg-open (Debian package xdg-utils) is not installed");
+        BareDesktop bare(desktop);
+        QVERIFY(bare.isValid());
+
+        QString file, label;
+        QObject window;
+        platform::setShell(nullptr);
+        switch (HelpDocs::FileKind(kind)) {
+        case HelpDocs::FileKind::PdfDocument:
+            file = makeDocument(HelpDocs::Tutorial);
+            label = QStringLiteral("Tutorial");
+            QVERIFY(HelpDocs::Open(HelpDocs::Tutorial, &window));
+            break;
+        case HelpDocs::FileKind::Workbook: {
+            file = bare.filePath(QStringLiteral("plan.xlsx"));
+            QFile workbook(file);
+            QVERIFY(workbook.open(QIODevice::WriteOnly));
+            workbook.close();
+            label = QStringLiteral("Output File");
+            QVERIFY(HelpDocs::OpenWithDesktop(QString(), label, file, HelpDocs::FileKind::Workbook, QString(), 957,
+                                              &window));
+            break;
+        }
+        case HelpDocs::FileKind::WebPage:
+            file = QStringLiteral("https://kelvane.test/");
+            label = QStringLiteral("Website");
+            QVERIFY(HelpDocs::OpenWithDesktop(QString(), label, file, HelpDocs::FileKind::WebPage, QString(), 957,
+                                              &window));
+            break;
+        }
+        platform::setShell(&shell);
+        QVERIFY(settle());
+        QCOMPARE(prompter.requests.size(), 1);
+        QCOMPARE(prompter.requests.first().lines,
+                 (QStringList{QStringLiteral("Unable to open the following %1.").arg(label), QString(), file, QString(),
+                              QStringLiteral("No program could open it, or the program for it failed."), QString(),
+                              advice}));
     }
 
     // A window gone before its opener fails is told nothing.

@@ -635,7 +635,7 @@ private slots:
         QCOMPARE(r.level, int(StdDlg::Warning));
         QCOMPARE(r.lines.value(0), QStringLiteral("Unable to open the following Tutorial."));
         QCOMPARE(r.lines.value(2), AD->TutorialFile);
-        QCOMPARE(r.lines.value(4), QStringLiteral("The program for this kind of file could not open it."));
+        QCOMPARE(r.lines.value(4), QStringLiteral("No program could open it, or the program for it failed."));
         QCOMPARE(form.CurrentPage, 1);
     }
 

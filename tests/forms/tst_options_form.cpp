@@ -616,12 +616,15 @@ private slots:
         QCOMPARE(shell.opened, QStringList{realTemplate});
         QVERIFY(prompter.requests.isEmpty());
         QVERIFY(shell.failed);
-        shell.failed(platform::OpenerFailure::ProgramFailed);
+        shell.failed(platform::OpenerFailure::NoProgramOrFailed);
         QCOMPARE(prompter.requests.size(), 1);
         QCOMPARE(prompter.requests.first().level, int(StdDlg::Warning));
-        QCOMPARE(prompter.requests.first().lines.value(0),
-                 QStringLiteral("Unable to open the following Default Template File."));
-        QCOMPARE(prompter.requests.first().lines.value(2), realTemplate);
+        QCOMPARE(prompter.requests.first().lines,
+                 (QStringList{QStringLiteral("Unable to open the following Default Template File."), QString(),
+                              realTemplate, QString(),
+                              QStringLiteral("No program could open it, or the program for it failed."), QString(),
+                              QStringLiteral("Please ensure a spreadsheet program is installed, such as the Debian "
+                                             "package libreoffice-calc.")}));
         prompter.requests.clear();
 
         dlg->TemplateEdit()->setText(dir.filePath(QStringLiteral("gone.xlsx")));

@@ -278,28 +278,34 @@ private slots:
         QVERIFY(!sd.getWSL_Loaded(wslDataSource)); // the user may change the workbook
         QCOMPARE(int(m_prompter->requests.size()), 1);
 
-        // No program to open it: said so, the file named; the form stays.
+        // No opener: said so, the file named, xdg-utils and a spreadsheet
+        // program advised; the form stays.
+        const QString calc = QStringLiteral(
+            "Please ensure a spreadsheet program is installed, such as the Debian package libreoffice-calc.");
         m_shell->result = platform::kShellNoOpener;
         m_form->BBtn_OpenOFClick();
         m_shell->result = 42;
         QCOMPARE(int(m_prompter->requests.size()), 2);
         const StdDlg::Request& r = m_prompter->requests.back();
         QCOMPARE(r.level, int(StdDlg::Warning));
-        QCOMPARE(r.lines.value(0), QStringLiteral("Unable to open the following Output File."));
-        QCOMPARE(r.lines.value(2), of);
-        QCOMPARE(r.lines.value(4), QStringLiteral("No program to open it was found."));
+        QCOMPARE(r.lines, (QStringList{QStringLiteral("Unable to open the following Output File."), QString(), of,
+                                       QString(), QStringLiteral("The desktop's opener, xdg-open, was not found."),
+                                       QString(), QStringLiteral("Please install the Debian package xdg-utils."),
+                                       QString(), calc}));
         QVERIFY(r.buttons[2].visible);
         QCOMPARE(r.buttons[2].modalResult, int(StdDlg::mrClose));
 
-        // An opener that started and fails later: said so then, the file named.
+        // An opener that started and fails later, as a desktop's own opener
+        // does when no program opens the file: said so then, the file named,
+        // a spreadsheet program advised.
         m_form->BBtn_OpenDSFClick();
         QCOMPARE(int(m_prompter->requests.size()), 2);
-        m_shell->failLate(m_shell->pending.size() - 1);
+        m_shell->failLate(m_shell->pending.size() - 1, platform::OpenerFailure::NoProgramOrFailed);
         QCOMPARE(int(m_prompter->requests.size()), 3);
-        QCOMPARE(m_prompter->requests.back().lines.value(0),
-                 QStringLiteral("Unable to open the following Data Source File."));
-        QCOMPARE(m_prompter->requests.back().lines.value(2), dsf);
-        QCOMPARE(m_prompter->requests.back().lines.value(4), QStringLiteral("No program to open it was found."));
+        QCOMPARE(m_prompter->requests.back().lines,
+                 (QStringList{QStringLiteral("Unable to open the following Data Source File."), QString(), dsf,
+                              QString(), QStringLiteral("No program could open it, or the program for it failed."),
+                              QString(), calc}));
     }
 
     void ownedWithoutStayingOnTop()

@@ -116,12 +116,18 @@ PLATFORM_TEXTS = {
     1034: "Excel Files (*.%s; *.%s)|*.%0:s; *.%1:s",
     1083: "Unable to initialise Workbook Formats.",
     # The desktop's opener failed (free ids: no document quotes them).
-    1166: "The program for this kind of file could not open it.",  # xdg-open's exit code 4
+    1160: "The desktop's opener, xdg-open, was not found.",
+    # What to install for the kind of file no program opened.
+    1161: "Please ensure a PDF viewer is installed, such as the Debian package evince or okular.",
+    1162: "Please ensure a spreadsheet program is installed, such as the Debian package libreoffice-calc.",
+    1163: "Please ensure a web browser is installed, such as the Debian package firefox-esr.",
+    # xdg-open's exit code 4: gio open and exo-open report no program so.
+    1166: "No program could open it, or the program for it failed.",
     1167: "The desktop's opener, xdg-open, failed.",  # a bad call (1), another code, a signal
     1168: "Open the %s User Manual.",  # About's logo when no web address is set
     1169: "Unable to open the following %s.",
     1170: "No program to open it was found.",
-    1171: "Please install the Debian package xdg-utils and a program for this kind of file.",
+    1171: "Please install the Debian package xdg-utils.",  # only when xdg-open is missing
     1172: f"Unable to read from the settings file {SETTINGS_FILE}.",
     1173: "Please ensure the file and its folder can be read.",
     1174: f"Unable to write to the settings file {SETTINGS_FILE}.",

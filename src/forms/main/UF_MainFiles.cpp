@@ -463,7 +463,8 @@ void TUF_MainFiles::FileOpen(FileKind k)
     r.wsl1 = r.fieldList = r.valueLists = k == FileKind::DataSource;
     r.wsl2 = k == FileKind::Template;
     ResetCaches(r);
-    HelpDocs::OpenWithDesktop(QString(), label, fileName, QString(), kCloseDialogueHint, &F);
+    HelpDocs::OpenWithDesktop(QString(), label, fileName, HelpDocs::FileKind::Workbook, QString(), kCloseDialogueHint,
+                              &F);
 }
 
 void TUF_MainFiles::BBtn_SCF_DSF_DrivePathFilenameExtn_BrowseClick() { FileBrowse(FileKind::DataSource); }
