@@ -9,6 +9,7 @@
 #include "UF_Main.h"
 #include "UF_MainOptions.h"
 #include "zyColors.h"
+#include "zyDateEdit.h"
 #include "zyVLabel.h"
 
 #include <QCheckBox>

@@ -13,6 +13,7 @@
 #include "UF_Main.h"
 #include "Utils.h"
 #include "zyColors.h"
+#include "zyDateEdit.h"
 #include "zyDV.h"
 #include "zySD.h"
 #include "zyUIL.h"
@@ -36,7 +37,7 @@ bool AnySD() { return SDs && SDs->Count() > 0; }
 
 
 // The date picker's face: window colour when usable, button face when not.
-void SetPickerColor(QDateEdit* d, bool active)
+void SetPickerColor(TzyDateEdit* d, bool active)
 {
     QPalette pal = d->palette();
     const QColor c = active ? zyColor::clWindow() : zyColor::clBtnFace();
@@ -94,7 +95,7 @@ TUF_MainOptions::TUF_MainOptions(TUF_Main& form, QWidget* sheet)
     auto* dateRow = new QHBoxLayout;
     dateRow->setContentsMargins(12, 6, 0, 0);
     Lbl_SCO_CutOffDate = label(Pnl_SCO_L, QStringLiteral("Lbl_SCO_CutOffDate"));
-    DTP_SCO_CutOffDate = new QDateEdit(Pnl_SCO_L);
+    DTP_SCO_CutOffDate = new TzyDateEdit(Pnl_SCO_L);
     DTP_SCO_CutOffDate->setObjectName(QStringLiteral("DTP_SCO_CutOffDate"));
     DTP_SCO_CutOffDate->setCalendarPopup(true);
     DTP_SCO_CutOffDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
@@ -313,6 +314,9 @@ void TUF_Main::SavePage1()
     sco.SetGenerateBL(o.CB_SCO_GenerateBL->isChecked());
     sco.SetGenerateACT(o.CB_SCO_GenerateACT->isChecked());
     sco.SetGenerateTGT(o.CB_SCO_GenerateTGT->isChecked());
+    // A part still being typed is read (or put back) first, so that the date
+    // stored is the one the picker shows.
+    o.DTP_SCO_CutOffDate->interpretText();
     sco.SetCutOffDate(Utils::DayNumber(o.DTP_SCO_CutOffDate->date()));
     sco.SetGraphMH(o.CB_SCO_GraphMH->isChecked());
     sco.SetGraphCost(o.CB_SCO_GraphCost->isChecked());

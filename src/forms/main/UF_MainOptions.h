@@ -10,10 +10,10 @@ class FieldIndicator;
 class HeadingPanel;
 class PreviewPictures;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QWidget;
 class TUF_Main;
+class TzyDateEdit;
 class TzyVLabel;
 
 class TUF_MainOptions {
@@ -31,7 +31,7 @@ public:
     QCheckBox* CB_SCO_GenerateACT = nullptr;
     QCheckBox* CB_SCO_GenerateTGT = nullptr;
     QLabel* Lbl_SCO_CutOffDate = nullptr;
-    QDateEdit* DTP_SCO_CutOffDate = nullptr;
+    TzyDateEdit* DTP_SCO_CutOffDate = nullptr;
     std::array<QLabel*, 3> Lbl_SCO_CutOffDate_Note{};
     HeadingPanel* Pnl_SCO_QAO = nullptr;
     FieldIndicator* Img_SCO_QAO = nullptr;
