@@ -316,7 +316,7 @@ private slots:
                 b->start();
                 QFAIL("started");
             } catch (const XLError& e) {
-                QCOMPARE(e.message(), QStringLiteral("The spreadsheet server did not answer in time."));
+                QCOMPARE(e.message(), lo::startLateText(o.connectTimeoutMs));
             }
         } else {
             QVERIFY(b->waitSpareReady(kStartMs));
