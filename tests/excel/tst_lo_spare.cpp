@@ -7,6 +7,7 @@
 #include "LoOffice.h"
 #include "LoSpare.h"
 #include "lo_fixtures.h"
+#include "lo_standin.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,6 +58,8 @@ private slots:
     void destroyedBackendLeavesNoServer();
     void killedProgramLeavesNoServer();
     void noSpareWhenTurnedOff();
+    void spareThatNeverAnswers_data();
+    void spareThatNeverAnswers();
     void heldProfileFollowsItsServer_data();
     void heldProfileFollowsItsServer();
 
@@ -175,6 +178,54 @@ void TstLoSpare::noSpareWhenTurnedOff()
     QCOMPARE(b.sparePid(), -1);
 }
 
+// A spare that accepts the connection and never answers while it works:
+// quitting gives its start up and ends it within seconds, and a start that
+// waits for it gets no server from it, starts its own (as stuck) and fails at
+// the start's bound. Nothing is left running, and the profile is free.
+void TstLoSpare::spareThatNeverAnswers_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("quitting") << true;
+    QTest::newRow("a start waiting for it") << false;
+}
+
+void TstLoSpare::spareThatNeverAnswers()
+{
+    QFETCH(bool, quit);
+    const QString folder = m_tmp.filePath(quit ? "quitting" : "starting");
+    QVERIFY(QDir().mkpath(folder));
+    lo::BackendOptions o = withSpare();
+    o.program = lofix::neverAnsweringServer(folder, "busy");
+    o.profileDir = folder + "/profile";
+    if (!quit)
+        o.connectTimeoutMs = 4000;
+    auto b = std::make_unique<lo::Backend>(o);
+    QTRY_VERIFY_WITH_TIMEOUT(!lofix::standInPids(o.program).isEmpty(), kStartMs);
+    QElapsedTimer t;
+    t.start();
+    if (quit) {
+        b.reset();
+        // The promise is seconds; well past them only when nothing ends it.
+        QVERIFY2(t.elapsed() < lo::SpareKeeper::kEndMs + 5000, qPrintable(QString::number(t.elapsed())));
+    } else {
+        try {
+            b->start();
+            QFAIL("started");
+        } catch (const XLError& e) {
+            QCOMPARE(e.message(), lo::startLateText(o.connectTimeoutMs));
+        }
+        QCOMPARE(b->serverPid(), -1);
+        QCOMPARE(b->sparePid(), -1);
+    }
+    const QList<int> pids = lofix::standInPids(o.program);
+    QCOMPARE(pids.size(), quit ? 1 : 2);
+    for (const int pid : pids) {
+        QTRY_VERIFY_WITH_TIMEOUT(gone(pid), 5000);
+        QVERIFY(groupGone(pid));
+    }
+    QCOMPARE(lo::ProfileHold::acquire(o.profileDir).dir, o.profileDir);
+}
+
 // A profile left with a server that could not be made to die stays held
 // while that server stands, and no longer once its id names another process
 // (the server reaped at last, and the id given again).
@@ -211,6 +262,7 @@ void TstLoSpare::heldProfileFollowsItsServer()
 
 int main(int argc, char** argv)
 {
+    lofix::runStandIn(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--serve-and-wait") == 0) {
         // A server that was a spare, at work, and the next spare ready.
