@@ -6,8 +6,9 @@
 // outstanding the server is watched: Cancel ends its process group (the call
 // returns with the bridge's disposed error and the run unwinds with the
 // silent abort), and a server that makes no progress for the stall time
-// (stopped, or using no CPU time, waiting for a disk included) is ended and
-// reported as not answering.
+// (stopped, or using no CPU time and reading and writing nothing anywhere in
+// its process group, waiting for a disk included) is ended and reported as
+// not answering.
 // Honest long work keeps the server's CPU busy and is never cut off.
 #include <QString>
 
