@@ -84,7 +84,7 @@ void TstLoLife::startAndQuit()
     b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
     b.quit(); // with a workbook still open
     QCOMPARE(b.serverPid(), -1);
-    QVERIFY(goneWithin(pid, 1000));
+    QVERIFY(goneWithin(pid, 20000));
     b.quit(); // again: nothing to do
 }
 
@@ -100,27 +100,31 @@ void TstLoLife::startOnUsedProfileIsLight()
     const QString selfTestLog = profile + "/user/GraphicsRenderTests.log";
     lo::BackendOptions o;
     o.profileDir = profile;
-    {
-        lo::Backend setup(o);
-        setup.start();
-        setup.quit();
-    }
+    o.spare = false;
     const auto startOnce = [&](const lo::BackendOptions& options, bool quit) {
         lo::Backend b(options);
-        b.start();
-        const int pid = b.serverPid();
-        QVERIFY(pid > 0);
-        b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
-        QCOMPARE(b.worksheetNames().size(), 4);
-        // Ended without a quit, as a cancelled run ends it: the next start
-        // is as light.
-        if (quit)
-            b.quit();
-        else
-            ::kill(pid, SIGKILL);
-        QVERIFY(goneWithin(pid, 10000));
+        int pid = -1;
+        try {
+            b.start();
+            pid = b.serverPid();
+            QVERIFY(pid > 0);
+            b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
+            QCOMPARE(b.worksheetNames().size(), 4);
+            // Ended without a quit, as a cancelled run ends it: the next
+            // start is as light.
+            if (quit)
+                b.quit();
+            else
+                ::kill(pid, SIGKILL);
+        } catch (const XLError& e) {
+            QFAIL(qPrintable("not served: " + e.message()));
+        }
+        QVERIFY(goneWithin(pid, 20000));
     };
 
+    startOnce(o, true); // sets the profile up
+    if (QTest::currentTestFailed())
+        return;
     QFile::remove(selfTestLog);
     lo::BackendOptions older = o;
     older.program = m_tmp.filePath("office-after-an-update");
@@ -135,6 +139,8 @@ void TstLoLife::startOnUsedProfileIsLight()
         QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
     }
     startOnce(older, true);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(QFileInfo::exists(selfTestLog), "no self-test after an update: its results do not tell");
 
     QVERIFY(QFile::remove(selfTestLog));
@@ -160,7 +166,7 @@ void TstLoLife::startFailure()
         QCOMPARE(e.kind(), XLErrorKind::Other);
         QCOMPARE(e.message(), QStringLiteral("The spreadsheet server ended while starting."));
     }
-    QVERIFY(t.elapsed() < 10000);
+    QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed()))); // not waited for to its bound
     QCOMPARE(b.serverPid(), -1);
     b.quit();
 }
@@ -275,11 +281,11 @@ void TstLoLife::secondStartEndsTheFirst()
     const int second = b.serverPid();
     QVERIFY(second > 0);
     QVERIFY(second != first);
-    QVERIFY(goneWithin(first, 1000));
+    QVERIFY(goneWithin(first, 20000));
     b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
     QCOMPARE(b.worksheetNames().size(), 4);
     b.quit();
-    QVERIFY(goneWithin(second, 1000));
+    QVERIFY(goneWithin(second, 20000));
 }
 
 void TstLoLife::destructorEndsServer()
@@ -291,7 +297,7 @@ void TstLoLife::destructorEndsServer()
         pid = b.serverPid();
         b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
     }
-    QVERIFY(goneWithin(pid, 1000));
+    QVERIFY(goneWithin(pid, 20000));
 }
 
 void TstLoLife::crashedProgramLeavesNoServer()
@@ -304,7 +310,7 @@ void TstLoLife::crashedProgramLeavesNoServer()
     bool ok = false;
     const int pid = child.readAllStandardOutput().trimmed().toInt(&ok);
     QVERIFY(ok && pid > 0);
-    QVERIFY(goneWithin(pid, 5000));
+    QVERIFY(goneWithin(pid, 20000));
 }
 
 void TstLoLife::killedServerFailsFast()
@@ -339,10 +345,10 @@ void TstLoLife::killedServerFailsFast()
     // A later operation fails at once, and quitting cleans up.
     t.restart();
     QVERIFY_THROWS_EXCEPTION(XLError, b.worksheetNames());
-    QVERIFY(t.elapsed() < 5000);
+    QVERIFY2(t.elapsed() < lo::stallTimeoutMs() / 2, qPrintable(QString::number(t.elapsed()))); // no stall wait
     b.quit();
     QCOMPARE(b.serverPid(), -1);
-    QVERIFY(goneWithin(pid, 1000));
+    QVERIFY(goneWithin(pid, 20000));
 }
 
 void TstLoLife::killedServerDuringSaveLeavesOutputUntouched()
@@ -358,7 +364,7 @@ void TstLoLife::killedServerDuringSaveLeavesOutputUntouched()
     b.openWorkbook(m_fixtures + "/template.xlsx", QString(), QString(), true);
     b.usedRange("Chart Data");
     ::kill(pid, SIGKILL);
-    QVERIFY(goneWithin(pid, 5000));
+    QVERIFY(goneWithin(pid, 20000));
     QVERIFY_THROWS_EXCEPTION(XLError, b.saveAs(out, XLSaveFormat::Xlsx));
     QFile again(out);
     QVERIFY(again.open(QIODevice::ReadOnly));

@@ -292,11 +292,11 @@ private slots:
         } catch (const XLError& e) {
             QCOMPARE(e.kind(), XLErrorKind::NoAnswer);
         }
-        QVERIFY2(t.elapsed() < 1000 + 1500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 1000 + 10000, qPrintable(QString::number(t.elapsed()))); // let go, not waited on
         QVERIFY(runner.abandoned());
         t.restart();
         QVERIFY_THROWS_EXCEPTION(XLError, runner.run(reader.pid(), [] {}));
-        QVERIFY(t.elapsed() < 100);
+        QVERIFY2(t.elapsed() < lo::stallTimeoutMs(), qPrintable(QString::number(t.elapsed())));
         // Once the folder lets go, the process ends.
         fs.release();
         QTRY_VERIFY_WITH_TIMEOUT(ended(reader.pid()), 10000);

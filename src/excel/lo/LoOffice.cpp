@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -203,8 +204,10 @@ void Office::spawn(const QString& pipeName)
 
 QString startLateText(int boundMs)
 {
-    return QStringLiteral("The spreadsheet server did not start within %1 seconds, and has been ended.")
-        .arg((boundMs + 999) / 1000);
+    const int seconds = std::max(1, (boundMs + 999) / 1000);
+    return QStringLiteral("The spreadsheet server did not start within %1 %2, and has been ended.")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
 }
 
 Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolver, const QString& pipeName,
