@@ -4,7 +4,8 @@
 # test's own folder (but for the encrypted .xlsx the office cannot write,
 # committed in fixtures/ and copied there).
 if(TARGET zol_excel_lo)
-  add_library(zol_lo_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/lo_fixtures.cpp ${CMAKE_CURRENT_LIST_DIR}/lo_fixtures.h)
+  add_library(zol_lo_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/lo_fixtures.cpp ${CMAKE_CURRENT_LIST_DIR}/lo_fixtures.h
+    ${CMAKE_CURRENT_LIST_DIR}/lo_standin.cpp ${CMAKE_CURRENT_LIST_DIR}/lo_standin.h)
   target_include_directories(zol_lo_fixtures PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # The committed encrypted .xlsx (fixtures/), also for make_fixtures run by hand.
   target_compile_definitions(zol_lo_fixtures PRIVATE ZOL_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

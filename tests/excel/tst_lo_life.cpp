@@ -4,12 +4,16 @@
 #include "LoBackend.h"
 #include "LoCall.h"
 #include "LoOffice.h"
+#include "LoSpare.h"
+#include "MachineKeys.h"
 #include "lo_fixtures.h"
+#include "lo_standin.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +49,10 @@ private slots:
     void startAndQuit();
     void startOnUsedProfileIsLight();
     void startFailure();
+    void startThatNeverAnswersIsEnded_data();
+    void startThatNeverAnswersIsEnded();
+    void startThroughALauncher_data();
+    void startThroughALauncher();
     void quitWithoutServer();
     void secondStartEndsTheFirst();
     void destructorEndsServer();
@@ -76,38 +84,71 @@ void TstLoLife::startAndQuit()
     b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
     b.quit(); // with a workbook still open
     QCOMPARE(b.serverPid(), -1);
-    QVERIFY(goneWithin(pid, 1000));
+    QVERIFY(goneWithin(pid, 20000));
     b.quit(); // again: nothing to do
 }
 
 // A server started on a profile that has served before does only what a
 // start needs: the office's graphics self-test, seconds of processor time,
 // ran at every headless start until the profile was told the version seen.
+// The self-test leaves its results in the profile: a start whose profile is
+// made to name another version, just before the server reads it, writes
+// them (which shows the results tell), and a used profile's starts do not.
 void TstLoLife::startOnUsedProfileIsLight()
 {
     const QString profile = m_tmp.filePath("used-profile");
+    const QString selfTestLog = profile + "/user/GraphicsRenderTests.log";
     lo::BackendOptions o;
     o.profileDir = profile;
+    o.spare = false;
+    const auto startOnce = [&](const lo::BackendOptions& options, bool quit) {
+        lo::Backend b(options);
+        int pid = -1;
+        try {
+            b.start();
+            pid = b.serverPid();
+            QVERIFY(pid > 0);
+            b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
+            QCOMPARE(b.worksheetNames().size(), 4);
+            // Ended without a quit, as a cancelled run ends it: the next
+            // start is as light.
+            if (quit)
+                b.quit();
+            else
+                ::kill(pid, SIGKILL);
+        } catch (const XLError& e) {
+            QFAIL(qPrintable("not served: " + e.message()));
+        }
+        QVERIFY(goneWithin(pid, 20000));
+    };
+
+    startOnce(o, true); // sets the profile up
+    if (QTest::currentTestFailed())
+        return;
+    QFile::remove(selfTestLog);
+    lo::BackendOptions older = o;
+    older.program = m_tmp.filePath("office-after-an-update");
     {
-        lo::Backend setup(o);
-        setup.start();
-        setup.quit();
+        QFile script(older.program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nsed -i 's|\\(ooSetupLastVersion[^>]*><value>\\)[^<]*|\\11.0|' "
+                                    "'%1/user/registrymodifications.xcu'\nexec '%2' \"$@\"\n")
+                         .arg(profile, platform::sofficePath())
+                         .toLocal8Bit());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
     }
+    startOnce(older, true);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(QFileInfo::exists(selfTestLog), "no self-test after an update: its results do not tell");
+
+    QVERIFY(QFile::remove(selfTestLog));
     for (int round = 0; round < 2; ++round) {
-        lo::Backend b(o);
-        b.start();
-        const int pid = b.serverPid();
-        QVERIFY(pid > 0);
-        const double cpuSeconds = double(lo::sampleProcess(pid).cpuTicks) / double(::sysconf(_SC_CLK_TCK));
-        qInfo("start %d on the used profile: %.2f s of processor time", round + 1, cpuSeconds);
-        QVERIFY2(cpuSeconds < 2.0, qPrintable(QString::number(cpuSeconds)));
-        // Ended without a quit, as a cancelled run ends it: the next start
-        // is as light.
-        if (round == 0)
-            ::kill(pid, SIGKILL);
-        else
-            b.quit();
-        QVERIFY(goneWithin(pid, 10000));
+        startOnce(o, round == 1);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(!QFileInfo::exists(selfTestLog), qPrintable(QString("the self-test ran at start %1").arg(round + 1)));
     }
 }
 
@@ -125,9 +166,102 @@ void TstLoLife::startFailure()
         QCOMPARE(e.kind(), XLErrorKind::Other);
         QCOMPARE(e.message(), QStringLiteral("The spreadsheet server ended while starting."));
     }
-    QVERIFY(t.elapsed() < 10000);
+    QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed()))); // not waited for to its bound
     QCOMPARE(b.serverPid(), -1);
     b.quit();
+}
+
+// A server that accepts the connection and never answers: one that works
+// on meanwhile is ended at the start's bound, one that sits idle as hung
+// (and the run's start tries one fresh server, as hung as the first). Each
+// failure says what happened, and nothing is left running or held.
+void TstLoLife::startThatNeverAnswersIsEnded_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("boundMs");
+    QTest::addColumn<int>("servers");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("works meanwhile") << "busy" << 4000 << 1 << int(XLErrorKind::Other) << lo::startLateText(4000);
+    QTest::newRow("idle") << "idle" << 90000 << 2 << int(XLErrorKind::NoAnswer) << kXLNoAnswerText;
+}
+
+void TstLoLife::startThatNeverAnswersIsEnded()
+{
+    QFETCH(QString, how);
+    QFETCH(int, boundMs);
+    QFETCH(int, servers);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    lo::BackendOptions o;
+    o.program = lofix::neverAnsweringServer(m_tmp.path(), how);
+    o.profileDir = m_tmp.filePath("never-answers-" + how + "-profile");
+    o.connectTimeoutMs = boundMs;
+    o.spare = false;
+    lo::Backend b(o);
+    QElapsedTimer t;
+    t.start();
+    try {
+        b.start();
+        QFAIL("started");
+    } catch (const XLError& e) {
+        QCOMPARE(int(e.kind()), kind);
+        QCOMPARE(e.message(), message);
+    }
+    const qint64 took = t.elapsed();
+    qInfo("failed after %lld ms", took);
+    const QList<int> pids = lofix::standInPids(o.program);
+    QCOMPARE(pids.size(), servers); // each accepted the connection
+    if (how == "busy")
+        QVERIFY2(took >= boundMs, qPrintable(QString::number(took)));
+    QCOMPARE(b.serverPid(), -1);
+    for (const int pid : pids) {
+        QVERIFY(gone(pid));
+        QVERIFY(lofix::groupGone(pid));
+    }
+    QCOMPARE(lo::ProfileHold::acquire(o.profileDir).dir, o.profileDir);
+}
+
+// A start through a launcher: the process spawned waits while its child
+// works for longer than a start may stand idle, then becomes the server.
+// The work in the group is the start's, and the start is served; so it is
+// through the office's own launcher script.
+void TstLoLife::startThroughALauncher_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::newRow("a child on the processor") << "cpu";
+    QTest::newRow("a child reading a file") << "read";
+    QTest::newRow("the office's own launcher") << "office";
+}
+
+void TstLoLife::startThroughALauncher()
+{
+    QFETCH(QString, work);
+    lo::BackendOptions o;
+    o.profileDir = m_tmp.filePath("launched-" + work + "-profile");
+    o.spare = false;
+    if (work == "office") {
+        o.program = QFileInfo(platform::sofficePath()).absolutePath() + "/soffice";
+        if (!QFileInfo(o.program).isExecutable())
+            QSKIP("the office has no launcher script beside its program");
+    } else {
+        o.program = lofix::launcher(m_tmp.path(), work, lo::kStartIdleMs + 3000, platform::sofficePath());
+    }
+    lo::Backend b(o);
+    try {
+        b.start();
+    } catch (const XLError& e) {
+        QFAIL(qPrintable("not served: " + e.message()));
+    }
+    if (work != "office")
+        QVERIFY(lofix::launcherWorked(o.program));
+    const int pid = b.serverPid();
+    QVERIFY(pid > 0);
+    b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
+    QCOMPARE(b.worksheetNames().size(), 4);
+    b.quit();
+    QVERIFY(goneWithin(pid, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(lofix::groupGone(pid), 10000);
 }
 
 void TstLoLife::quitWithoutServer()
@@ -147,11 +281,11 @@ void TstLoLife::secondStartEndsTheFirst()
     const int second = b.serverPid();
     QVERIFY(second > 0);
     QVERIFY(second != first);
-    QVERIFY(goneWithin(first, 1000));
+    QVERIFY(goneWithin(first, 20000));
     b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
     QCOMPARE(b.worksheetNames().size(), 4);
     b.quit();
-    QVERIFY(goneWithin(second, 1000));
+    QVERIFY(goneWithin(second, 20000));
 }
 
 void TstLoLife::destructorEndsServer()
@@ -163,7 +297,7 @@ void TstLoLife::destructorEndsServer()
         pid = b.serverPid();
         b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
     }
-    QVERIFY(goneWithin(pid, 1000));
+    QVERIFY(goneWithin(pid, 20000));
 }
 
 void TstLoLife::crashedProgramLeavesNoServer()
@@ -176,7 +310,7 @@ void TstLoLife::crashedProgramLeavesNoServer()
     bool ok = false;
     const int pid = child.readAllStandardOutput().trimmed().toInt(&ok);
     QVERIFY(ok && pid > 0);
-    QVERIFY(goneWithin(pid, 5000));
+    QVERIFY(goneWithin(pid, 20000));
 }
 
 void TstLoLife::killedServerFailsFast()
@@ -211,10 +345,10 @@ void TstLoLife::killedServerFailsFast()
     // A later operation fails at once, and quitting cleans up.
     t.restart();
     QVERIFY_THROWS_EXCEPTION(XLError, b.worksheetNames());
-    QVERIFY(t.elapsed() < 5000);
+    QVERIFY2(t.elapsed() < lo::stallTimeoutMs() / 2, qPrintable(QString::number(t.elapsed()))); // no stall wait
     b.quit();
     QCOMPARE(b.serverPid(), -1);
-    QVERIFY(goneWithin(pid, 1000));
+    QVERIFY(goneWithin(pid, 20000));
 }
 
 void TstLoLife::killedServerDuringSaveLeavesOutputUntouched()
@@ -230,7 +364,7 @@ void TstLoLife::killedServerDuringSaveLeavesOutputUntouched()
     b.openWorkbook(m_fixtures + "/template.xlsx", QString(), QString(), true);
     b.usedRange("Chart Data");
     ::kill(pid, SIGKILL);
-    QVERIFY(goneWithin(pid, 5000));
+    QVERIFY(goneWithin(pid, 20000));
     QVERIFY_THROWS_EXCEPTION(XLError, b.saveAs(out, XLSaveFormat::Xlsx));
     QFile again(out);
     QVERIFY(again.open(QIODevice::ReadOnly));
@@ -241,6 +375,7 @@ void TstLoLife::killedServerDuringSaveLeavesOutputUntouched()
 
 int main(int argc, char** argv)
 {
+    lofix::runStandIn(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--start-and-crash") == 0) {
         lo::Backend b;

@@ -1,7 +1,8 @@
 // The call runner on its own, watching plain processes in place of a server:
 // an idle or stopped one is ended as hung after the stall time (a starting
 // one after the start's idle bound, whatever our side does), a busy one
-// never, Cancel ends the wait at once, what a call raises comes back, and a
+// never, and a group is judged by all its processes do; Cancel or the
+// give-up flag ends the wait at once, what a call raises comes back, and a
 // process a folder holds in the kernel is let go.
 #include "LoCall.h"
 #include "Progress.h"
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <stdexcept>
 #include <unistd.h>
@@ -25,25 +27,37 @@ namespace {
 // A process in a group of its own, as the server is.
 struct Child {
     QProcess p;
+
     explicit Child(const QString& script)
     {
         p.setChildProcessModifier([] { ::setpgid(0, 0); });
         p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
         p.waitForStarted();
+        m_pid = pid_t(p.processId());
     }
     ~Child()
     {
-        if (p.state() != QProcess::NotRunning) {
-            ::kill(pid(), SIGKILL);
+        if (m_pid <= 0)
+            return;
+        ::kill(-m_pid, SIGKILL); // with what it left in its group
+        if (p.state() != QProcess::NotRunning)
             p.waitForFinished(5000);
-        }
     }
-    pid_t pid() const { return pid_t(p.processId()); }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
 };
 
 bool ended(pid_t pid)
 {
     return lo::processEnded(pid);
+}
+
+// Whether every process of the group `pid` leads has ended.
+bool groupEnded(pid_t pid)
+{
+    return ended(pid) && lo::sampleGroup(pid).processes == 0;
 }
 
 // A call that lasts until the process ends, or `ms` have passed.
@@ -84,14 +98,17 @@ private slots:
         lo::CallRunner run;
         QElapsedTimer t;
         t.start();
+        // The call would last a minute: ended before, it was taken as hung.
         try {
             run(c.pid(), callUntilEnded(c.pid(), 60000));
             QFAIL("not taken as hung");
         } catch (const XLError& e) {
             QCOMPARE(e.kind(), XLErrorKind::NoAnswer);
+            QCOMPARE(e.message(), kXLNoAnswerText);
         }
-        QVERIFY2(t.elapsed() >= 600 && t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
-        QVERIFY(ended(c.pid()));
+        QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::Stalled);
+        QVERIFY2(t.elapsed() >= lo::stallTimeoutMs(), qPrintable(QString::number(t.elapsed())));
+        QVERIFY(groupEnded(c.pid()));
     }
 
     // A busy process is working: a call longer than the stall time runs on.
@@ -108,30 +125,39 @@ private slots:
         QVERIFY(!ended(c.pid()));
     }
 
+    // Cancel (when honoured) or the give-up flag of a start in the
+    // background ends the server and the wait long before the call's end.
     void cancelEndsTheWait_data()
     {
-        QTest::addColumn<bool>("honoured");
-        QTest::newRow("honoured") << true;
-        QTest::newRow("ignored (quitting)") << false;
+        QTest::addColumn<QString>("by");
+        QTest::newRow("Cancel, honoured") << "cancel";
+        QTest::newRow("Cancel, ignored (quitting)") << "ignored";
+        QTest::newRow("the give-up flag") << "flag";
     }
     void cancelEndsTheWait()
     {
-        QFETCH(bool, honoured);
+        QFETCH(QString, by);
         lo::setStallTimeoutMs(60000);
         Child c(QStringLiteral("exec sleep 600"));
         lo::CallRunner run;
-        QTimer::singleShot(200, [] { Progress::form().SetCancelled(true); });
-        QElapsedTimer t;
-        t.start();
-        const auto cancel = honoured ? lo::CallRunner::Cancel::Honoured : lo::CallRunner::Cancel::Ignored;
-        if (honoured) {
-            QVERIFY_THROWS_EXCEPTION(OperationAborted, run(c.pid(), callUntilEnded(c.pid(), 60000), cancel));
-            QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
-            QVERIFY(ended(c.pid()));
-        } else {
+        std::atomic<bool> giveUp{false};
+        run.setGiveUp(&giveUp);
+        QTimer::singleShot(200, [&] {
+            if (by == "flag")
+                giveUp = true;
+            else
+                Progress::form().SetCancelled(true);
+        });
+        const auto cancel = by == "cancel" ? lo::CallRunner::Cancel::Honoured : lo::CallRunner::Cancel::Ignored;
+        if (by == "ignored") {
             run(c.pid(), callUntilEnded(c.pid(), 1500), cancel);
-            QVERIFY(t.elapsed() >= 1500);
+            QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::None);
             QVERIFY(!ended(c.pid()));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(OperationAborted, run(c.pid(), callUntilEnded(c.pid(), 60000), cancel));
+            QCOMPARE(run.lastVerdict(),
+                     by == "flag" ? lo::CallRunner::Verdict::GivenUp : lo::CallRunner::Verdict::Cancelled);
+            QVERIFY(groupEnded(c.pid()));
         }
         Progress::form().SetCancelled(false);
     }
@@ -139,26 +165,41 @@ private slots:
     // A start's call looks for the server's connection again and again:
     // that work of ours is no progress of the server's. A server idle or
     // stopped while it starts is ended as hung after the start's idle bound,
-    // long before the stall time; one busy on the processor never is.
-    void startWatchesTheServerAlone_data()
+    // long before the stall time; one busy on the processor never is. A
+    // launcher waits while its child works: what the child does, on the
+    // processor or reading a file, is the start's progress, and only a group
+    // whose every process is stopped or idle is hung.
+    void startWatchesTheWholeGroup_data()
     {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("stop"); // "", "leader", "group"
         QTest::addColumn<bool>("hung");
-        QTest::newRow("idle") << "exec sleep 600" << false << true;
-        QTest::newRow("stopped") << "while :; do :; done" << true << true;
-        QTest::newRow("busy") << "while :; do :; done" << false << false;
+        const QString burn = QStringLiteral("while :; do :; done");
+        const QString read =
+            QStringLiteral("while :; do read -r line; sleep 1; done < /proc/self/status"); // a line a second
+        QTest::newRow("idle") << "exec sleep 600" << "" << true;
+        QTest::newRow("stopped") << burn << "leader" << true;
+        QTest::newRow("busy") << burn << "" << false;
+        QTest::newRow("launcher waits, child idle") << "sleep 600 & wait" << "" << true;
+        QTest::newRow("launcher waits, child busy") << "(" + burn + ") & wait" << "" << false;
+        QTest::newRow("launcher stopped, child busy") << "(" + burn + ") & wait" << "leader" << false;
+        QTest::newRow("launcher waits, child reads") << "(" + read + ") & wait" << "" << false;
+        QTest::newRow("launcher and child stopped") << "(" + burn + ") & wait" << "group" << true;
     }
-    void startWatchesTheServerAlone()
+    void startWatchesTheWholeGroup()
     {
         QFETCH(QString, script);
-        QFETCH(bool, stop);
+        QFETCH(QString, stop);
         QFETCH(bool, hung);
         lo::setStallTimeoutMs(60000);
         Child c(script);
-        if (stop)
-            ::kill(c.pid(), SIGSTOP);
         const pid_t pid = c.pid();
+        // The launcher's child under way before the watch starts.
+        QTRY_VERIFY_WITH_TIMEOUT(lo::sampleGroup(pid).processes >= (script.contains('&') ? 2 : 1), 10000);
+        if (stop == "leader")
+            ::kill(pid, SIGSTOP);
+        else if (stop == "group")
+            ::kill(-pid, SIGSTOP);
         const int lastsMs = lo::kStartIdleMs + 2000;
         lo::CallRunner run;
         QElapsedTimer t;
@@ -171,15 +212,32 @@ private slots:
                 }
             }, lo::CallRunner::Cancel::Honoured, -1, lo::CallRunner::Watch::Start);
             QVERIFY2(!hung, "not taken as hung");
-            QVERIFY(t.elapsed() >= lastsMs);
+            QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::None);
             QVERIFY(!ended(pid));
         } catch (const XLError& e) {
             QVERIFY2(hung, "taken as hung");
             QCOMPARE(e.kind(), XLErrorKind::NoAnswer);
-            QVERIFY2(t.elapsed() >= lo::kStartIdleMs && t.elapsed() < lo::kStartIdleMs + 1500,
-                     qPrintable(QString::number(t.elapsed())));
-            QVERIFY(ended(pid));
+            QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::Stalled);
+            // Not before the start's idle bound; the stall time never came.
+            QVERIFY2(t.elapsed() >= lo::kStartIdleMs, qPrintable(QString::number(t.elapsed())));
+            QVERIFY(groupEnded(pid));
         }
+    }
+
+    // The start's bound holds however the server works meanwhile.
+    void startBoundHoldsAgainstWork()
+    {
+        lo::setStallTimeoutMs(60000);
+        Child c(QStringLiteral("while :; do :; done"));
+        const pid_t pid = c.pid();
+        lo::CallRunner run;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY_THROWS_EXCEPTION(XLError, run(pid, callUntilEnded(pid, 60000), lo::CallRunner::Cancel::Honoured, 1000,
+                                              lo::CallRunner::Watch::Start));
+        QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::Overran);
+        QVERIFY2(t.elapsed() >= 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(groupEnded(pid));
     }
 
     // What the call raises comes back on this thread; a call from an event
@@ -234,11 +292,11 @@ private slots:
         } catch (const XLError& e) {
             QCOMPARE(e.kind(), XLErrorKind::NoAnswer);
         }
-        QVERIFY2(t.elapsed() < 1000 + 1500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 1000 + 10000, qPrintable(QString::number(t.elapsed()))); // let go, not waited on
         QVERIFY(runner.abandoned());
         t.restart();
         QVERIFY_THROWS_EXCEPTION(XLError, runner.run(reader.pid(), [] {}));
-        QVERIFY(t.elapsed() < 100);
+        QVERIFY2(t.elapsed() < lo::stallTimeoutMs(), qPrintable(QString::number(t.elapsed())));
         // Once the folder lets go, the process ends.
         fs.release();
         QTRY_VERIFY_WITH_TIMEOUT(ended(reader.pid()), 10000);

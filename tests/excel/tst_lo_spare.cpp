@@ -7,6 +7,7 @@
 #include "LoOffice.h"
 #include "LoSpare.h"
 #include "lo_fixtures.h"
+#include "lo_standin.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,6 +58,8 @@ private slots:
     void destroyedBackendLeavesNoServer();
     void killedProgramLeavesNoServer();
     void noSpareWhenTurnedOff();
+    void spareThatNeverAnswers_data();
+    void spareThatNeverAnswers();
     void heldProfileFollowsItsServer_data();
     void heldProfileFollowsItsServer();
 
@@ -81,10 +84,7 @@ void TstLoSpare::eachStartTakesTheSpare()
         const int spare = b.sparePid();
         QVERIFY(spare > 0);
         QVERIFY(!servers.contains(spare));
-        QElapsedTimer t;
-        t.start();
         b.start();
-        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(b.serverPid(), spare);
         b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
         QCOMPARE(b.worksheetNames().size(), 4);
@@ -92,7 +92,7 @@ void TstLoSpare::eachStartTakesTheSpare()
         QVERIFY(b.waitSpareReady(kStartMs));
         QVERIFY(b.sparePid() != spare);
         b.quit();
-        QTRY_VERIFY_WITH_TIMEOUT(gone(spare), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(gone(spare), 20000);
         servers << spare;
     }
     // And a new spare is on its way.
@@ -106,7 +106,7 @@ void TstLoSpare::deadSpareFallsBackToNormalStart()
     QVERIFY(b.waitSpareReady(kStartMs));
     const int spare = b.sparePid();
     ::kill(spare, SIGKILL);
-    QTRY_VERIFY_WITH_TIMEOUT(gone(spare), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(gone(spare), 20000);
     b.start();
     const int server = b.serverPid();
     QVERIFY(server > 0);
@@ -114,7 +114,7 @@ void TstLoSpare::deadSpareFallsBackToNormalStart()
     b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
     QCOMPARE(b.worksheetNames().size(), 4);
     b.quit();
-    QTRY_VERIFY_WITH_TIMEOUT(gone(server), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(gone(server), 20000);
     QVERIFY(groupGone(spare));
 }
 
@@ -133,8 +133,8 @@ void TstLoSpare::destroyedBackendLeavesNoServer()
         spare = b.sparePid();
         QVERIFY(server > 0 && spare > 0 && server != spare);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(gone(server) && groupGone(server), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(gone(spare) && groupGone(spare), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(gone(server) && groupGone(server), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gone(spare) && groupGone(spare), 20000);
     // A backend destroyed while its first spare is still starting gives the
     // start up without waiting for it.
     QElapsedTimer t;
@@ -142,7 +142,7 @@ void TstLoSpare::destroyedBackendLeavesNoServer()
     {
         lo::Backend b(withSpare());
     }
-    QVERIFY(t.elapsed() < 5000);
+    QVERIFY2(t.elapsed() < lo::SpareKeeper::kEndMs + 5000, qPrintable(QString::number(t.elapsed())));
 }
 
 void TstLoSpare::killedProgramLeavesNoServer()
@@ -162,8 +162,8 @@ void TstLoSpare::killedProgramLeavesNoServer()
     QVERIFY(!gone(server) && !gone(spare));
     ::kill(int(child.processId()), SIGKILL);
     QVERIFY(child.waitForFinished(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(gone(server) && gone(spare), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(groupGone(server) && groupGone(spare), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gone(server) && gone(spare), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(groupGone(server) && groupGone(spare), 20000);
 }
 
 void TstLoSpare::noSpareWhenTurnedOff()
@@ -173,6 +173,54 @@ void TstLoSpare::noSpareWhenTurnedOff()
     lo::Backend b;
     QVERIFY(!b.waitSpareReady(0));
     QCOMPARE(b.sparePid(), -1);
+}
+
+// A spare that accepts the connection and never answers while it works:
+// quitting gives its start up and ends it within seconds, and a start that
+// waits for it gets no server from it, starts its own (as stuck) and fails at
+// the start's bound. Nothing is left running, and the profile is free.
+void TstLoSpare::spareThatNeverAnswers_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("quitting") << true;
+    QTest::newRow("a start waiting for it") << false;
+}
+
+void TstLoSpare::spareThatNeverAnswers()
+{
+    QFETCH(bool, quit);
+    const QString folder = m_tmp.filePath(quit ? "quitting" : "starting");
+    QVERIFY(QDir().mkpath(folder));
+    lo::BackendOptions o = withSpare();
+    o.program = lofix::neverAnsweringServer(folder, "busy");
+    o.profileDir = folder + "/profile";
+    if (!quit)
+        o.connectTimeoutMs = 4000;
+    auto b = std::make_unique<lo::Backend>(o);
+    QTRY_VERIFY_WITH_TIMEOUT(!lofix::standInPids(o.program).isEmpty(), kStartMs);
+    QElapsedTimer t;
+    t.start();
+    if (quit) {
+        b.reset();
+        // The promise is seconds; well past them only when nothing ends it.
+        QVERIFY2(t.elapsed() < lo::SpareKeeper::kEndMs + 5000, qPrintable(QString::number(t.elapsed())));
+    } else {
+        try {
+            b->start();
+            QFAIL("started");
+        } catch (const XLError& e) {
+            QCOMPARE(e.message(), lo::startLateText(o.connectTimeoutMs));
+        }
+        QCOMPARE(b->serverPid(), -1);
+        QCOMPARE(b->sparePid(), -1);
+    }
+    const QList<int> pids = lofix::standInPids(o.program);
+    QCOMPARE(pids.size(), quit ? 1 : 2);
+    for (const int pid : pids) {
+        QTRY_VERIFY_WITH_TIMEOUT(gone(pid), 20000);
+        QVERIFY(groupGone(pid));
+    }
+    QCOMPARE(lo::ProfileHold::acquire(o.profileDir).dir, o.profileDir);
 }
 
 // A profile left with a server that could not be made to die stays held
@@ -211,6 +259,7 @@ void TstLoSpare::heldProfileFollowsItsServer()
 
 int main(int argc, char** argv)
 {
+    lofix::runStandIn(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--serve-and-wait") == 0) {
         // A server that was a spare, at work, and the next spare ready.

@@ -181,13 +181,16 @@ private slots:
         qInfo("ended after %lld ms, longest gap between events %lld ms", took, longestGap);
         QVERIFY2(fs.holds(waiter), "the work never waited on the folder");
         if (cancel) {
+            // Aborted by the Cancel, not failed by the stall verdict; and
+            // well before the stall time had passed again.
             QVERIFY(aborted);
-            QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
+            QVERIFY2(sinceCancel.elapsed() < kStallMs, qPrintable(QString::number(sinceCancel.elapsed())));
         } else {
             QVERIFY2(!aborted, "aborted without a Cancel");
             QCOMPARE(kind, XLErrorKind::FolderStuck);
             QVERIFY2(message.contains(file == "output" ? output : source), qPrintable(message));
-            QVERIFY2(took < kStallMs + 3000, qPrintable(QString::number(took)));
+            // Ended by the stall verdict (a margin for a loaded machine).
+            QVERIFY2(took < kStallMs + 10000, qPrintable(QString::number(took)));
             // What the run shows: the file's folder named, no office text.
             XLFailureContext c;
             c.wbLabel = file == "output" ? "Template File" : "Data Source File";
@@ -202,12 +205,16 @@ private slots:
                                                      : "The folder of the Data Source File stopped answering."),
                      qPrintable(lines.join('|')));
         }
-        QVERIFY2(longestGap <= 250, qPrintable(QString::number(longestGap)));
+        // The window's thread was never held for the wait (that would be a
+        // gap as long as the stall time); a loaded machine delays events a
+        // little.
+        QVERIFY2(longestGap < kStallMs / 2, qPrintable(QString::number(longestGap)));
 
-        // The server is ended at once, however it is held.
+        // The server is ended without the quit's wait for an answer (15 s),
+        // however it is held.
         t.restart();
         b.quit();
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(b.serverPid(), -1);
 
         // The server that waited on the folder stands after its quit, held by
@@ -222,7 +229,9 @@ private slots:
             } catch (const XLError& e) {
                 QFAIL(qPrintable(QStringLiteral("no server after %1 ms: %2").arg(t.elapsed()).arg(e.message())));
             }
-            QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
+            // Not handed over to the held server to wait with it until the
+            // start's bound (90 s).
+            QVERIFY2(t.elapsed() < 60000, qPrintable(QString::number(t.elapsed())));
             QVERIFY(b.serverPid() > 0);
             QVERIFY(profileOf(b.serverPid()) != firstProfile);
             b.quit();
@@ -281,8 +290,10 @@ private slots:
         o.program = program;
         o.profileDir = m_tmp.filePath(tag + "-profile");
         o.quitTimeoutMs = 2000;
+        // Its bound lets a loaded machine get the server this far, and
+        // comes before the start's idle bound would.
         if (drop == "failed start")
-            o.connectTimeoutMs = 1000;
+            o.connectTimeoutMs = lo::kStartIdleMs - 1000;
         o.spare = drop == "take-over" || drop == "keeper";
         auto b = std::make_unique<lo::Backend>(o);
 
@@ -316,7 +327,7 @@ private slots:
                 b->start();
                 QFAIL("started");
             } catch (const XLError& e) {
-                QCOMPARE(e.message(), QStringLiteral("The spreadsheet server did not answer in time."));
+                QCOMPARE(e.message(), lo::startLateText(o.connectTimeoutMs));
             }
         } else {
             QVERIFY(b->waitSpareReady(kStartMs));

@@ -18,6 +18,12 @@
 #include <mutex>
 #include <thread>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +100,80 @@ ProcessSample sampleStat(const QString& path)
 ProcessSample sampleProcess(pid_t pid)
 {
     return pid > 0 ? sampleStat(QStringLiteral("/proc/%1/stat").arg(pid)) : ProcessSample();
+}
+
+namespace {
+
+// Reads a small file of /proc whole (the group is sampled ten times a
+// second over every process of the machine: no Qt objects per file).
+ssize_t readProcFile(const char* path, char* buf, size_t size)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    ssize_t n = 0;
+    while (size_t(n) < size - 1) {
+        const ssize_t got = ::read(fd, buf + n, size - 1 - size_t(n));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        n += got;
+    }
+    ::close(fd);
+    buf[n] = 0;
+    return n;
+}
+
+quint64 ioField(const char* io, const char* name)
+{
+    const char* at = std::strstr(io, name);
+    return at ? std::strtoull(at + std::strlen(name), nullptr, 10) : 0;
+}
+
+} // namespace
+
+GroupSample sampleGroup(pid_t group)
+{
+    GroupSample g;
+    if (group <= 0)
+        return g;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return g;
+    int stopped = 0;
+    char path[sizeof(dirent::d_name) + 16];
+    char buf[1024];
+    while (const dirent* e = ::readdir(proc)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+        if (readProcFile(path, buf, sizeof buf) <= 0)
+            continue;
+        // The name in parentheses may hold blanks and parentheses of its own.
+        const char* close = std::strrchr(buf, ')');
+        if (!close || !close[1] || !close[2])
+            continue;
+        const char state = close[2];
+        // From the state on: state ppid pgrp session tty_nr tpgid flags minflt
+        // cminflt majflt cmajflt utime stime cutime cstime.
+        char* p = const_cast<char*>(close) + 3;
+        long long fields[14] = {};
+        for (long long& f : fields)
+            f = std::strtoll(p, &p, 10);
+        if (pid_t(fields[1]) != group || state == 'Z' || state == 'X')
+            continue;
+        ++g.processes;
+        if (state == 'T' || state == 't')
+            ++stopped;
+        g.cpuTicks += quint64(fields[10] + fields[11] + fields[12] + fields[13]);
+        std::snprintf(path, sizeof path, "/proc/%s/io", e->d_name);
+        if (readProcFile(path, buf, sizeof buf) > 0)
+            g.ioBytes += ioField(buf, "rchar:") + ioField(buf, "wchar:");
+    }
+    ::closedir(proc);
+    g.allStopped = g.processes > 0 && stopped == g.processes;
+    return g;
 }
 
 bool processEnded(pid_t pid)
@@ -209,11 +289,17 @@ public:
             m_since.restart();
             return false;
         }
-        const bool stopped = s.state == 'T' || s.state == 't';
-        // Busy on the processor is progress. Waiting for the disk is not: a
-        // server held by a folder that stopped answering waits for ever.
-        if (!stopped && (s.cpuTicks != m_cpu || !m_sampled)) {
-            m_cpu = s.cpuTicks;
+        // All the group does counts: a launcher waits while its child works.
+        // A process that leads no group of its own is watched alone.
+        GroupSample g = sampleGroup(m_pid);
+        if (g.processes == 0)
+            g = {1, s.state == 'T' || s.state == 't', s.cpuTicks, 0};
+        // Busy on the processor, or reading and writing files, is progress.
+        // Waiting for the disk is not: a server held by a folder that stopped
+        // answering waits for ever.
+        if (!g.allStopped && (g.cpuTicks != m_cpu || g.ioBytes != m_io || !m_sampled)) {
+            m_cpu = g.cpuTicks;
+            m_io = g.ioBytes;
             m_sampled = true;
             m_since.restart();
             return false;
@@ -256,6 +342,7 @@ private:
     const std::atomic<pid_t>& m_worker;
     bool m_start;
     quint64 m_cpu = 0;
+    quint64 m_io = 0;
     bool m_sampled = false;
     QList<pid_t> m_readers;
     bool m_readersFound = false;
@@ -373,6 +460,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
     if (m_abandoned)
         throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
     m_stateAtVerdict = '?';
+    m_verdict = Verdict::None;
     {
         std::lock_guard lock(w->m);
         if (w->busy)
@@ -384,7 +472,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
     }
     w->cv.notify_all();
 
-    enum class Verdict { None, Cancelled, Hung } verdict = Verdict::None;
+    Verdict verdict = Verdict::None;
     StallWatch stall(server, w->tid, watch);
     QElapsedTimer sinceVerdict;
     bool stuck = false; // the server was ended but cannot die, and the call never returns
@@ -404,9 +492,14 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
                 return false;
             if (cancel == Cancel::Honoured && Progress::form().Cancelled())
                 verdict = Verdict::Cancelled;
-            else if (stall.hung() || (answerWithinMs >= 0 && sinceAsked.elapsed() >= answerWithinMs))
-                verdict = Verdict::Hung;
+            else if (m_giveUp && m_giveUp->load())
+                verdict = Verdict::GivenUp;
+            else if (answerWithinMs >= 0 && sinceAsked.elapsed() >= answerWithinMs)
+                verdict = Verdict::Overran;
+            else if (stall.hung())
+                verdict = Verdict::Stalled;
             if (verdict != Verdict::None) {
+                m_verdict = verdict;
                 m_stateAtVerdict = sampleProcess(server).state;
                 endGroup(server);
                 sinceVerdict.start();
@@ -482,7 +575,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         w->thread.detach();
         (void)w.release();
         w = std::make_unique<Worker>();
-        if (verdict == Verdict::Cancelled)
+        if (verdict == Verdict::Cancelled || verdict == Verdict::GivenUp)
             throw OperationAborted();
         throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
     }
@@ -493,9 +586,9 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         w->error = nullptr;
         w->busy = false;
     }
-    if (verdict == Verdict::Cancelled)
+    if (verdict == Verdict::Cancelled || verdict == Verdict::GivenUp)
         throw OperationAborted();
-    if (verdict == Verdict::Hung)
+    if (verdict != Verdict::None)
         throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
     if (error)
         std::rethrow_exception(error);

@@ -6,8 +6,9 @@
 // outstanding the server is watched: Cancel ends its process group (the call
 // returns with the bridge's disposed error and the run unwinds with the
 // silent abort), and a server that makes no progress for the stall time
-// (stopped, or using no CPU time, waiting for a disk included) is ended and
-// reported as not answering.
+// (stopped, or using no CPU time and reading and writing nothing anywhere in
+// its process group, waiting for a disk included) is ended and reported as
+// not answering.
 // Honest long work keeps the server's CPU busy and is never cut off.
 #include <QString>
 
@@ -29,10 +30,10 @@ int stallTimeoutMs();
 void setStallTimeoutMs(int ms); // 0 restores the default
 
 // How long a server that is starting (its connection not up yet) may stand
-// stopped or use no processor time before it is taken as hung. A start is
-// processor work from end to end: a server held back by a loaded machine
-// still gets the processor many times a second, and keeps the start's own
-// bound however slowly it goes.
+// stopped, or use no processor time and read and write nothing, before it is
+// taken as hung. A start is work from end to end: a server held back by a
+// loaded machine still gets the processor many times a second, and keeps the
+// start's own bound however slowly it goes.
 constexpr int kStartIdleMs = 5000;
 
 // What the watch reads of a process.
@@ -43,6 +44,16 @@ struct ProcessSample {
     quint64 startTime = 0; // clock ticks after boot: with the id, names the process for good
 };
 ProcessSample sampleProcess(pid_t pid);
+// What the watch reads of a whole process group: a server started through a
+// launcher (a shell script, a distribution's wrapper) does its work in a
+// child while the process we spawned waits for it.
+struct GroupSample {
+    int processes = 0;       // in the group, zombies left out
+    bool allStopped = false; // every one of them stopped by a signal
+    quint64 cpuTicks = 0;    // user + system time, children waited for included
+    quint64 ioBytes = 0;     // bytes read and written through any file, the same
+};
+GroupSample sampleGroup(pid_t group);
 // Whether a process has ended: for a child of ours, once it can be waited for
 // (all its threads gone; it is left unreaped); for another, once it is gone
 // or a zombie.
@@ -80,11 +91,17 @@ public:
     CallRunner& operator=(const CallRunner&) = delete;
 
     enum class Cancel { Honoured, Ignored };
-    // What the watch takes as progress. A call: the server's processor time,
-    // or our side still taking in a long reply; stalled after the stall
-    // time. A start: the server's processor time alone, as our side only
-    // looks for the server's connection meanwhile; stalled after kStartIdleMs.
+    // What the watch takes as progress: processor time used, or bytes read
+    // or written, anywhere in the server's process group (see sampleGroup),
+    // unless all of it stands stopped. A call: that, or our side still taking
+    // in a long reply; stalled after the stall time. A start: the server's
+    // work alone, as our side only looks for the server's connection
+    // meanwhile; stalled after kStartIdleMs.
     enum class Watch { Call, Start };
+    // Why the last call was cut short, if it was: the server made no
+    // progress (Stalled), did not answer within `answerWithinMs` (Overran),
+    // Cancel was pressed, or the give-up flag was set (GivenUp).
+    enum class Verdict { None, Stalled, Overran, Cancelled, GivenUp };
 
     // Runs `call` on the worker while this thread waits, and passes on what
     // it raised. `server` is the process group watched (none when <= 0). A
@@ -99,10 +116,17 @@ public:
     // `answerWithinMs` (>= 0) bounds the whole call, progress or not: for a
     // request a sound server answers at once, so that a server that does not
     // is given up in that time, not after the stall time.
+    // The give-up flag (see setGiveUp) set meanwhile ends the server as a
+    // cancel does, and raises OperationAborted.
     void run(pid_t server, const std::function<void()>& call, Cancel cancel = Cancel::Honoured,
              int answerWithinMs = -1, Watch watch = Watch::Call);
     // Whether a server was let go that way.
     bool abandoned() const { return m_abandoned; }
+    Verdict lastVerdict() const { return m_verdict; }
+    // A flag another thread sets to give up the calls of this runner (a
+    // start in the background that is no longer wanted); none when null.
+    // It must outlive the calls made while it is set.
+    void setGiveUp(const std::atomic<bool>* flag) { m_giveUp = flag; }
     // The server's state when the watch or a cancel ended it ('D': waiting
     // for a file system).
     char stateAtVerdict() const { return m_stateAtVerdict; }
@@ -126,6 +150,8 @@ private:
     std::unique_ptr<Worker> w;
     bool m_abandoned = false;
     char m_stateAtVerdict = '?';
+    Verdict m_verdict = Verdict::None;
+    const std::atomic<bool>* m_giveUp = nullptr;
 };
 
 } // namespace lo

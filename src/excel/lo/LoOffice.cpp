@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -201,130 +202,137 @@ void Office::spawn(const QString& pipeName)
     m_pid = pid;
 }
 
+QString startLateText(int boundMs)
+{
+    const int seconds = std::max(1, (boundMs + 999) / 1000);
+    return QStringLiteral("The spreadsheet server did not start within %1 %2, and has been ended.")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolver, const QString& pipeName,
+                               int boundMs, CallRunner::Cancel cancel)
+{
+    // What the worker's connect loop uses, owned with it: a try given up
+    // while the kernel holds its server (a folder that stopped answering)
+    // leaves the worker in the loop after this returns, until that server
+    // dies at last. It then touches nothing of ours.
+    struct Attempt {
+        Reference<bridge::XUnoUrlResolver> resolver;
+        OUString url;
+        pid_t server = -1;
+        std::atomic<bool> givenUp{false};
+        bool connected = false;
+        Reference<uno::XComponentContext> context;
+        Reference<frame::XDesktop2> desktop;
+    };
+    spawn(pipeName);
+    auto attempt = std::make_shared<Attempt>();
+    attempt->resolver = resolver;
+    attempt->url = toOU("uno:pipe,name=" + pipeName + ";urp;StarOffice.ComponentContext");
+    attempt->server = m_pid;
+    const auto done = qScopeGuard([&] {
+        attempt->givenUp = true;
+        m_calls.setGiveUp(nullptr);
+    });
+    // A start in the background is given up from another thread: its
+    // server is ended at once, wherever the start stands.
+    m_calls.setGiveUp(m_options.abandon);
+    try {
+        // Tried on the worker, so the windows stay alive while the server
+        // starts; the whole start, the desktop included, within its bound.
+        m_calls.run(m_pid, [a = attempt] {
+            const std::shared_ptr<Attempt> at = a; // outlives the closure
+            for (;;) {
+                try {
+                    Reference<uno::XComponentContext> context(at->resolver->resolve(at->url), UNO_QUERY_THROW);
+                    Reference<frame::XDesktop2> desktop = frame::Desktop::create(context);
+                    if (at->givenUp)
+                        return;
+                    at->context = context;
+                    at->desktop = desktop;
+                    at->connected = true;
+                    return;
+                } catch (const connection::NoConnectException&) {
+                } catch (const uno::Exception&) {
+                    // A server that ended with its pipe open drops the
+                    // connection: told by its end, below.
+                    if (!processEnded(at->server))
+                        throw;
+                }
+                if (at->givenUp || processEnded(at->server))
+                    return;
+                QThread::msleep(50);
+            }
+        }, cancel, std::max(boundMs, 0), CallRunner::Watch::Start);
+    } catch (const XLError&) {
+        if (m_calls.lastVerdict() == CallRunner::Verdict::Stalled)
+            return Tried::Hung;
+        if (m_calls.lastVerdict() == CallRunner::Verdict::Overran)
+            return Tried::Late;
+        throw;
+    } catch (const OperationAborted&) {
+        if (m_calls.lastVerdict() == CallRunner::Verdict::GivenUp)
+            return Tried::GivenUp;
+        throw;
+    }
+    if (!attempt->connected)
+        return Tried::Ended;
+    m_context = attempt->context;
+    m_desktop = attempt->desktop;
+    return Tried::Connected;
+}
+
 void Office::start()
 {
     static std::atomic<int> counter{0};
     const auto newPipeName = [] {
         return QString("zol_lo_%1_%2_%3").arg(::getpid()).arg(counter++).arg(QDateTime::currentMSecsSinceEpoch());
     };
-    QString pipeName = newPipeName();
-    auto local = localContext(m_options.program);
-    spawn(pipeName);
+    // A start in the background is no one's run: the progress form's
+    // Cancel is not for it, and a server of the run's own takes its place
+    // when it fails.
+    const bool background = m_options.abandon != nullptr;
+    const auto cancel = background ? CallRunner::Cancel::Ignored : CallRunner::Cancel::Honoured;
     try {
-        const auto urlOf = [](const QString& pipe) {
-            return toOU("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext");
-        };
-        // What the worker's connect loop uses, owned with it: a start given
-        // up while the kernel holds its server (a folder that stopped
-        // answering) leaves the worker in the loop after this returns, until
-        // that server dies at last. It then touches nothing of ours.
-        enum class Connect { Done, Ended, Late, Abandoned };
-        struct Attempt {
-            Reference<bridge::XUnoUrlResolver> resolver;
-            OUString url;
-            pid_t server = -1;
-            const std::atomic<bool>* abandon = nullptr;
-            int boundMs = 0;
-            QElapsedTimer timer;
-            std::atomic<bool> givenUp{false};
-            Connect outcome = Connect::Ended;
-            Reference<uno::XComponentContext> context;
-        };
-        auto resolver = bridge::UnoUrlResolver::create(local);
-        std::shared_ptr<Attempt> attempt;
-        const auto newAttempt = [&] {
-            if (attempt)
-                attempt->givenUp = true;
-            attempt = std::make_shared<Attempt>();
-            attempt->resolver = resolver;
-            attempt->url = urlOf(pipeName);
-            attempt->server = m_pid;
-            attempt->abandon = m_options.abandon;
-            attempt->boundMs = m_options.connectTimeoutMs;
-            attempt->timer.start();
-        };
-        const auto giveUp = qScopeGuard([&] {
-            if (attempt)
-                attempt->givenUp = true;
-        });
-        newAttempt();
+        const auto resolver = bridge::UnoUrlResolver::create(localContext(m_options.program));
+        QString pipeName = newPipeName();
+        QElapsedTimer sinceSpawn; // the server's start, restarts included
+        sinceSpawn.start();
         int restarts = 0;
-        // A start in the background is no one's run: the progress form's
-        // Cancel is not for it, and a server of the run's own takes its
-        // place when it fails.
-        const bool background = m_options.abandon != nullptr;
-        const auto cancel = background ? CallRunner::Cancel::Ignored : CallRunner::Cancel::Honoured;
         bool freshAfterHang = false;
         for (;;) {
-            // Tried on the worker, so the windows stay alive while the server
-            // starts; a new server is spawned from this thread only.
-            try {
-                m_calls.run(m_pid, [a = attempt] {
-                    const std::shared_ptr<Attempt> at = a; // outlives the closure
-                    for (;;) {
-                        try {
-                            Reference<uno::XComponentContext> context(at->resolver->resolve(at->url),
-                                                                      UNO_QUERY_THROW);
-                            if (at->givenUp)
-                                return;
-                            at->context = context;
-                            at->outcome = Connect::Done;
-                            return;
-                        } catch (const connection::NoConnectException&) {
-                        }
-                        if (at->givenUp)
-                            return;
-                        if (processEnded(at->server)) {
-                            at->outcome = Connect::Ended;
-                            return;
-                        }
-                        if (at->abandon && at->abandon->load()) {
-                            at->outcome = Connect::Abandoned;
-                            return;
-                        }
-                        if (at->timer.elapsed() > at->boundMs) {
-                            at->outcome = Connect::Late;
-                            return;
-                        }
-                        QThread::msleep(50);
-                    }
-                }, cancel, -1, CallRunner::Watch::Start);
-            } catch (const XLError& e) {
+            const int leftMs = int(m_options.connectTimeoutMs - sinceSpawn.elapsed());
+            switch (tryStart(resolver, pipeName, leftMs, cancel)) {
+            case Tried::Connected:
+                return;
+            case Tried::Ended:
+                // A fresh profile makes the server set it up and ask its
+                // launcher for a restart (exit code 81): do what the
+                // launcher does, within the same bound.
+                if (exitCode() == 81 && restarts++ < 2) {
+                    reap();
+                    continue;
+                }
+                throw std::runtime_error(kStartEndedText.toStdString());
+            case Tried::Hung:
                 // The watch has ended a server that stood stopped or idle
                 // while it started. The run's own start tries one fresh
                 // server, on a pipe and with a bound of its own; one that
                 // could not die is let go below with what it holds.
-                if (e.kind() != XLErrorKind::NoAnswer || background || freshAfterHang || m_calls.abandoned())
-                    throw;
+                if (background || freshAfterHang || m_calls.abandoned())
+                    throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
                 freshAfterHang = true;
-                m_context.clear();
                 kill();
                 pipeName = newPipeName();
-                spawn(pipeName);
-                newAttempt();
+                sinceSpawn.restart();
                 continue;
+            case Tried::Late:
+                throw std::runtime_error(startLateText(m_options.connectTimeoutMs).toStdString());
+            case Tried::GivenUp:
+                throw std::runtime_error(kStartGivenUpText.toStdString());
             }
-            const Connect r = attempt->outcome;
-            m_context = attempt->context;
-            if (r == Connect::Done)
-                break;
-            if (r == Connect::Abandoned)
-                throw std::runtime_error("The spreadsheet server's start was given up.");
-            if (r == Connect::Late)
-                throw std::runtime_error("The spreadsheet server did not answer in time.");
-            // A fresh profile makes the server set it up and ask its
-            // launcher for a restart (exit code 81): do what the launcher does.
-            if (exitCode() == 81 && restarts++ < 2) {
-                reap();
-                spawn(pipeName);
-                const int leftMs = int(m_options.connectTimeoutMs - attempt->timer.elapsed());
-                newAttempt();
-                attempt->boundMs = leftMs; // the restart is part of the same start
-                continue;
-            }
-            throw std::runtime_error("The spreadsheet server ended while starting.");
         }
-        m_desktop = call([&] { return frame::Desktop::create(m_context); }, cancel);
     } catch (const uno::Exception& e) {
         m_desktop.clear();
         m_context.clear();

@@ -6,6 +6,7 @@
 // happens, the destructor leaves no process behind, and the kernel ends the
 // server when the thread that started it dies (start it from the thread that
 // lives as long as the program: the user-interface thread).
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -26,12 +27,19 @@ namespace lo {
 struct OfficeOptions {
     QString program;     // soffice.bin
     QString profileDir;  // private user installation (created when missing)
+    // The start's bound: the server answers within it (the restart after it
+    // set up a fresh profile included), or it is ended.
     int connectTimeoutMs = 90000;
     int quitTimeoutMs = 15000;
     // A start in the background: set by another thread to give it up; such
     // a start ignores the progress form's Cancel.
     const std::atomic<bool>* abandon = nullptr;
 };
+
+// Why a start failed, as the user reads it; the server is ended first.
+inline const QString kStartEndedText = QStringLiteral("The spreadsheet server ended while starting.");
+inline const QString kStartGivenUpText = QStringLiteral("The spreadsheet server's start was given up.");
+QString startLateText(int boundMs); // did not answer within the start's bound
 
 class Office {
 public:
@@ -40,11 +48,14 @@ public:
     Office(const Office&) = delete;
     Office& operator=(const Office&) = delete;
 
-    // Spawns the server and connects within the deadline; throws
+    // Spawns the server and connects within the start's bound; throws
     // std::runtime_error with a readable message on failure (the half-started
     // process is killed first), or what call() raises. A server that stands
     // stopped or idle while it starts (see kStartIdleMs) is ended as hung at
-    // once; a start in the foreground then tries one fresh server.
+    // once (XLError NoAnswer); a start in the foreground then tries one
+    // fresh server. One that accepts the connection and never answers, or
+    // works on without answering, is ended at the bound. A start in the
+    // background (`abandon` set) is ended at once when the flag is set.
     void start();
     // Runs one request to the server off this thread, watched (see LoCall.h).
     template <class F>
@@ -92,6 +103,12 @@ public:
     static css::uno::Reference<css::uno::XComponentContext> localContext(const QString& program);
 
 private:
+    // What one server's start came to: connected (with the desktop), ended
+    // by itself (see exitCode), or ended by us as hung (stopped or idle), at
+    // the start's bound, or because the start was given up.
+    enum class Tried { Connected, Ended, Hung, Late, GivenUp };
+    Tried tryStart(const css::uno::Reference<css::bridge::XUnoUrlResolver>& resolver, const QString& pipeName,
+                   int boundMs, CallRunner::Cancel cancel);
     void spawn(const QString& pipeName);
     bool waitExit(int timeoutMs, bool stoppedEnds = true);
     // A server that was ended but cannot die (held in the kernel by a file

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <condition_variable>
 #include <mutex>
@@ -99,6 +100,9 @@ struct SpareKeeper::State {
     std::condition_variable changed;
     Phase phase = Idle;
     bool stop = false;
+    bool finished = false; // the keeper's thread has left run()
+    // Gives up the start under way (see Office::start): set at the keeper's
+    // end, or by a take() that waited for the start's whole bound.
     std::atomic<bool> abandon{false};
     StartedOffice spare;
     std::thread worker;
@@ -108,11 +112,16 @@ struct SpareKeeper::State {
     void run()
     {
         std::unique_lock lock(mutex);
+        const auto leave = qScopeGuard([&] {
+            finished = true;
+            changed.notify_all();
+        });
         for (;;) {
             changed.wait(lock, [&] { return stop || phase == Wanted; });
             if (stop)
                 return;
             phase = Starting;
+            abandon = false;
             lock.unlock();
             StartedOffice s;
             s.profile = ProfileHold::acquire(options.profileDir);
@@ -136,22 +145,26 @@ struct SpareKeeper::State {
     }
 };
 
-SpareKeeper::SpareKeeper(OfficeOptions options) : d(std::make_unique<State>())
+SpareKeeper::SpareKeeper(OfficeOptions options) : d(std::make_shared<State>())
 {
     d->options = std::move(options);
-    d->worker = std::thread([this] { d->run(); });
+    d->worker = std::thread([state = d] { state->run(); });
 }
 
 SpareKeeper::~SpareKeeper()
 {
-    {
-        std::lock_guard lock(d->mutex);
-        d->stop = true;
-        d->abandon = true;
-    }
+    std::unique_lock lock(d->mutex);
+    d->stop = true;
+    d->abandon = true;
     d->changed.notify_all();
-    d->worker.join();
-    d->spare.end();
+    const bool finished = d->changed.wait_for(lock, std::chrono::milliseconds(kEndMs), [&] { return d->finished; });
+    StartedOffice spare = std::exchange(d->spare, {});
+    lock.unlock();
+    if (finished)
+        d->worker.join();
+    else
+        d->worker.detach();
+    spare.end();
 }
 
 void SpareKeeper::prepare()
@@ -168,12 +181,23 @@ StartedOffice SpareKeeper::take()
     // A start under way is waited for as calls are: the windows stay alive
     // and Cancel answers at once (the spare goes on starting for a later
     // start). The start gives up a server that stops making progress, as a
-    // call does, and then settles as failed.
-    waitUntil([&] {
+    // call does, or that does not answer within its bound, and then settles
+    // as failed; this wait holds to that bound too, whatever holds the start.
+    const auto settled = [&] {
         std::lock_guard lock(d->mutex);
         return d->settled();
-    }, -1, CallRunner::Cancel::Honoured);
+    };
+    if (!waitUntil(settled, d->options.connectTimeoutMs, CallRunner::Cancel::Honoured)) {
+        {
+            std::lock_guard lock(d->mutex);
+            if (!d->settled())
+                d->abandon = true;
+        }
+        waitUntil(settled, kEndMs, CallRunner::Cancel::Ignored);
+    }
     std::unique_lock lock(d->mutex);
+    if (!d->settled())
+        return {}; // still ending: it settles as failed by itself
     StartedOffice s = std::exchange(d->spare, {});
     d->phase = State::Idle;
     lock.unlock();

@@ -56,15 +56,20 @@ class SpareKeeper {
 public:
     // `options.profileDir` is the first persistent profile folder.
     explicit SpareKeeper(OfficeOptions options);
-    ~SpareKeeper(); // ends the spare, started or starting
+    // Ends the spare, started or starting: a start under way is given up
+    // and its server ended at once; the keeper's thread is waited for no
+    // longer than kEndMs (the program is quitting: a thread still held then
+    // is left to end by itself, with what it owns).
+    ~SpareKeeper();
     SpareKeeper(const SpareKeeper&) = delete;
     SpareKeeper& operator=(const SpareKeeper&) = delete;
 
     // Starts a spare in the background when none is held or starting.
     void prepare();
-    // The spare, once its start has finished (waits for a start under way);
-    // empty when none was asked for, or it failed or has died since: the
-    // caller then starts a server of its own.
+    // The spare, once its start has finished (waits for a start under way,
+    // within the start's own bound, after which that start is given up and
+    // its server ended); empty when none was asked for, or it failed, was
+    // given up or has died since: the caller then starts a server of its own.
     StartedOffice take();
     // The spare's process id once it is connected and still running; -1 otherwise.
     int readyPid();
@@ -74,6 +79,9 @@ public:
     // How long a spare taken over may take to answer its first request
     // before it is ended and a fresh server is started instead.
     static constexpr int kAnswerMs = 5000;
+    // How long a start given up may take to end: its server is killed at
+    // once, and one the kernel holds is let go within a second.
+    static constexpr int kEndMs = 5000;
 
     // Whether backends keep a spare unless told: not when the environment
     // variable ZOL_SPARE_SERVER is "0" (tests and tools that want none).
@@ -81,7 +89,7 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> d;
+    std::shared_ptr<State> d; // shared with the keeper's thread
 };
 
 } // namespace lo

@@ -1,0 +1,32 @@
+#pragma once
+// Stand-ins for the office's server and for launchers in front of it, run by
+// the test executable itself (each test's main() hands them its arguments
+// first), so that a start can be shown what a real server rarely does.
+#include <QList>
+#include <QString>
+
+namespace lofix {
+
+// Runs the stand-in that `argv` asks for and never returns; returns
+// normally when it asks for none.
+void runStandIn(int argc, char** argv);
+
+// A program (a script in `folder`) standing in for the server: it takes the
+// office's arguments, accepts the connection on the office's pipe and never
+// answers. `how`: "busy" works on the processor meanwhile, "idle" waits.
+// Each one started appends its process id to standInPids() once it has
+// accepted the connection.
+QString neverAnsweringServer(const QString& folder, const QString& how);
+QList<int> standInPids(const QString& program);
+
+// A launcher (a script in `folder`) in front of `program`: it starts a child
+// that works for `ms` ("cpu": on the processor; "read": reading a file a
+// byte at a time, using next to no processor time), waits for it, tells
+// launcherWorked(), and then becomes `program` with the office's arguments.
+QString launcher(const QString& folder, const QString& work, int ms, const QString& program);
+bool launcherWorked(const QString& launcher);
+
+// Whether no process is left in the process group `pgid`.
+bool groupGone(int pgid);
+
+} // namespace lofix
