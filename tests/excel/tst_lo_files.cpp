@@ -311,8 +311,8 @@ private slots:
         // As the previous version put a leftover of a dead owner on record.
         struct statfs onShare {};
         QCOMPARE(::statfs(QFile::encodeName(share + within).constData(), &onShare), 0);
-        const QString oldRecord = QDir::temp().filePath("zol-saving-999999-1-"
-                                                        + QCryptographicHash::hash(tag.toUtf8(), QCryptographicHash::Md5).toHex().left(6));
+        const QByteArray suffix = QCryptographicHash::hash(tag.toUtf8(), QCryptographicHash::Md5).toHex().left(6);
+        const QString oldRecord = QDir::temp().filePath("zol-saving-999999-1-" + QString::fromLatin1(suffix));
         {
             QFile f(oldRecord);
             QVERIFY(f.open(QIODevice::WriteOnly));

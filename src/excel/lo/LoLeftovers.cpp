@@ -135,10 +135,14 @@ QString shareOf(const QString& folder)
         const qsizetype dash = f.indexOf(QByteArray("-"), 6);
         if (dash < 0 || dash + 2 >= f.size())
             return {};
+        const QByteArray& type = f[dash + 1];
         const QByteArray& source = f[dash + 2];
+        const QByteArray& root = f[3];
+        const QByteArray& mountPoint = f[4];
         return kShareLine
             + QStringLiteral("%1 %2 %3 ").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1])
-            + QString::fromUtf8(f[dash + 1] + ' ' + source + ' ' + f[3] + ' ' + f[4] + ' ' + uuidOfDevice(unescapeMountField(source)));
+            + QString::fromUtf8(type + ' ' + source + ' ' + root + ' ' + mountPoint + ' '
+                                + uuidOfDevice(unescapeMountField(source)));
     }
     return {};
 }
