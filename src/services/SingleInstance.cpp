@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -13,7 +14,13 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Tag and byte count.
@@ -46,6 +53,33 @@ QString runtimeFolder()
     if (dir.isEmpty())
         dir = QDir::tempPath();
     return dir;
+}
+
+// A name for the folder that fits in a socket path however deep the folder
+// lies: /proc/self/fd/N, through a descriptor of it this process keeps open
+// (a server's socket file is removed by the same name when it closes). Empty
+// when the folder cannot be opened.
+QString shortFolderName(const QString& folder)
+{
+    static std::mutex mutex;
+    static std::map<QString, int> opened;
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat now {};
+    if (::stat(path.constData(), &now) != 0)
+        return {};
+    std::lock_guard lock(mutex);
+    auto it = opened.find(folder);
+    struct stat held {};
+    // A folder made afresh under the same name is another folder; the
+    // descriptor of the old one stays open for whatever still uses its name.
+    if (it == opened.end() || ::fstat(it->second, &held) != 0 || held.st_dev != now.st_dev
+        || held.st_ino != now.st_ino) {
+        const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        it = opened.insert_or_assign(folder, fd).first;
+    }
+    return QStringLiteral("/proc/self/fd/%1").arg(it->second);
 }
 
 QString overrideName()
@@ -104,11 +138,20 @@ QString SingleInstanceLockFile()
 
 QString SingleInstanceServerName()
 {
-    const QString folder = runtimeFolder() + QLatin1Char('/');
+    const auto fits = [](const QString& path) { return QFile::encodeName(path).size() <= kMaxSocketPath; };
+    const QString runtime = runtimeFolder();
+    QString folder = runtime + QLatin1Char('/');
     const QString name = SingleInstanceMsgName();
-    if ((folder + name).toLocal8Bit().size() <= kMaxSocketPath)
+    if (fits(folder + name))
         return folder + name;
-    // A deep runtime folder: a short name derived from the long one.
+    // A deep runtime folder (a test run's private one under a deep TMPDIR):
+    // the socket stays in it, reached by a short name.
+    const QString near = shortFolderName(runtime);
+    if (!near.isEmpty())
+        folder = near + QLatin1Char('/');
+    if (fits(folder + name))
+        return folder + name;
+    // A long instance name: a short one derived from it.
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     return folder + QStringLiteral("zoll-") + QString::fromLatin1(digest);
 }

@@ -27,7 +27,9 @@ constexpr int SingleInstanceBusy = 313;
 QString SingleInstanceMutexName();
 QString SingleInstanceMsgName();
 // Full paths of the lock file and of the socket, in the per-user runtime
-// folder.
+// folder. A socket's path has at most 107 bytes: when the folder lies deeper,
+// the socket's path reaches it through /proc/self/fd, and so holds in this
+// process alone.
 QString SingleInstanceLockFile();
 QString SingleInstanceServerName();
 

@@ -264,12 +264,22 @@ int main(int argc, char **argv)
     sigaction(SIGUSR1, &sa, NULL);
     /* Single-threaded would stall every other request behind the first one
      * held; the default multi-threaded loop answers lookups meanwhile. */
+    /* Mounted from "zolstall:<backing folder>", as a share is from its
+     * server's folder: two of them over different folders are two shares. */
+    static char options[2 * PATH_MAX + 64];
+    char *o = options + sprintf(options, "fsname=zolstall:");
+    for (const char *c = base; *c; ++c) {
+        if (*c == ',' || *c == '\\')
+            *o++ = '\\';
+        *o++ = *c;
+    }
+    strcpy(o, ",allow_other,default_permissions");
     char *args[16];
     int n = 0;
     args[n++] = argv[0];
     args[n++] = "-f";
     args[n++] = "-o";
-    args[n++] = "fsname=zolstall,allow_other,default_permissions";
+    args[n++] = options;
     for (int i = 3; i < argc && n < 15; ++i)
         args[n++] = argv[i];
     args[n++] = argv[2];

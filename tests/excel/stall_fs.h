@@ -101,7 +101,7 @@ private:
             return false;
         const QByteArray where = ' ' + QFile::encodeName(QFileInfo(m_mount).absoluteFilePath()) + ' ';
         for (const QByteArray& line : mounts.readAll().split('\n'))
-            if (line.startsWith("zolstall ") && line.contains(where))
+            if (line.startsWith("zolstall:") && line.contains(where))
                 return true;
         return false;
     }

@@ -32,6 +32,7 @@
 #include <memory>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace css;
@@ -263,20 +264,29 @@ private slots:
     // A save's folder left on a share (the test's own FUSE file system) by a
     // program killed while it wrote, with the Output File at the top of the
     // share or in a folder of it. A start while the share is away keeps the
-    // record: the share's bare mount point, or a folder above that is
-    // missing, tells nothing of the leftover. The first start once the share
-    // is back removes it, and then its record.
+    // record: the share's bare mount point, a folder above that is missing,
+    // or another share mounted at the same point (every FUSE file system has
+    // the same type and id) tells nothing of the leftover. The first start
+    // once the share is back removes it, and then its record; one removed
+    // on the share meanwhile is found gone there. A record of the previous
+    // version (the file system's type and id alone) is kept whatever share
+    // is in place: a FUSE share cannot be told apart by those.
     void leftoverOnShareAway_data()
     {
         QTest::addColumn<QString>("within");
-        QTest::newRow("top of the share") << QString();
-        QTest::newRow("folder of the share") << QStringLiteral("/reports");
+        QTest::addColumn<bool>("goneMeanwhile");
+        QTest::newRow("top of the share") << QString() << false;
+        QTest::newRow("folder of the share") << QStringLiteral("/reports") << false;
+        QTest::newRow("top of the share, removed meanwhile") << QString() << true;
+        QTest::newRow("folder of the share, removed meanwhile") << QStringLiteral("/reports") << true;
     }
     void leftoverOnShareAway()
     {
         QFETCH(QString, within);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        QFETCH(bool, goneMeanwhile);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
         const QString backing = m_tmp.filePath(tag + "-backing");
+        const QString otherBacking = m_tmp.filePath(tag + "-other-backing");
         const QString share = m_tmp.filePath(tag + "-share");
         auto fs = std::make_unique<lofix::StallFs>(backing, share);
         if (!fs->isMounted())
@@ -298,17 +308,93 @@ private slots:
         const QStringList left = entries(backing + within, leftovers);
         QCOMPARE(left.size(), 1);
 
+        // As the previous version put a leftover of a dead owner on record.
+        struct statfs onShare {};
+        QCOMPARE(::statfs(QFile::encodeName(share + within).constData(), &onShare), 0);
+        const QByteArray suffix = QCryptographicHash::hash(tag.toUtf8(), QCryptographicHash::Md5).toHex().left(6);
+        const QString oldRecord = QDir::temp().filePath("zol-saving-999999-1-" + QString::fromLatin1(suffix));
+        {
+            QFile f(oldRecord);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((share + within + "/.~zol-999999-1-AbC123\n").toUtf8());
+            f.write(QStringLiteral("filesystem %1 %2 %3")
+                        .arg(quint64(onShare.f_type), 0, 16)
+                        .arg(onShare.f_fsid.__val[0])
+                        .arg(onShare.f_fsid.__val[1])
+                        .toUtf8());
+        }
+        auto dropOldRecord = qScopeGuard([&] { QFile::remove(oldRecord); });
+
         fs.reset();
         QCOMPARE(entries(share), QStringList());
         lo::sweepLeftovers();
         QCOMPARE(entries(QDir::tempPath(), records), record);
         QCOMPARE(entries(backing + within, leftovers), left);
 
+        // Another share in its place, with a folder where the Output File was.
+        QVERIFY(QDir().mkpath(otherBacking + within));
+        fs = std::make_unique<lofix::StallFs>(otherBacking, share);
+        QVERIFY2(fs->isMounted(), qPrintable(fs->whyNot()));
+        QCOMPARE(entries(share + within), QStringList());
+        lo::sweepLeftovers();
+        QCOMPARE(entries(QDir::tempPath(), records), record);
+        QVERIFY(QFileInfo::exists(oldRecord));
+        fs.reset();
+        QCOMPARE(entries(backing + within, leftovers), left);
+
+        if (goneMeanwhile)
+            QVERIFY(QDir(backing + within + u'/' + left.first()).removeRecursively());
         fs = std::make_unique<lofix::StallFs>(backing, share);
         QVERIFY2(fs->isMounted(), qPrintable(fs->whyNot()));
         lo::sweepLeftovers();
         QCOMPARE(entries(backing + within), QStringList());
         QCOMPARE(entries(QDir::tempPath(), records), QStringList());
+        QVERIFY(QFileInfo::exists(oldRecord));
+    }
+
+    // Records of the previous version, on a folder that is not there: one
+    // made on a file system whose id is its own UUID goes once that file
+    // system, in place, shows the folder gone; one of another file system, or
+    // with no file system on record, stays.
+    void recordsOfThePreviousVersion_data()
+    {
+        QTest::addColumn<QString>("madeOn");
+        QTest::addColumn<bool>("kept");
+        struct statfs here {};
+        QCOMPARE(::statfs(QFile::encodeName(QDir::tempPath()).constData(), &here), 0);
+        const QString line = QStringLiteral("filesystem %1 %2 %3")
+                                 .arg(quint64(here.f_type), 0, 16)
+                                 .arg(here.f_fsid.__val[0])
+                                 .arg(here.f_fsid.__val[1]);
+        const bool ownId = here.f_type == 0xEF53 || here.f_type == 0x9123683E;
+        if (ownId)
+            QTest::newRow("this file system") << line << false;
+        QTest::newRow("another file system") << QStringLiteral("filesystem %1 %2 %3")
+                                                    .arg(quint64(here.f_type), 0, 16)
+                                                    .arg(here.f_fsid.__val[0] ^ 1)
+                                                    .arg(here.f_fsid.__val[1])
+                                             << true;
+        QTest::newRow("a file system of no id") << QStringLiteral("filesystem %1 0 0").arg(quint64(here.f_type), 0, 16)
+                                                << true;
+        QTest::newRow("none on record") << QString() << true;
+    }
+    void recordsOfThePreviousVersion()
+    {
+        QFETCH(QString, madeOn);
+        QFETCH(bool, kept);
+        const QString folder = m_tmp.filePath("previous-version");
+        QVERIFY(QDir().mkpath(folder));
+        const QString record = QDir::temp().filePath("zol-saving-999998-1-PrV123");
+        {
+            QFile f(record);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((folder + "/.~zol-999998-1-AbC123").toUtf8());
+            if (!madeOn.isEmpty())
+                f.write('\n' + madeOn.toUtf8());
+        }
+        auto drop = qScopeGuard([&] { QFile::remove(record); });
+        lo::sweepLeftovers();
+        QCOMPARE(QFileInfo::exists(record), kept);
     }
 
     // The server killed while it writes the Output File: the save fails,

@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <QtTest>
 
@@ -129,14 +130,61 @@ private slots:
         QCOMPARE(Utils::SingleInstanceMutexName(), QStringLiteral("guard_names_M"));
         QCOMPARE(Utils::SingleInstanceMsgName(), QStringLiteral("guard_names_S"));
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QCOMPARE(Utils::SingleInstanceServerName(), runtime + "/guard_names_S");
+        // In the runtime folder, reached by a short name where it lies deep.
+        const QFileInfo socket(Utils::SingleInstanceServerName());
+        QCOMPARE(socket.fileName(), QStringLiteral("guard_names_S"));
+        QCOMPARE(QFileInfo(socket.path()).canonicalFilePath(), QFileInfo(runtime).canonicalFilePath());
         QCOMPARE(Utils::SingleInstanceLockFile(), runtime + "/guard_names_M.lock");
         qunsetenv("ZOLL_INSTANCE_NAME");
         QCOMPARE(Utils::SingleInstanceMutexName(), QStringLiteral("Tarvo_ZOL_Lumo_BF2584AE-67C7-4BCB-A8C7-10B05ED27F10"));
-        // However deep the runtime folder, the socket path stays within the
-        // system's limit.
-        QVERIFY(Utils::SingleInstanceServerName().toLocal8Bit().size() <= 107);
-        QVERIFY(Utils::SingleInstanceServerName().startsWith(runtime + "/"));
+    }
+
+    // However deep the runtime folder (a socket's path holds 107 bytes), the
+    // socket lies in it, a second start reaches the first through it, and
+    // it goes when the first ends.
+    void handOverInADeepRuntimeFolder_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::newRow("the program's name") << QString();
+        QTest::newRow("a short name") << QStringLiteral("guard_deep");
+        QTest::newRow("a name too long for a socket") << QString(110, QLatin1Char('g'));
+    }
+    void handOverInADeepRuntimeFolder()
+    {
+        QFETCH(QString, instance);
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        QString deep = base.path();
+        while (QFile::encodeName(deep).size() < 150)
+            deep += QLatin1Char('/') + QString(40, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QFile::setPermissions(deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&runtime] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qunsetenv("ZOLL_INSTANCE_NAME");
+        });
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        qputenv("ZOLL_INSTANCE_NAME", instance.toUtf8());
+        const QString socketName = Utils::SingleInstanceServerName();
+        QVERIFY2(QFile::encodeName(socketName).size() <= 107, qPrintable(socketName));
+        const QString socketFile = deep + QLatin1Char('/') + QFileInfo(socketName).fileName();
+
+        const QStringList env{QStringLiteral("XDG_RUNTIME_DIR=") + deep};
+        Probe first(instance, env);
+        first.start();
+        QVERIFY2(first.waitFor(QStringLiteral("LISTENING")), qPrintable(first.lines().join(QLatin1Char('\n'))));
+        QVERIFY(QFileInfo(socketFile).exists());
+
+        Probe second(instance, env);
+        second.start({QStringLiteral("deep")});
+        QVERIFY(second.finish());
+        QCOMPARE(second.lines(), QStringList{"OTHER"});
+        QVERIFY(first.waitFor(QStringLiteral("PARAMS:deep")));
+        QVERIFY(first.stop());
+        QVERIFY(!QFileInfo::exists(socketFile));
+        QVERIFY(!QFileInfo::exists(deep + QLatin1Char('/') + QFileInfo(Utils::SingleInstanceLockFile()).fileName()));
     }
 
     // Whatever else connects to the socket gets no answer that means

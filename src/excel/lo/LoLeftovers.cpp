@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -48,24 +49,134 @@ void removeAll(const QString& path, std::atomic<quint64>& progress)
     ++progress;
 }
 
-// The file system that holds a folder, as put on record: its type and id.
-// Where a share is away, its bare mount point is on another one.
+// A record's line naming the file system its folder was made on, as the
+// previous version wrote it: the type and f_fsid. FUSE, the network file
+// systems and many others give every mount the same f_fsid (FUSE: 0), so
+// another share mounted at the same point took the record for its own.
+const QLatin1String kFileSystemLine("filesystem ");
+// Written in that line's place so that the previous version, should it sweep
+// a record of this one, never finds the file system in place to be it.
+const QLatin1String kFileSystemUnknown("filesystem named on the share line");
+// The line this version writes: see shareOf().
+const QLatin1String kShareLine("share ");
+
+// The previous version's line for a folder: type and f_fsid.
 QString fileSystemOf(const QString& folder)
 {
     struct statfs fs {};
     if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
         return {};
-    return QStringLiteral("filesystem %1 %2 %3")
-        .arg(quint64(fs.f_type), 0, 16)
-        .arg(fs.f_fsid.__val[0])
-        .arg(fs.f_fsid.__val[1]);
+    return kFileSystemLine
+        + QStringLiteral("%1 %2 %3").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1]);
+}
+
+// A field of /proc/self/mountinfo as it was given: whitespace and
+// backslashes are written there as octal escapes ("\\040").
+QByteArray unescapeMountField(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        bool ok = false;
+        const int c = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&ok, 8) : 0;
+        if (ok && i + 3 < field.size()) {
+            out += char(c);
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+// The device behind a block device's path, by its file system's UUID; "-"
+// for a source that is no block device or has none. Two sticks in the same
+// slot have the same device name.
+QByteArray uuidOfDevice(const QByteArray& source)
+{
+    struct stat dev {};
+    if (!source.startsWith('/') || ::stat(source.constData(), &dev) != 0 || !S_ISBLK(dev.st_mode))
+        return "-";
+    const QDir byUuid(QStringLiteral("/dev/disk/by-uuid"));
+    for (const QString& uuid : byUuid.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(byUuid.filePath(uuid)).constData(), &st) == 0 && S_ISBLK(st.st_mode)
+            && st.st_rdev == dev.st_rdev)
+            return uuid.toUtf8();
+    }
+    return "-";
+}
+
+// The share (the mounted file system) that holds a folder, as put on record:
+// what it is mounted from, which of its folders is mounted where, its type,
+// and its f_fsid. What was mounted from names the share: another share
+// mounted at the same point while the first is away differs in it, and the
+// first, mounted back, has it again (its mount id and device number are new
+// with each mount, and reused by others). Empty when it cannot be told; the
+// bare mount point of a share that is away is on another file system.
+QString shareOf(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct statx stx {};
+    struct statfs fs {};
+    if (::statx(AT_FDCWD, path.constData(), 0, STATX_MNT_ID, &stx) != 0 || !(stx.stx_mask & STATX_MNT_ID)
+        || ::statfs(path.constData(), &fs) != 0)
+        return {};
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return {};
+    // "<id> <parent> <major:minor> <root> <mount point> <options> [<optional
+    // field>...] - <type> <source> <super options>", with whitespace and
+    // backslashes in the fields written as octal escapes.
+    const QByteArray id = QByteArray::number(quint64(stx.stx_mnt_id));
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 10 || f[0] != id)
+            continue;
+        const qsizetype dash = f.indexOf(QByteArray("-"), 6);
+        if (dash < 0 || dash + 2 >= f.size())
+            return {};
+        const QByteArray& type = f[dash + 1];
+        const QByteArray& source = f[dash + 2];
+        const QByteArray& root = f[3];
+        const QByteArray& mountPoint = f[4];
+        return kShareLine
+            + QStringLiteral("%1 %2 %3 ").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1])
+            + QString::fromUtf8(type + ' ' + source + ' ' + root + ' ' + mountPoint + ' '
+                                + uuidOfDevice(unescapeMountField(source)));
+    }
+    return {};
+}
+
+// Whether the file system that holds `folder` now is shown to be the one on
+// record (`madeOn`: a share line, or the previous version's file system
+// line). The previous version's line shows it only for the file systems
+// whose f_fsid is taken from their own UUID (ext2/3/4, btrfs); any other, or
+// nothing on record, shows nothing.
+bool madeOnThis(const QString& folder, const QString& madeOn)
+{
+    if (madeOn.startsWith(kShareLine)) {
+        const QString now = shareOf(folder);
+        return !now.isEmpty() && now == madeOn;
+    }
+    if (madeOn.startsWith(kFileSystemLine)) {
+        const QStringList f = madeOn.mid(kFileSystemLine.size()).split(u' ');
+        constexpr quint64 kExt = 0xEF53, kBtrfs = 0x9123683E;
+        bool ok = false;
+        const quint64 type = f.value(0).toULongLong(&ok, 16);
+        if (!ok || f.size() != 3 || (type != kExt && type != kBtrfs) || (f[1] == u"0" && f[2] == u"0"))
+            return false;
+        return fileSystemOf(folder) == madeOn;
+    }
+    return false;
 }
 
 // Whether `path` is known to be gone: absent from a folder above it that
-// answers, and that is on the file system it was made on (`madeOn`, where on
-// record). A folder above it missing or failing (EIO, ESTALE, ENOTCONN,
-// EACCES), or the bare mount point of a share that is away, tells nothing.
-bool knownGone(const QString& path, const QString& madeOn)
+// answers, and, unless it was seen to go (`wentHere`), that folder is on the
+// file system it was made on (`madeOn`, as on record). A folder above it
+// missing or failing (EIO, ESTALE, ENOTCONN, EACCES), the bare mount point of
+// a share that is away, or another share mounted in its place, tells
+// nothing.
+bool knownGone(const QString& path, const QString& madeOn, bool wentHere)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT)
@@ -73,17 +184,17 @@ bool knownGone(const QString& path, const QString& madeOn)
     const QString parent = QFileInfo(path).absolutePath();
     if (::stat(QFile::encodeName(parent).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    return madeOn.isEmpty() || fileSystemOf(parent) == madeOn;
+    return wentHere || madeOnThis(parent, madeOn);
 }
 
 // Removes a folder and all in it; whether it is known to be gone. One that
 // was there and went is gone, whatever file system holds it now.
-bool removeTree(const QString& path, std::atomic<quint64>& progress, const QString& madeOn = {})
+bool removeTree(const QString& path, std::atomic<quint64>& progress, const QString& madeOn)
 {
     const QFileInfo before(path);
     const bool seen = before.exists() || before.isSymLink();
     removeAll(path, progress);
-    return knownGone(path, seen ? QString() : madeOn);
+    return knownGone(path, madeOn, seen);
 }
 
 QString tagOf(pid_t pid, quint64 startTime)
@@ -121,11 +232,12 @@ BesideFolder::BesideFolder(const QString& target)
         return;
     dir.setAutoRemove(false);
     m_path = dir.path();
-    m_madeOn = fileSystemOf(folder);
+    m_madeOn = shareOf(folder);
     QTemporaryFile record(tempTemplate(QStringLiteral("saving")));
     record.setAutoRemove(false);
     if (record.open()) {
         record.write(m_path.toUtf8());
+        record.write('\n' + QByteArray(kFileSystemUnknown.data(), kFileSystemUnknown.size()));
         if (!m_madeOn.isEmpty())
             record.write('\n' + m_madeOn.toUtf8());
         record.close();
@@ -216,8 +328,15 @@ int sweepLeftovers()
             QStringList mine;
             QString madeOn;
             for (const QString& folder : named) {
-                if (kind == QLatin1String("saving") && folder.startsWith(QLatin1String("filesystem "))) {
+                // The share line, where there is one, says more than the
+                // previous version's file system line.
+                if (kind == QLatin1String("saving") && folder.startsWith(kShareLine)) {
                     madeOn = folder;
+                    continue;
+                }
+                if (kind == QLatin1String("saving") && folder.startsWith(kFileSystemLine)) {
+                    if (!madeOn.startsWith(kShareLine))
+                        madeOn = folder;
                     continue;
                 }
                 // Only what the dead owner named after itself: the folder

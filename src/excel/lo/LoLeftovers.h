@@ -21,7 +21,7 @@ QString tempTemplate(const QString& kind);
 // A hidden folder of ours beside a file to be written ("<folder>/.~zol-<owner
 // tag>-XXXXXX"), where the office writes the new file and its own temporaries
 // and lock; the finished file is then renamed out of it. On record in the
-// temporary folder while the object lives, with the file system it is on, so
+// temporary folder while the object lives, with the share it is on, so
 // that a later start finds it should this process die. The object removes the
 // folder and all in it, and the record once the folder is known to be gone; a
 // folder that could not be removed, or could not be seen (a share that failed
@@ -40,7 +40,7 @@ public:
 private:
     QString m_path;
     QString m_record;
-    QString m_madeOn; // the file system of the folder it is in, as on record
+    QString m_madeOn; // the share of the folder it is in, as on record
     bool m_unanswering = false;
 };
 

@@ -5,12 +5,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 class TestLauncherEntry : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
     QProcess daemon;
     QString address;
     QList<QVariantList> received;
@@ -23,10 +22,12 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QFAIL("dbus-daemon is needed");
-        const QString socket = dir.filePath(QStringLiteral("bus"));
+        // An abstract socket: a socket file's path may not exceed 107 bytes,
+        // and the temporary folder can lie deeper than that.
+        const QString socket = QStringLiteral("zol-test-launcher-") + QUuid::createUuid().toString(QUuid::Id128);
         daemon.start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                      QStringLiteral("--address=unix:path=") + socket, QStringLiteral("--print-address=1")});
+                      QStringLiteral("--address=unix:abstract=") + socket, QStringLiteral("--print-address=1")});
         QVERIFY(daemon.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 5000);
         address = QString::fromUtf8(daemon.readLine()).trimmed();
