@@ -647,17 +647,20 @@ private slots:
         const QString of = dir + "/out/Quit.xlsx";
         QFile::remove(of);
         define(of, false);
-        QElapsedTimer quitting;
+        QElapsedTimer quitting, run;
         progress.onStep = [&](int step, const QString& text) {
             servers.note();
+            qInfo("%lld ms: step %d %s", run.elapsed(), step, qPrintable(text));
             if (step == progress.totalSteps() && text.contains(UIT(390))) {
                 QCOMPARE(::kill(pfx::RunServers::current(), SIGSTOP), 0);
                 quitting.start();
             }
         };
         gaps.start();
+        run.start();
         const bool ok = Process->Process(sd);
         gaps.stop();
+        qInfo("%lld ms: the run ended", run.elapsed());
         QVERIFY2(ok, qPrintable(dlg.ids().join(',') + ' ' + lastLines().join('|')));
         QVERIFY(quitting.isValid());
         QVERIFY2(quitting.elapsed() < lo::BackendOptions{}.quitTimeoutMs, qPrintable(QString::number(quitting.elapsed())));
