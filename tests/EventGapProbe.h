@@ -79,6 +79,7 @@ public:
     {
         m_longest = 0;
         m_longestClock = 0;
+        m_longestEndedAt = 0;
         m_ticks = 0;
         m_time.start();
         m_timer.start();
@@ -95,11 +96,13 @@ public:
     int ticks() const { return m_ticks; }
     QString describe() const
     {
-        return QStringLiteral("longest gap %1 ms held by the thread, %2 ms on the clock, over %3 ms (%4 looks)")
+        return QStringLiteral("longest gap %1 ms held by the thread, ending %5 ms in, %2 ms on the clock, over %3 ms "
+                              "(%4 looks)")
             .arg(longestGapMs())
             .arg(std::max<qint64>(0, m_longestClock - m_interval))
             .arg(m_time.isValid() ? m_time.elapsedMs() : 0)
-            .arg(m_ticks);
+            .arg(m_ticks)
+            .arg(m_longestEndedAt);
     }
 
 private:
@@ -108,6 +111,8 @@ private:
         if (!m_time.isValid())
             return;
         const HeldTime::Gap g = m_time.look();
+        if (g.heldMs > m_longest)
+            m_longestEndedAt = m_time.elapsedMs();
         m_longest = std::max(m_longest, g.heldMs);
         m_longestClock = std::max(m_longestClock, g.clockMs);
         ++m_ticks;
@@ -118,6 +123,7 @@ private:
     HeldTime m_time;
     qint64 m_longest = 0;
     qint64 m_longestClock = 0;
+    qint64 m_longestEndedAt = 0;
     int m_ticks = 0;
 };
 

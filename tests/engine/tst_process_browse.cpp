@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 using platform::RootKey;
 
 namespace {
@@ -251,22 +253,38 @@ private slots:
             QCOMPARE(pfx::ValueListCount(), 0);
     }
 
-    // The duplicate removal stays linear: 200,000 values, half distinct.
+    // The duplicate removal stays linear: a million values, half distinct,
+    // taken in one pass (one tick per value, in order). A pass comparing
+    // each value with those kept before it would make some 2.5e11
+    // comparisons here, half an hour on any machine; one pass takes a
+    // second or so, and many times that on a busy machine. The limit lies
+    // between, far from both.
     void duplicatesScale()
     {
+        constexpr int kValues = 1000000;
         QStringList values;
-        for (int i = 0; i < 200000; ++i)
-            values << QStringLiteral("Value %1").arg(i % 100000);
+        values.reserve(kValues);
+        for (int i = 0; i < kValues; ++i)
+            values << QStringLiteral("Value %1").arg(i % (kValues / 2));
         QStringList distinct;
         QVector<int> counts;
+        int ticks = 0;
+        bool inOrder = true;
         QElapsedTimer t;
         t.start();
-        TzyProcess::RemoveDuplicates(values, distinct, counts);
-        QCOMPARE(distinct.size(), 100000);
+        TzyProcess::RemoveDuplicates(values, distinct, counts, [&](int j) {
+            inOrder = inOrder && j == ticks + 1;
+            ticks = j;
+        });
+        const qint64 ms = t.elapsed();
+        qInfo("%d values in %lld ms", kValues, ms);
+        QCOMPARE(ticks, kValues);
+        QVERIFY(inOrder);
+        QCOMPARE(distinct.size(), kValues / 2);
         QCOMPARE(distinct.first(), QStringLiteral("Value 0"));
-        QCOMPARE(distinct.last(), QStringLiteral("Value 99999"));
-        QCOMPARE(counts.first(), 2);
-        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(distinct.last(), QStringLiteral("Value %1").arg(kValues / 2 - 1));
+        QVERIFY(std::all_of(counts.cbegin(), counts.cend(), [](int c) { return c == 2; }));
+        QVERIFY2(ms < 120000, qPrintable(QString::number(ms)));
     }
 };
 

@@ -191,7 +191,10 @@ private slots:
     }
 
     // Cancel pressed while the server is stopped in the middle of writing:
-    // the run ends at once as cancelled ("UP001"), long before the stall time.
+    // the cancel ends the blocked call and the run ends as cancelled
+    // ("UP001"). Had the wait not honoured it, the stall watch would have
+    // ended the server, and the run would have failed as not answering
+    // ("UP002") after the stall time.
     void cancelWhileBlocked()
     {
         lo::setStallTimeoutMs(120000);
@@ -212,16 +215,21 @@ private slots:
             }
         };
         QVERIFY(!Process->Process(sd));
-        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(t.isValid());
         QCOMPARE(dlg.ids(), QStringList{"UP001"});
         QCOMPARE(lastLines().mid(2), (QStringList{UIT(1066), QString()}));
+        QVERIFY2(!lastLines().contains(kXLNoAnswerText), qPrintable(lastLines().join('|')));
+        QVERIFY2(t.elapsed() < lo::stallTimeoutMs(), qPrintable(QString::number(t.elapsed())));
         servers.expectNoneLeft();
         QVERIFY(!QFile::exists(of));
         QCOMPARE(QDir(dir + "/out").entryList(QStringList{".~*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
-    // The template's old block reaches row 20,000: cleared in seconds, and
-    // no old value stays below the new block.
+    // The template's old block reaches row 20,000: cleared as one block
+    // (the calls the run makes are asserted with the stand-in office; here
+    // the real server takes it in far less than the minutes cell by cell
+    // would take, 2 million calls), and no old value stays below the new
+    // block.
     void tallOldBlock()
     {
         const QString of = dir + "/out/Tall.xlsx";
@@ -241,7 +249,7 @@ private slots:
         qInfo("clearing an old block of %d rows took %lld ms; the run %lld ms", kTallLastRow - 7,
               clearEnd - clearStart, clock.elapsed());
         QVERIFY(clearStart >= 0 && clearEnd > clearStart);
-        QVERIFY2(clearEnd - clearStart < 30000, qPrintable(QString::number(clearEnd - clearStart)));
+        QVERIFY2(clearEnd - clearStart < 120000, qPrintable(QString::number(clearEnd - clearStart)));
         servers.expectNoneLeft();
 
         Reference<frame::XComponentLoader> loader(desktop(), UNO_QUERY_THROW);

@@ -4,8 +4,11 @@
 // start that works for longer than the start's idle bound, a ready spare
 // stopped before a run or
 // a browse, and the server stopped at the final quit. The window's thread
-// never goes more than 250 ms without handling its events, Cancel answers
-// within a second, and no server is left.
+// never goes more than 250 ms without handling its events, each server is
+// ended by the bound meant for its case (never by a longer one) and the next
+// is started without waiting out another, Cancel is honoured before any
+// bound ends the server and no fresh server is started after it, and no
+// server is left.
 #include "EventGapProbe.h"
 #include "LoBackend.h"
 #include "LoCall.h"
@@ -46,6 +49,14 @@ namespace {
 
 const QStringList kMapCols{"E", "F", "G", "H", "I", "J", "K", "L", "M"};
 constexpr qint64 kLongestGapMs = 250;
+// What a verdict at a bound of the program's may take beyond the bound on a
+// machine loaded at twice its cores: the watch's tick, the kill, the reaping.
+// Well below every longer bound that could have decided instead (the start's
+// 90 s, a call's stall time of 120 s here).
+constexpr qint64 kVerdictMarginMs = 10000;
+// A step taken without waiting out any bound: less than the shortest the
+// program knows.
+constexpr qint64 kAtOnceMs = lo::kStartIdleMs;
 
 QString SourceDir()
 {
@@ -411,18 +422,18 @@ private slots:
             qInfo("server %d spawned at %lld ms, stopped at %lld ms, seen ended at %lld ms", int(s.pid), s.spawnedAt,
                   s.stoppedAt, endedAt.count(s.pid) ? endedAt[s.pid] : -1);
             QVERIFY(lo::processEnded(s.pid));
-            // Given up once it had stood still for the bound (the kill and
-            // the watch's tick on a busy machine beside it).
-            QVERIFY2(endedAt.count(s.pid) && endedAt[s.pid] - s.stoppedAt < lo::kStartIdleMs + 1500,
+            // Given up once it had stood still for the start's idle bound.
+            QVERIFY2(endedAt.count(s.pid) && endedAt[s.pid] - s.stoppedAt < lo::kStartIdleMs + kVerdictMarginMs,
                      qPrintable(QString::number(endedAt.count(s.pid) ? endedAt[s.pid] - s.stoppedAt : -1)));
         }
         const qint64 firstEndedAt = endedAt[stopped.front().pid];
         if (every) {
             // The fresh server was started at once, and the run ended as
-            // soon as it was given up too: no third start.
-            QVERIFY2(stopped[1].spawnedAt - firstEndedAt < 1000,
+            // soon as it was given up too: no third start (the stopper, which
+            // stops every server, saw two).
+            QVERIFY2(stopped[1].spawnedAt - firstEndedAt < kAtOnceMs,
                      qPrintable(QString::number(stopped[1].spawnedAt - firstEndedAt)));
-            QVERIFY2(runEndedAt - endedAt[stopped[1].pid] < 1000,
+            QVERIFY2(runEndedAt - endedAt[stopped[1].pid] < kAtOnceMs,
                      qPrintable(QString::number(runEndedAt - endedAt[stopped[1].pid])));
             QVERIFY(!ok);
             QCOMPARE(dlg.ids(), QStringList{"UP002"});
@@ -435,7 +446,7 @@ private slots:
             QVERIFY(!servers.pids().contains(stopped.front().pid));
             qInfo("the serving server spawned at %lld ms, serving at %lld ms", spawnedAt, servedAt);
             // Nothing but its own start was waited for.
-            QVERIFY2(spawnedAt - firstEndedAt < 1000, qPrintable(QString::number(spawnedAt - firstEndedAt)));
+            QVERIFY2(spawnedAt - firstEndedAt < kAtOnceMs, qPrintable(QString::number(spawnedAt - firstEndedAt)));
             QVERIFY(servedAt >= spawnedAt);
         }
         servers.expectNoneLeft();
@@ -535,13 +546,12 @@ private slots:
         QVERIFY(!servers.pids().contains(spare));
         qInfo("the stopped spare was ended after %lld ms, the fresh server spawned after %lld ms, serving after %lld ms",
               spareEndedAt, spawnedAt, servedAt);
-        // Given up within its bound (the kill and the watch's tick on a busy
-        // machine beside it).
-        QVERIFY2(spareEndedAt >= 0 && spareEndedAt < lo::SpareKeeper::kAnswerMs + 1500,
+        // Given up at the spare's bound, not a call's stall time.
+        QVERIFY2(spareEndedAt >= 0 && spareEndedAt < lo::SpareKeeper::kAnswerMs + kVerdictMarginMs,
                  qPrintable(QString::number(spareEndedAt)));
         // The fresh server started at once, and served as soon as it was up:
         // nothing but its own start was waited for.
-        QVERIFY2(spawnedAt - spareEndedAt < 1000, qPrintable(QString::number(spawnedAt - spareEndedAt)));
+        QVERIFY2(spawnedAt - spareEndedAt < kAtOnceMs, qPrintable(QString::number(spawnedAt - spareEndedAt)));
         QVERIFY(spawnedAt > 0 && servedAt >= spawnedAt);
         servers.expectNoneLeft();
         Process.reset();
@@ -551,7 +561,8 @@ private slots:
 
     // The spare, or the run's own server with the spare off, is stopped
     // while it starts and Cancel is pressed while the run waits for it:
-    // "UP001" within a second, long before the start's idle bound.
+    // "UP001" before the start's idle bound could end the stopped server,
+    // and no fresh server is started (as one would be, had the bound decided).
     void cancelWhileStartStopped_data()
     {
         QTest::addColumn<bool>("spare");
@@ -586,7 +597,9 @@ private slots:
             if (spare && text.contains(UIT(381)))
                 press();
         };
-        // The run's own server is stopped once the run has spawned it.
+        // The run's own server is stopped once the run has spawned it. Every
+        // server of this case seen meanwhile is noted.
+        QList<pid_t> spawned;
         QTimer watch;
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, [&] {
@@ -594,6 +607,9 @@ private slots:
                 stopped = stopper.stopped().front().pid;
                 press();
             }
+            for (const pid_t pid : ServersOnProfile(profile))
+                if (!spawned.contains(pid) && MsSinceSpawned(pid) <= clock.elapsed() + 100)
+                    spawned << pid;
         });
         watch.start();
         gaps.start();
@@ -602,7 +618,9 @@ private slots:
         watch.stop();
         QVERIFY(stopped > 0);
         QVERIFY(pressed.isValid());
-        QVERIFY2(pressed.elapsed() < 1000, qPrintable(QString::number(pressed.elapsed())));
+        qInfo("the run ended %lld ms after Cancel", pressed.elapsed());
+        QCOMPARE(spawned, QList<pid_t>{stopped});
+        QVERIFY2(pressed.elapsed() < lo::kStartIdleMs, qPrintable(QString::number(pressed.elapsed())));
         QVERIFY2(gaps.longestGapMs() <= kLongestGapMs, qPrintable(gaps.describe()));
         QCOMPARE(dlg.ids(), QStringList{"UP001"});
         QCOMPARE(lastLines().mid(2), (QStringList{UIT(1066), QString()}));
@@ -620,28 +638,32 @@ private slots:
     }
 
     // The server is stopped as the final quit begins: the work is saved, so
-    // the run ends at once with the Output File, the server ended, and the
-    // window never held up.
+    // the run ends with the Output File and the server is ended as soon as
+    // it is seen stopped, not once the quit's own bound has run out; the
+    // window is never held up.
     void stopAtFinalQuit()
     {
         lo::setStallTimeoutMs(120000);
         const QString of = dir + "/out/Quit.xlsx";
         QFile::remove(of);
         define(of, false);
-        QElapsedTimer quitting;
+        QElapsedTimer quitting, run;
         progress.onStep = [&](int step, const QString& text) {
             servers.note();
+            qInfo("%lld ms: step %d %s", run.elapsed(), step, qPrintable(text));
             if (step == progress.totalSteps() && text.contains(UIT(390))) {
                 QCOMPARE(::kill(pfx::RunServers::current(), SIGSTOP), 0);
                 quitting.start();
             }
         };
         gaps.start();
+        run.start();
         const bool ok = Process->Process(sd);
         gaps.stop();
+        qInfo("%lld ms: the run ended", run.elapsed());
         QVERIFY2(ok, qPrintable(dlg.ids().join(',') + ' ' + lastLines().join('|')));
         QVERIFY(quitting.isValid());
-        QVERIFY2(quitting.elapsed() < 5000, qPrintable(QString::number(quitting.elapsed())));
+        QVERIFY2(quitting.elapsed() < lo::BackendOptions{}.quitTimeoutMs, qPrintable(QString::number(quitting.elapsed())));
         QVERIFY2(gaps.longestGapMs() <= kLongestGapMs, qPrintable(gaps.describe()));
         QVERIFY(QFile::exists(of));
         servers.expectNoneLeft();

@@ -113,7 +113,9 @@ private slots:
     }
 
     // Cancel pressed while the server is stopped in the middle of a call:
-    // the call ends at once with the silent abort, long before the stall time.
+    // the cancel ends the server and the call with the silent abort. Had the
+    // wait not honoured it, the stall watch would have ended the call as not
+    // answering (XLError), after the stall time.
     void cancelDuringBlockedCall()
     {
         lo::setStallTimeoutMs(120000);
@@ -127,7 +129,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         QVERIFY_THROWS_EXCEPTION(OperationAborted, b.readRawColumn("C", 1, 10));
-        QVERIFY2(t.elapsed() < 1500 + 5000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < lo::stallTimeoutMs(), qPrintable(QString::number(t.elapsed())));
         QVERIFY(lofix::gone(pid));
         Progress::form().SetCancelled(false);
         b.quit();

@@ -163,7 +163,8 @@ private slots:
         lofix::close(orig);
     }
 
-    // A used range 20,000 rows tall, every cell of the block filled.
+    // A used range 20,000 rows tall, every cell of the block filled: cleared
+    // as one block, for far less than cell by cell.
     void tallBlockInSeconds()
     {
         constexpr int kLast = 20007;
@@ -199,7 +200,11 @@ private slots:
         const qint64 once = t.elapsed();
         qInfo("clearing %d rows: cell by cell about %.0f s, as one block %lld ms", kLast - 7,
               perRow * (kLast - 7) / 1000.0, once);
-        QVERIFY2(once < 20000, qPrintable(QString::number(once)));
+        // Both measured in this run, so a busy machine slows both alike: the
+        // block is a small part of what the cells one by one would cost.
+        QVERIFY2(once < perRow * (kLast - 7) / 10, qPrintable(QStringLiteral("%1 ms as one block, %2 ms a row cell by cell")
+                                                                 .arg(once)
+                                                                 .arg(perRow)));
 
         const QString out = m_tmp.filePath("tall-cleared.xlsx");
         m_backend->saveAs(out, XLSaveFormat::Xlsx);

@@ -450,8 +450,9 @@ void TstLoRead::openFailures()
                          : file == "cut.xlsx"   ? cut.fileName()
                          : file.isEmpty()       ? m_tmp.path()
                                                 : m_fixtures + '/' + file;
-    QElapsedTimer timer;
-    timer.start();
+    // Refused with its own cause: a server left waiting on a question (a
+    // password asked again, a repair offered) would be ended by the stall
+    // watch and the open would fail as not answering.
     try {
         m_backend->openWorkbook(path, password, QString(), true);
         QFAIL("opened");
@@ -459,7 +460,6 @@ void TstLoRead::openFailures()
         QCOMPARE(e.kind(), XLErrorKind::Other);
         QCOMPARE(e.message(), message.contains("%1") ? message.arg(path) : message);
     }
-    QVERIFY(timer.elapsed() < 30000);
     QCOMPARE(m_backend->worksheetNames().size(), 4);
     QCOMPARE(m_backend->readRawColumn("B", 4, 4), XLColumn{txt("T1")});
     m_backend->closeWorkbook(false);

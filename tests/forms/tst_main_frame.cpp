@@ -379,12 +379,15 @@ private slots:
         QVERIFY(!form.BH_Main->IsShown());
         QCOMPARE(edit->text(), QStringLiteral("abcd"));
         QTest::keyClick(edit, Qt::Key_E);
-        QTest::keyClick(edit, Qt::Key_F);
-        QVERIFY(form.BH_Main->IsShown());
+        // Timed from before the refused key: the hint's own time can only
+        // have begun after it, however slowly the machine goes.
         QElapsedTimer t;
         t.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.BH_Main->IsShown(), 5000);
-        QVERIFY(t.elapsed() >= 2400);
+        QTest::keyClick(edit, Qt::Key_F);
+        QVERIFY(form.BH_Main->IsShown());
+        QCOMPARE(form.BH_Main->HideAfter(), 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.BH_Main->IsShown(), 60000);
+        QVERIFY2(t.elapsed() >= form.BH_Main->HideAfter(), qPrintable(QString::number(t.elapsed())));
         // A click hides it too.
         QTest::keyClick(edit, Qt::Key_G);
         QVERIFY(form.BH_Main->IsShown());
@@ -590,8 +593,9 @@ private slots:
     }
 
     // The desktop's opener is never waited for: while a stand-in xdg-open
-    // takes its time and then fails, a click on a tab takes effect at once;
-    // the failure is reported when the opener ends, the document named.
+    // waits (until the test lets it go) and then fails, a click on a tab
+    // takes effect; the failure is reported when the opener ends, the
+    // document named.
     void slowFailingOpenerLeavesTheWindowAnswering()
     {
         formskit::Globals g;
@@ -602,9 +606,16 @@ private slots:
         QFile doc(AD->TutorialFile);
         QVERIFY(doc.open(QIODevice::WriteOnly));
         doc.close();
-        StandInOpener opener(QStringLiteral("sleep 1.5\n: > \"${0%/*}/ended\"\nexit 4"));
+        // The opener holds on until the test creates "go" (a minute at most,
+        // so that a program that waits for it is seen to, and goes on).
+        StandInOpener opener(QStringLiteral("i=0\n"
+                                            "while [ ! -e \"${0%/*}/go\" ] && [ $i -lt 1200 ]; do\n"
+                                            "  sleep 0.05; i=$((i+1))\n"
+                                            "done\n"
+                                            ": > \"${0%/*}/ended\"\nexit 4"));
         QVERIFY(opener.isValid());
         const QString ended = opener.filePath(QStringLiteral("ended"));
+        const QString go = opener.filePath(QStringLiteral("go"));
         TUF_Main form; // the desktop's own shell
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -621,13 +632,16 @@ private slots:
                                                                                             : Qt::NoButton,
                                                               Qt::NoModifier));
         clock.restart();
-        QTRY_COMPARE(form.CurrentPage, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(form.CurrentPage, 1, 30000);
         const QString timing = QStringLiteral("Help took %1 ms, the click %2 ms").arg(helpMs).arg(clock.elapsed());
         QVERIFY2(!QFile::exists(ended), qPrintable(timing + QStringLiteral(": the opener had ended")));
         QVERIFY2(prompter.requests.empty(), qPrintable(timing));
         qInfo().noquote() << timing;
 
-        QTRY_VERIFY_WITH_TIMEOUT(!prompter.requests.empty(), 30000);
+        QFile release(go);
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!prompter.requests.empty(), 120000);
         QVERIFY(QFile::exists(ended));
         QCOMPARE(prompter.requests.size(), size_t(1));
         const StdDlg::Request& r = prompter.requests.front();

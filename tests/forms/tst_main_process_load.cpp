@@ -1,7 +1,8 @@
 // Runs from the main form on the in-memory spreadsheet server. A schedule of
 // 100,000 tasks: while the run works, the event loop keeps turning (the run
 // never holds it for a second), the progress form repaints, and a click on
-// its Cancel ends the run within a second with the main form usable again. Faults of the server
+// its Cancel ends the run at the next cancel poll, the work going no further
+// (no later step, no write to the server), with the main form usable again. Faults of the server
 // and of the save: the message, the main form usable, no server left
 // running and no Output File.
 #include "../EventGapProbe.h"
@@ -135,21 +136,25 @@ private slots:
         // being worked through. A gap is what the run held the loop for (see
         // EventGapProbe.h), not the time the machine gave other programs.
         probe::HeldTime clock;
-        qint64 widestGap = 0, widestOnClock = 0, clickedAt = -1, waitedAtClickNs = 0;
-        int flushesBefore = 0;
+        qint64 widestGap = 0, widestOnClock = 0, clickedAt = -1;
+        int flushesBefore = 0, callsAtClick = -1, stepsAfterClick = 0;
         QTimer tick;
         tick.setInterval(20);
         connect(&tick, &QTimer::timeout, this, [&] {
             const probe::HeldTime::Gap gap = clock.look();
             widestGap = std::max(widestGap, gap.heldMs);
             widestOnClock = std::max(widestOnClock, gap.clockMs);
+            // The click empties the form's lines: a line there since is a
+            // step begun after it.
+            if (clickedAt >= 0 && UF_Progress->isVisible())
+                stepsAfterClick = std::max(stepsAfterClick, UF_Progress->CurrentStep());
             if (clickedAt < 0 && UF_Progress->isVisible() && UF_Progress->CurrentStep() >= 12) {
                 QVERIFY(!main.isEnabled());
                 QVERIFY(UF_Progress->CancelButton()->isEnabled());
                 QVERIFY(UF_Progress->FlushCount() > flushesBefore);
+                callsAtClick = int(m_office->calls.size());
                 QTest::mouseClick(UF_Progress->CancelButton(), Qt::LeftButton);
                 clickedAt = clock.elapsedMs();
-                waitedAtClickNs = probe::waitedForProcessorNs();
             }
         });
         PassingChecks steps(main);
@@ -158,8 +163,6 @@ private slots:
         tick.start();
         const ProcessCommand::Outcome outcome = ProcessCommand::XferData(steps);
         const qint64 endedAt = clock.elapsedMs();
-        const qint64 cancelHeldMs =
-            endedAt - clickedAt - (probe::waitedForProcessorNs() - waitedAtClickNs) / 1000000;
         tick.stop();
 
         qInfo("Cancel clicked at %lld ms, run ended at %lld ms, widest gap of the loop %lld ms held by the run, "
@@ -167,9 +170,15 @@ private slots:
               clickedAt, endedAt, widestGap, widestOnClock);
         QVERIFY2(clickedAt >= 0, "the run never reached the task steps with the loop turning");
         QCOMPARE(outcome, ProcessCommand::Outcome::RunFailed);
-        QVERIFY2(cancelHeldMs < 1000, qPrintable(QStringLiteral("cancel took %1 ms (%2 ms on the clock)")
-                                                      .arg(cancelHeldMs)
-                                                      .arg(endedAt - clickedAt)));
+        // Honoured before the work went on: no step begun after the click,
+        // and the server asked for nothing but to close up.
+        QCOMPARE(stepsAfterClick, 0);
+        const QStringList after = m_office->calls.mid(callsAtClick);
+        for (const QString& call : after)
+            QVERIFY2(!call.startsWith(QStringLiteral("write")) && !call.startsWith(QStringLiteral("save"))
+                         && !call.startsWith(QStringLiteral("clear")) && !call.startsWith(QStringLiteral("set"))
+                         && !call.startsWith(QStringLiteral("read")),
+                     qPrintable(after.join(QStringLiteral(", "))));
         QVERIFY2(widestGap < 1000, qPrintable(QStringLiteral("the loop stood still for %1 ms").arg(widestGap)));
         QVERIFY(main.isEnabled());
         QVERIFY(!main.Busy);

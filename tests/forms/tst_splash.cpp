@@ -5,6 +5,7 @@
 #include "UF_Splash.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 class TestSplash : public QObject {
@@ -50,11 +51,13 @@ private slots:
         splash.WaitForTimer();
         QVERIFY(!splash.TimerEnabled());
         QVERIFY(splash.ElapsedMs() >= 199);
-        // Once passed, the wait returns at once.
-        QElapsedTimer t;
-        t.start();
+        // Once passed, the wait returns at once: it runs no event loop, so
+        // an event already due is still waiting when it returns.
+        bool handled = false;
+        QTimer::singleShot(0, [&handled] { handled = true; });
         splash.WaitForTimer();
-        QVERIFY(t.elapsed() < 100);
+        QVERIFY(!handled);
+        QTRY_VERIFY(handled);
     }
 };
 

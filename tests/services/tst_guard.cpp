@@ -31,13 +31,16 @@ public:
         m_process.setArguments(args);
         m_process.start();
     }
-    // Waits until the line was printed.
-    bool waitFor(const QString& line, int ms = 10000)
+    // Waits until the line, or one of the lines, was printed. The limit is
+    // for a probe that never prints it; a start on a busy machine takes what
+    // it takes.
+    bool waitFor(const QString& line, int ms = 60000) { return waitForAny({line}, ms); }
+    bool waitForAny(const QStringList& wanted, int ms = 60000)
     {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
             for (const QString& l : lines())
-                if (l == line)
+                if (wanted.contains(l))
                     return true;
             if (m_process.state() == QProcess::NotRunning)
                 return false;
@@ -45,7 +48,7 @@ public:
         }
         return false;
     }
-    bool finish(int ms = 10000)
+    bool finish(int ms = 60000)
     {
         if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(ms))
             return false;
@@ -208,9 +211,9 @@ private slots:
         QLocalSocket client;
         client.connectToServer(Utils::SingleInstanceServerName());
         qunsetenv("ZOLL_INSTANCE_NAME");
-        QVERIFY(client.waitForConnected(2000));
+        QVERIFY(client.waitForConnected(30000));
         client.write(message);
-        QTRY_VERIFY(client.bytesAvailable() >= 4 || client.state() == QLocalSocket::UnconnectedState);
+        QTRY_VERIFY_WITH_TIMEOUT(client.bytesAvailable() >= 4 || client.state() == QLocalSocket::UnconnectedState, 30000);
         QCOMPARE(client.read(4), QByteArray(4, '\0'));
         QCOMPARE(calls, 0);
     }
@@ -224,7 +227,7 @@ private slots:
         QLocalSocket client;
         client.connectToServer(Utils::SingleInstanceServerName());
         qunsetenv("ZOLL_INSTANCE_NAME");
-        QVERIFY(client.waitForConnected(2000));
+        QVERIFY(client.waitForConnected(30000));
         const QByteArray data = Utils::SingleInstanceCopyData({QStringLiteral("/d/a b.zol"), QStringLiteral("-x")});
         QByteArray message(8, '\0');
         qToLittleEndian(Utils::SingleInstanceTag, message.data());
@@ -235,7 +238,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(received.isEmpty());
         client.write(data.mid(5));
-        QTRY_VERIFY(client.bytesAvailable() >= 4);
+        QTRY_VERIFY_WITH_TIMEOUT(client.bytesAvailable() >= 4, 30000);
         QCOMPARE(qFromLittleEndian<qint32>(client.read(4).constData()), Utils::SingleInstanceBusy);
         QCOMPARE(received, QStringList({"/d/a b.zol", "-x"}));
     }
@@ -315,7 +318,7 @@ private slots:
 
         Probe restarted(QStringLiteral("guard_killed"));
         restarted.start();
-        QVERIFY(restarted.waitFor(QStringLiteral("LISTENING"), 5000));
+        QVERIFY(restarted.waitFor(QStringLiteral("LISTENING")));
         QVERIFY(restarted.lines().contains(QStringLiteral("FIRST")));
 
         Probe second(QStringLiteral("guard_killed"));
@@ -359,7 +362,7 @@ private slots:
         }
         int firsts = 0, others = 0;
         for (auto& p : probes) {
-            QVERIFY(p->waitFor(QStringLiteral("LOCKED"), 3000) || p->waitFor(QStringLiteral("OTHER"), 3000));
+            QVERIFY(p->waitForAny({QStringLiteral("LOCKED"), QStringLiteral("OTHER")}));
             const QStringList l = p->lines();
             firsts += l.contains(QStringLiteral("FIRST")) ? 1 : 0;
             others += l.contains(QStringLiteral("OTHER")) ? 1 : 0;

@@ -28,8 +28,8 @@ private slots:
         daemon.start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                       QStringLiteral("--address=unix:abstract=") + socket, QStringLiteral("--print-address=1")});
-        QVERIFY(daemon.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 5000);
+        QVERIFY(daemon.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 30000);
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         QVERIFY(!address.isEmpty());
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
@@ -53,19 +53,24 @@ private slots:
         QVERIFY(LauncherEntryProgress::SessionBusAvailable());
         LauncherEntryProgress taskbar(QStringLiteral("application://tarvo-zol-lumo.desktop"));
         taskbar.SetProgressValue(3, 12);
-        QTRY_COMPARE(received.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
         QCOMPARE(received[0].at(0).toString(), QStringLiteral("application://tarvo-zol-lumo.desktop"));
         QVariantMap props = qdbus_cast<QVariantMap>(received[0].at(1));
         QCOMPARE(props.value(QStringLiteral("progress")).toDouble(), 0.25);
         QCOMPARE(props.value(QStringLiteral("progress-visible")).toBool(), true);
 
+        // The same state twice is sent once: the update after it arrives
+        // next (one sender's signals arrive in order), however late.
         taskbar.SetNoProgress();
         taskbar.SetNoProgress();
-        QTRY_COMPARE(received.size(), 2);
-        QTest::qWait(50);
-        QCOMPARE(received.size(), 2);
+        taskbar.SetProgressValue(6, 12);
+        QTRY_VERIFY_WITH_TIMEOUT(received.size() >= 3, 30000);
+        QCOMPARE(received.size(), 3);
         props = qdbus_cast<QVariantMap>(received[1].at(1));
         QCOMPARE(props.value(QStringLiteral("progress-visible")).toBool(), false);
+        props = qdbus_cast<QVariantMap>(received[2].at(1));
+        QCOMPARE(props.value(QStringLiteral("progress")).toDouble(), 0.5);
+        QCOMPARE(props.value(QStringLiteral("progress-visible")).toBool(), true);
     }
 };
 

@@ -309,11 +309,15 @@ private slots:
         const qint64 ms = t.elapsed();
         qInfo("1,000,000 UpdateStepLine calls: %lld ms, %d flushes, %d list paints", ms,
               form->FlushCount() - flushesBefore, counter.paints);
-        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
-        QVERIFY(form->FlushCount() - flushesBefore <= ms / TUF_Progress::kFlushIntervalMs + 2);
+        // The throttle's decision, whatever the machine's speed: the screen
+        // follows at most once per interval of the time the calls took, so a
+        // call that painted (or flushed) each time would show a million.
+        const int flushes = form->FlushCount() - flushesBefore;
+        QVERIFY2(flushes <= ms / TUF_Progress::kFlushIntervalMs + 2, qPrintable(QString::number(flushes)));
         // A flush paints the list at once, and the view may follow up with
         // its own paint at the next pump: at most two per flush.
-        QVERIFY(counter.paints <= 2 * (ms / TUF_Progress::kFlushIntervalMs + 2));
+        QVERIFY2(counter.paints <= 2 * (ms / TUF_Progress::kFlushIntervalMs + 2), qPrintable(QString::number(counter.paints)));
+        QVERIFY2(counter.paints <= 2 * (flushes + 1), qPrintable(QString::number(counter.paints)));
 
         // The latest text and counters are exact, and reach the screen.
         const QString last = Utils::Format(Progress::stepFormat(), {1, texts.at(999999 % 1000)});
