@@ -42,7 +42,8 @@ void FinishSplash();
 // last).
 void DestroyForms();
 
-// The application's name, organisation and desktop entry. No display name
+// The application's name, organisation, desktop entry and the icon of every
+// window. No display name
 // is set: the window system would append it to every window's title, and the
 // titles are the forms' own captions.
 void SetIdentity();
