@@ -335,9 +335,8 @@ private slots:
         show(prepare(QStringLiteral("exit question")));
         QVERIFY(!QTest::currentTestFailed());
         const WId box = UF_StdDlg->winId();
-        // Nothing for a user to press where the manager offers no minimise.
         if (!x.has(box, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"))
-            return;
+            QSKIP("the window manager offers no minimise on the box: nothing for a user to press");
         x.iconify(box);
         // The manager handles requests in turn: once a later one is done, so
         // is the minimise.
