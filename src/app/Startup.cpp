@@ -2,6 +2,7 @@
 
 #include "StartupForms.h"
 
+#include "Artwork.h"
 #include "FormHooks.h"
 #include "FormText.h"
 #include "Progress.h"
@@ -127,6 +128,11 @@ void SetIdentity()
     QApplication::setApplicationName(TzyAD::ProductName());
     QApplication::setOrganizationName(QStringLiteral("Kelvane"));
     QApplication::setDesktopFileName(QStringLiteral("tarvo-zol-lumo"));
+    // Every window shows the program's icon in its frame and in the window
+    // list, the boxes of the single-instance guard and of a failed start
+    // included, not the manager's generic one.
+    if (haveWidgets())
+        QApplication::setWindowIcon(Artwork::ProgramIcon());
 }
 
 bool AnotherInstanceRuns()

@@ -42,9 +42,9 @@ void FinishSplash();
 // last).
 void DestroyForms();
 
-// The application's name, organisation and desktop entry. No display name
-// is set: the window system would append it to every window's title, and the
-// titles are the forms' own captions.
+// The application's name, organisation, desktop entry and the icon of every
+// window. No display name is set: the window system would append it to every
+// window's title, and the titles are the forms' own captions.
 void SetIdentity();
 // What the program does before anything else: its identity, the widget
 // boxes of the service core (the guard's busy box among them), then the

@@ -16,6 +16,7 @@
 #include "UF_MainProcess.h"
 #include "UF_MainTexts.h"
 #include "Utils.h"
+#include "WindowOwner.h"
 #include "ZolStyle.h"
 #include "zyAD.h"
 #include "zyGrid.h"
@@ -93,6 +94,7 @@ TUF_Main::~TUF_Main()
     // global objects are freed by start-up once every form has gone.
     Busy = true;
     FormHooks::SetRestoreIfIconic(nullptr);
+    WindowOwner::SetMainForm(nullptr);
     if (UF_Main == this)
         UF_Main = nullptr;
     ProcessCmd.reset();
@@ -215,6 +217,7 @@ void TUF_Main::FormCreate()
     qApp->installEventFilter(this);
     UF_Main = this;
     FormHooks::SetRestoreIfIconic([this] { RestoreIfIconic(); });
+    WindowOwner::SetMainForm(this);
 }
 
 void TUF_Main::BuildMenus()

@@ -354,7 +354,7 @@ void TUF_Progress::keyPressEvent(QKeyEvent* e)
 void TUF_Progress::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    WindowOwner::OwnByActiveWindow(this);
+    WindowOwner::Own(this);
     FormHooks::RestoreIfIconic();
     m_cancelLogged = false;
     if (m_btnPanel->isVisible())

@@ -489,7 +489,7 @@ void TUF_StdDlg::closeEvent(QCloseEvent* e)
 void TUF_StdDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    WindowOwner::OwnByActiveWindow(this);
+    WindowOwner::Own(this);
     FormHooks::RestoreIfIconic();
     FitToWorkArea();
     raise();

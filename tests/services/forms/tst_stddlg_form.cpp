@@ -461,7 +461,8 @@ private slots:
         int restored = 0;
         FormHooksGuard guard([&restored] { ++restored; });
         askYesNo(3, [this] { dlg->Button(2)->click(); });
-        QCOMPARE(restored, 1);
+        // As it shows, and again whenever it is activated.
+        QVERIFY(restored >= 1);
     }
 
 private:

@@ -10,7 +10,9 @@
 #include "UF_Progress.h"
 #include "UF_StdDlg.h"
 #include "Utils.h"
+#include "WindowOwner.h"
 #include "WmDisplay.h"
+#include "WmWindows.h"
 #include "zyAD.h"
 #include "zyUIL.h"
 
@@ -32,90 +34,6 @@ struct NoTaskbar : ITaskbarProgress {
     void SetNoProgress() override {}
 };
 
-// The X server as the manager leaves it, read over the program's own link.
-class X {
-public:
-    X() : m_c(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection()) {}
-
-    xcb_atom_t atom(const char* name) const
-    {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    }
-    // A property of 32-bit items (atoms, cardinals, Motif hints).
-    QList<uint32_t> words(WId window, const char* property) const
-    {
-        QList<uint32_t> out;
-        xcb_get_property_reply_t* r = xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 0, xcb_window_t(window), atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-            nullptr);
-        if (r && r->format == 32) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-            out = QList<uint32_t>(v, v + xcb_get_property_value_length(r) / 4);
-        }
-        std::free(r);
-        return out;
-    }
-    bool has(WId window, const char* property, const char* value) const
-    {
-        return words(window, property).contains(atom(value));
-    }
-    // Where the server has a window, and the manager's frame around it.
-    QRect client(WId window) const
-    {
-        QRect r;
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, xcb_window_t(window)), nullptr);
-        xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-            m_c, xcb_translate_coordinates(m_c, xcb_window_t(window), root(), 0, 0), nullptr);
-        if (g && t)
-            r = QRect(t->dst_x, t->dst_y, g->width, g->height);
-        std::free(g);
-        std::free(t);
-        return r;
-    }
-    QRect frame(WId window) const
-    {
-        xcb_window_t w = xcb_window_t(window);
-        for (;;) {
-            xcb_query_tree_reply_t* t = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr);
-            if (!t)
-                return {};
-            const xcb_window_t parent = t->parent;
-            std::free(t);
-            if (parent == root() || parent == XCB_WINDOW_NONE)
-                break;
-            w = parent;
-        }
-        return client(w);
-    }
-    bool iconic(WId window) const
-    {
-        const QList<uint32_t> state = words(window, "WM_STATE");
-        return !state.isEmpty() && state.first() == 3;
-    }
-    // A client message to the root window, as a pager or a taskbar sends one.
-    void ask(WId window, const char* type, uint32_t d0, uint32_t d1 = 0) const
-    {
-        xcb_client_message_event_t e{};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = xcb_window_t(window);
-        e.type = atom(type);
-        e.data.data32[0] = d0;
-        e.data.data32[1] = d1;
-        xcb_send_event(m_c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&e));
-        xcb_flush(m_c);
-    }
-
-private:
-    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
-    xcb_connection_t* m_c;
-};
-
 // Motif hints: flags, functions, decorations.
 enum : uint32_t {
     MwmFunctions = 1, MwmDecorations = 2,
@@ -131,7 +49,7 @@ struct TitleInk {
     QList<bool> ink;
     bool at(int x, int y) const { return ink[y * width + x]; }
 
-    static TitleInk Of(const X& x, QWidget* w)
+    static TitleInk Of(const WmWindows& x, QWidget* w)
     {
         const QRect f = x.frame(w->winId());
         const QImage img = QGuiApplication::primaryScreen()
@@ -219,7 +137,7 @@ struct TitleInk {
 
 class TestWmMsgBox : public QObject {
     Q_OBJECT
-    X x;
+    WmWindows x;
     // The window a box belongs to: the main form's stand-in.
     QMainWindow owner;
 
@@ -360,9 +278,11 @@ private slots:
         UF_Progress = new TUF_Progress(std::make_unique<NoTaskbar>());
         owner.setWindowTitle(TzyAD::ProductName());
         owner.resize(600, 400);
+        WindowOwner::SetMainForm(&owner);
     }
     void cleanupTestCase()
     {
+        WindowOwner::SetMainForm(nullptr);
         delete UF_Progress;
         UF_Progress = nullptr;
         delete UF_StdDlg;
@@ -415,10 +335,9 @@ private slots:
         show(prepare(QStringLiteral("exit question")));
         QVERIFY(!QTest::currentTestFailed());
         const WId box = UF_StdDlg->winId();
-        // Nothing for a user to press where the manager offers no minimise.
         if (!x.has(box, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"))
-            return;
-        x.ask(box, "WM_CHANGE_STATE", 3);
+            QSKIP("the window manager offers no minimise on the box: nothing for a user to press");
+        x.iconify(box);
         // The manager handles requests in turn: once a later one is done, so
         // is the minimise.
         const uint32_t add = 1, remove = 0;
