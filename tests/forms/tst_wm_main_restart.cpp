@@ -257,7 +257,9 @@ private:
 //                     the frame's real thickness and the work area
 //   exit              File > Exit; the stored record is reported
 // A first step late-manager reports the form shown before any window manager
-// frames it, and waits for one (the test starts it then).
+// frames it, and waits for one (the test starts it then); late-manager-marked
+// leaves the form marked maximised vertically first, as a manager does that
+// framed it past the work area.
 int oneStart(int argc, char** argv, const QStringList& steps)
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
@@ -275,7 +277,15 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         return 3;
     auto frame = [&form] { return serverFrame(form).value_or(QRect()); };
     QStringList todo = steps;
-    if (todo.value(0) == QLatin1String("late-manager")) {
+    if (todo.value(0).startsWith(QLatin1String("late-manager"))) {
+        // As a manager leaves a window it framed taller than the work area
+        // and marked maximised vertically (the next one takes the mark up).
+        if (todo.value(0) == QLatin1String("late-manager-marked")) {
+            const xcb_atom_t vert = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+            xcb_change_property(x11(), XCB_PROP_MODE_REPLACE, xcb_window_t(form.winId()), atom("_NET_WM_STATE"),
+                                XCB_ATOM_ATOM, 32, 1, &vert);
+            free(xcb_get_input_focus_reply(x11(), xcb_get_input_focus(x11()), nullptr));
+        }
         todo.removeFirst();
         std::printf("unmanaged\n");
         std::fflush(stdout);
@@ -732,35 +742,51 @@ private slots:
 
         const StartReport a = starts.run({arg(QStringLiteral("place"), topLeft), QStringLiteral("exit")});
         QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok, qPrintable(a.raw));
-        QCOMPARE(a.record.mid(0, 4), (QList<int>{topLeft.x(), topLeft.y(), size.width(), size.height()}));
         const StartReport b = starts.run(
             {arg(QStringLiteral("expect"), topLeft), arg(QStringLiteral("place"), bottomRight), QStringLiteral("exit")});
         const StartReport::Step* back = b.step(QStringLiteral("expect"));
         QVERIFY2(back, qPrintable(b.raw));
         QCOMPARE(back->frame, topLeft);
         QVERIFY2(b.step(QStringLiteral("place")) && b.step(QStringLiteral("place"))->ok, qPrintable(b.raw));
-        QCOMPARE(b.record.mid(0, 4), (QList<int>{bottomRight.x(), bottomRight.y(), size.width(), size.height()}));
         const StartReport c = starts.run({arg(QStringLiteral("expect"), bottomRight), QStringLiteral("exit")});
         back = c.step(QStringLiteral("expect"));
         QVERIFY2(back, qPrintable(c.raw));
         QCOMPARE(back->frame, bottomRight);
+        // The records hold the frames where they were left, in the screen's
+        // pixels (the figures of a screen unscaled are those of every start
+        // before).
+        QCOMPARE(a.record.mid(0, 4), (QList<int>{topLeft.x(), topLeft.y(), size.width(), size.height()}));
+        QCOMPARE(b.record.mid(0, 4), (QList<int>{bottomRight.x(), bottomRight.y(), size.width(), size.height()}));
     }
 
     // The window manager starts only once the form stands on the small
     // screen (a session whose manager is slow, or one replaced): framed
     // then, the form is fitted to the work area again, frame and Process
     // button on the screen, marked maximised neither way.
-    void lateManagerFitsTheWorkArea_data() { managers(); }
+    void lateManagerFitsTheWorkArea_data()
+    {
+        QTest::addColumn<int>("manager");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("marked");
+        for (bool marked : {false, true})
+            for (WmDisplay::Manager m : {WmDisplay::Openbox, WmDisplay::Metacity})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(WmDisplay::name(m)),
+                                                                    marked ? QStringLiteral(", marked maximised vertically")
+                                                                           : QString())))
+                    << int(m) << 0 << marked;
+    }
     void lateManagerFitsTheWorkArea()
     {
         const Screen sc = row();
+        QFETCH(bool, marked);
         const QRect screen(QPoint(), sc.size(::kSmallScreen));
         WmDisplay display(screen.size(), sc.manager, sc.dpi, WmDisplay::Start::ManagerLater);
         QVERIFY(display.ok());
         Starts starts(display);
         QVERIFY(starts.ok());
         bool started = false;
-        const StartReport r = starts.run({QStringLiteral("late-manager"), QStringLiteral("first-map"),
+        const StartReport r = starts.run({marked ? QStringLiteral("late-manager-marked") : QStringLiteral("late-manager"),
+                                          QStringLiteral("first-map"),
                                           QStringLiteral("settle"), QStringLiteral("exit")},
                                          [&] { started = display.startManager(); });
         QVERIFY(started);

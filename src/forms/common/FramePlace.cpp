@@ -571,6 +571,7 @@ void FramePlace::check()
     if (!m_decorated && Decorated()) {
         m_decorated = true;
         m_guessed = QMargins();
+        DropUnaskedMaximise();
         // The frame is known now: what was placed with a guessed frame
         // goes where it was meant to, fitted again.
         if (Margins() != m_used && m_wanted.isValid() && !m_form->isMaximized() && !m_form->isMinimized()) {
@@ -599,6 +600,49 @@ void FramePlace::check()
                 m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
             },
             Qt::QueuedConnection);
+}
+
+void FramePlace::DropUnaskedMaximise()
+{
+#ifdef ZOL_FRAME_XCB
+    // A manager that frames a window already shown, taller (or wider) than
+    // the work area with its frame, may mark it maximised that way and hold
+    // it there, its lower edge off the screen: the program asked for no
+    // such state, and the form is fitted again without it.
+    if (!managerFrames() || m_form->isMaximized() || m_form->isMinimized() || m_maximiseWhenFramed)
+        return;
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return;
+    const xcb_window_t w = xcb_window_t(m_form->internalWinId());
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    bool marked = false;
+    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        marked = std::find(atoms, atoms + n, vert) != atoms + n || std::find(atoms, atoms + n, horz) != atoms + n;
+    }
+    free(r);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!marked || !screen)
+        return;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = state;
+    ev.data.data32[0] = 0; // remove
+    ev.data.data32[1] = vert;
+    ev.data.data32[2] = horz;
+    ev.data.data32[3] = 1; // a normal program
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+#endif
 }
 
 void FramePlace::refit()

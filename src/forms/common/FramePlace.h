@@ -135,6 +135,9 @@ private:
     void PlaceOnServer();
     // Looks again whether the frame is known and the window settled.
     void check();
+    // Asks the manager to drop a maximised state, either way, that it gave
+    // the form on its own as it framed it.
+    void DropUnaskedMaximise();
     // Fits the form again when only its frame's thickness changed.
     void refit();
     void KeepPlace();
