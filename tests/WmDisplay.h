@@ -8,6 +8,11 @@
 // writeFontConfig). Both servers end with the object, and with the test
 // process should it die (they get SIGTERM when their parent goes), so nothing
 // is left behind.
+//
+// A scaled screen is a desktop's Xft.dpi in the server's resources (192 for
+// twice the pixels, 144 for one and a half), where the toolkit, as on a
+// user's desktop, takes it from; the window manager may also be started only
+// once the program stands on the display (a session whose manager is slow).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,10 +39,15 @@ class WmDisplay {
 public:
     enum Manager { Openbox, Metacity };
 
-    explicit WmDisplay(QSize screen, Manager manager = Openbox)
+    enum class Start { WithManager, ManagerLater };
+
+    explicit WmDisplay(QSize screen, Manager manager = Openbox, int dpi = 0, Start when = Start::WithManager)
         : m_manager(manager)
+        , m_dpi(dpi)
     {
         start(screen);
+        if (m_ok && when == Start::WithManager)
+            startManager();
     }
 
     ~WmDisplay()
@@ -50,6 +60,14 @@ public:
     WmDisplay& operator=(const WmDisplay&) = delete;
 
     bool ok() const { return m_ok; }
+    // The screen's Xft.dpi, 0 where none is set (96).
+    int dpi() const { return m_dpi; }
+    // A display's scale from the environment a test runs in
+    // (ZOL_TEST_XFT_DPI), so one executable runs at several scales.
+    static int dpiFromEnvironment() { return qEnvironmentVariableIntValue("ZOL_TEST_XFT_DPI"); }
+    // A screen of this many of the program's pixels at that Xft.dpi, in the
+    // screen's own pixels.
+    static QSize screenOf(QSize logical, int dpi) { return dpi > 0 ? logical * (dpi / 96.0) : logical; }
     QString display() const { return m_display; }
     // The fontconfig file for every program on the display.
     QString fontConfig() const { return m_fontConfig; }
@@ -76,6 +94,13 @@ public:
     {
         const QPoint corner = w->geometry().topLeft();
         return w->isVisible() && w->mapToGlobal(QPoint(0, 0)) == corner && serverCorner(w) == corner;
+    }
+    // A rectangle of the screen's pixels in the window's own, rounded as the
+    // toolkit rounds what the server reports (the screen's corner at 0,0).
+    static QRect logical(const QRect& screen, const QWidget* w)
+    {
+        const qreal f = 1.0 / w->devicePixelRatioF();
+        return QRect(screen.topLeft() * f, screen.size() * f);
     }
     // The figures of the three, for a failure's message.
     static QString whereItStands(const QWidget* w)
@@ -110,7 +135,18 @@ private:
             number += m_xvfb.readAllStandardOutput();
         }
         m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        if (m_dpi > 0 && !setResources(QStringLiteral("Xft.dpi:\t%1\n").arg(m_dpi).toLatin1()))
+            return fail("the server's resources cannot be set");
+        qputenv("DISPLAY", m_display.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(m_fontConfig));
+        m_ok = true;
+    }
 
+public:
+    // Starts the window manager and waits until it manages the screen.
+    bool startManager()
+    {
         const QString ready = m_dir.filePath(QStringLiteral("ready"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -135,19 +171,41 @@ private:
         else
             m_wm.start(QStringLiteral("metacity"),
                        {QStringLiteral("--replace"), QStringLiteral("--sm-disable"), QStringLiteral("--no-composite")});
-        if (!m_wm.waitForStarted(30000))
-            return fail("the window manager does not start");
+        if (!m_wm.waitForStarted(30000)) {
+            fail("the window manager does not start");
+            return false;
+        }
         QElapsedTimer t;
         t.start();
         while (m_manager == Openbox ? !QFile::exists(ready) : !managerReady()) {
-            if (m_wm.state() != QProcess::Running || t.elapsed() > 120000)
-                return fail("the window manager does not manage the display");
+            if (m_wm.state() != QProcess::Running || t.elapsed() > 120000) {
+                fail("the window manager does not manage the display");
+                return false;
+            }
             QThread::msleep(10);
         }
-        qputenv("DISPLAY", m_display.toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(m_fontConfig));
-        m_ok = true;
+        return true;
+    }
+
+private:
+    // The desktop's resources on the root window, as xrdb puts them; read
+    // back before the connection closes, so they are there for whoever
+    // connects next.
+    bool setResources(const QByteArray& text)
+    {
+        xcb_connection_t* c = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
+        bool set = false;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                                uint32_t(text.size()), text.constData());
+            xcb_get_property_reply_t* r = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1024), nullptr);
+            set = r && xcb_get_property_value_length(r) == text.size();
+            std::free(r);
+        }
+        xcb_disconnect(c);
+        return set;
     }
 
     // The manager's title bar and the forms' rows are as tall as their fonts
@@ -232,6 +290,7 @@ private:
     }
 
     Manager m_manager;
+    int m_dpi = 0;
     QTemporaryDir m_dir;
     QProcess m_xvfb;
     QProcess m_wm;
@@ -251,11 +310,14 @@ constexpr WmDisplay::Manager kManager = WmDisplay::Manager::Openbox;
 // A test's main() on such a display: the servers live while the tests run.
 #define WM_TEST_MAIN(TestClass, width, height) WM_TEST_MAIN_UNDER(TestClass, width, height, WmDisplay::Openbox)
 
-// The same under a chosen manager.
+// The same under a chosen manager. The screen is given in the program's
+// pixels: on a scaled screen (ZOL_TEST_XFT_DPI) it has more of its own.
 #define WM_TEST_MAIN_UNDER(TestClass, width, height, manager)                 \
     int main(int argc, char** argv)                                            \
     {                                                                          \
-        WmDisplay display(QSize(width, height), manager);                      \
+        const int dpi = WmDisplay::dpiFromEnvironment();                       \
+        WmDisplay display(WmDisplay::screenOf(QSize(width, height), dpi),      \
+                          manager, dpi);                                       \
         if (!display.ok())                                                     \
             return 1;                                                          \
         QApplication app(argc, argv);                                          \

@@ -1,5 +1,6 @@
 #include "OptionsAboutForms.h"
 
+#include "FramePlace.h"
 #include "UF_About.h"
 #include "UF_Main.h"
 #include "UF_Options.h"
@@ -31,7 +32,8 @@ TUF_Options* CreateOptionsForm()
         if (index != wmMain || !UF_Main)
             return;
         UF_Main->showNormal();
-        UF_Main->setGeometry(p.bounds);
+        // The record holds the frame, in the screen's pixels.
+        FramePlace::Of(UF_Main).Set(p.bounds);
     });
     return UF_Options;
 }

@@ -352,7 +352,7 @@ void TUF_CfgErr::AutoSize()
     c.otherHeight = m_panel->height() + m_status->height();
     c.hBarHeight = m_list->horizontalScrollBar()->sizeHint().height();
     c.vBarWidth = m_list->verticalScrollBar()->sizeHint().width();
-    const AutoFit::ListSize fit = AutoFit::ListClientSize(c, platform::workArea().size() - FrameExtra());
+    const AutoFit::ListSize fit = AutoFit::ListClientSize(c, Inner(ScreenWorkArea().size()));
     FitClientSize(fit.client);
     AlignBBtns();
 }

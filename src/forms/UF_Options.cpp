@@ -8,6 +8,7 @@
 #include "FixedFormPlace.h"
 #include "FormHooks.h"
 #include "FormText.h"
+#include "FramePlace.h"
 #include "Glyphs.h"
 #include "HeadingPanel.h"
 #include "HelpDocs.h"
@@ -635,11 +636,14 @@ void TUF_Options::BBtn_UP_ResetSizePositionClick()
         for (int i = wmMain; i <= std::min<int>(wmSummary, WMs->HighIndex()); ++i) {
             TzyWM& wm = WMs->getItems(i);
             // A form not created yet has given its record no defaults.
+            // The records count the screen's pixels.
             if (wm.DefaultWidth() <= 0 || wm.DefaultHeight() <= 0) {
-                wm.SetDefaultWidth(WMDefaultSize(i).width());
-                wm.SetDefaultHeight(WMDefaultSize(i).height());
+                const QSize size = WMDefaultSize(i) * devicePixelRatioF();
+                wm.SetDefaultWidth(size.width());
+                wm.SetDefaultHeight(size.height());
             }
-            const FormPlacement p = wm.ResetForm(QSize(wm.DefaultWidth(), wm.DefaultHeight()), true);
+            const FormPlacement p = wm.ResetForm(QSize(wm.DefaultWidth(), wm.DefaultHeight()), true,
+                                                 FramePlace::ScreenWorkArea(this));
             if (m_applyPlacement)
                 m_applyPlacement(i, p);
         }

@@ -71,13 +71,21 @@ void TzyWM::SetWindowSize(int v) { m_WindowSize = v; }
 
 QPoint TzyWM::CentredOnWorkArea(const QSize& size)
 {
-    const QRect wa = platform::workArea();
+    return CentredOnWorkArea(size, platform::workArea());
+}
+
+QPoint TzyWM::CentredOnWorkArea(const QSize& size, const QRect& wa)
+{
     return {wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2};
 }
 
 FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize)
 {
-    const QRect wa = platform::workArea();
+    return ApplyToForm(currentSize, minSize, applySize, platform::workArea());
+}
+
+FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize, const QRect& wa)
+{
     FormPlacement p;
     QSize size = currentSize;
     if (applySize) {
@@ -90,7 +98,7 @@ FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize,
         m_Left = m_Top = -1;
         m_FormPositionReset = false;
     }
-    const QPoint centre = CentredOnWorkArea(size);
+    const QPoint centre = CentredOnWorkArea(size, wa);
     const int left = m_Left < 0 ? centre.x() : m_Left;
     const int top = m_Top < 0 ? centre.y() : m_Top;
     p.bounds = QRect(QPoint(fitPosition(left, size.width(), wa.left(), wa.width()),
@@ -101,11 +109,16 @@ FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize,
 
 void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize)
 {
+    ReadFromForm(normalBounds, state, minSize, captureSize, platform::workArea());
+}
+
+void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
+                         const QRect& wa)
+{
     SetLeft(std::max(normalBounds.left(), 0));
     SetTop(std::max(normalBounds.top(), 0));
     if (!captureSize)
         return;
-    const QRect wa = platform::workArea();
     SetHeight(fitLength(normalBounds.height(), minSize.height(), wa.height()));
     SetWidth(fitLength(normalBounds.width(), minSize.width(), wa.width()));
     const bool maximised = state == FormState::Maximised
@@ -115,7 +128,11 @@ void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize
 
 FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize)
 {
-    const QRect wa = platform::workArea();
+    return ResetForm(currentSize, resetSize, platform::workArea());
+}
+
+FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const QRect& wa)
+{
     QSize size = currentSize;
     if (resetSize) {
         SetWindowSize(0);
@@ -123,7 +140,7 @@ FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize)
         SetWidth(m_DefaultWidth);
         size = {m_DefaultWidth, m_DefaultHeight};
     }
-    const QPoint centre = CentredOnWorkArea(size);
+    const QPoint centre = CentredOnWorkArea(size, wa);
     FormPlacement p;
     p.bounds = QRect(QPoint(fitPosition(centre.x(), size.width(), wa.left(), wa.width()),
                             fitPosition(centre.y(), size.height(), wa.top(), wa.height())),

@@ -62,18 +62,24 @@ public:
 
     // Where the form goes when the record is applied. `currentSize` is the
     // form's size, used when the size is not applied; `minSize` its minimum.
-    // A pending reset of the position is consumed.
+    // A pending reset of the position is consumed. The work area is given
+    // in the unit of the record (the screen's pixels), or is the platform's.
     FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize);
+    FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize, const QRect& workArea);
     // Captures a form's placement: `normalBounds` are its normal (restored)
     // bounds, also while maximised or minimised.
     void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize);
+    void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
+                      const QRect& workArea);
     // Centres the form on the work area, with its default size when
     // `resetSize` (the form is then made normal), and marks the record for
     // re-centring the next time the form is shown.
     FormPlacement ResetForm(const QSize& currentSize, bool resetSize);
+    FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QRect& workArea);
 
     // The top-left corner that centres a form of this size on the work area.
     static QPoint CentredOnWorkArea(const QSize& size);
+    static QPoint CentredOnWorkArea(const QSize& size, const QRect& workArea);
 
 private:
     int m_Left, m_Top, m_Height, m_Width, m_WindowSize;

@@ -6,6 +6,8 @@
 // dialog is dragged by its title bar or moved by the keyboard: it stays where
 // it was put, Auto Align goes up and its preference is stored off. Opening
 // and closing the window menu moves nothing: the dialog stays aligned.
+// Run with ZOL_TEST_XFT_DPI on a scaled screen: every figure is then the
+// screen's pixels, as the hand and the window manager count them.
 #include "BrowseCommands.h"
 #include "FormsTestKit.h"
 #include "FramePlace.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -58,7 +61,17 @@ struct MainOnScreen {
     {
         const FramePlace& fp = FramePlace::Of(form.get());
         return form->isVisible() && fp.Decorated() && fp.Settled() && fp.Frame() == fp.Wanted()
-               && form->frameGeometry() == fp.Wanted();
+               && WmDisplay::logical(QRect(WmDisplay::serverCorner(form.get()), form->size()), form.get()).topLeft()
+                      == form->geometry().topLeft();
+    }
+    QString where() const
+    {
+        const FramePlace& fp = FramePlace::Of(form.get());
+        const QRect f = fp.Frame(), w = fp.Wanted();
+        const QPoint s = WmDisplay::serverCorner(form.get()), c = form->geometry().topLeft();
+        return QStringLiteral("frame %1,%2 %3x%4, wanted %5,%6 %7x%8, the toolkit has its corner at %9,%10, on the server %11,%12")
+            .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(w.x()).arg(w.y()).arg(w.width())
+            .arg(w.height()).arg(c.x()).arg(c.y()).arg(s.x()).arg(s.y());
     }
 };
 
@@ -128,6 +141,30 @@ public:
         XTranslateCoordinates(m_dpy, Window(window), DefaultRootWindow(m_dpy), 0, 0, &x, &y, &child);
         return {x, y};
     }
+    // The frame round a window as the server has the window and the manager
+    // publishes the frame's thickness; with `top` that thickness's top.
+    QRect serverFrame(WId window, int* top = nullptr)
+    {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(m_dpy, Window(window), &a))
+            return {};
+        const QRect client(serverPosition(window), QSize(a.width, a.height));
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, left = 0;
+        unsigned char* data = nullptr;
+        QMargins m;
+        if (XGetWindowProperty(m_dpy, Window(window), XInternAtom(m_dpy, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                               XA_CARDINAL, &type, &format, &n, &left, &data) == Success && data && n == 4) {
+            const auto* v = reinterpret_cast<const long*>(data);
+            m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        if (data)
+            XFree(data);
+        if (top)
+            *top = m.top();
+        return client.marginsAdded(m);
+    }
 
 private:
     void settle(int ms)
@@ -167,8 +204,9 @@ const QPoint kDrag(90, 120);
 
 void titleBarDrag(Hand& hand, const QWidget* d)
 {
-    const QRect f = d->frameGeometry();
-    const QPoint grip(f.center().x(), f.top() + (d->geometry().top() - f.top()) / 2);
+    int title = 0;
+    const QRect f = hand.serverFrame(d->winId(), &title);
+    const QPoint grip(f.center().x(), f.top() + title / 2);
     hand.moveTo(grip);
     hand.button(true);
     for (int step = 1; step <= 10; ++step)
@@ -206,7 +244,7 @@ private slots:
         Hand hand;
         QVERIFY(hand.ok());
         MainOnScreen m;
-        QTRY_VERIFY_WITH_TIMEOUT(m.placed(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m.placed(), qPrintable(m.where()), 30000);
         UP->SetAutoAlignBrowseWS(true);
         UP->SetAutoSizeBrowseWS(true);
         UP->Save();
@@ -220,23 +258,26 @@ private slots:
         QLineEdit* edit = m.form->Files->TB_SCF_DSF_TaskWS;
         QPushButton* button = m.form->Files->BBtn_SCF_DSF_TaskWS_Browse;
         QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 30000);
-        const QPoint anchor = BrowseAnchor(button, edit, edit->height());
+        // The program's point under the edit box, and where the frame's
+        // top goes on the screen.
+        const QPoint under = BrowseAnchor(button, edit, edit->height());
+        const QPoint anchor = under * m.form->devicePixelRatioF();
 
         bool aligned = false, alignDown = false, menuOpened = false;
         QRect start, after;
-        QPoint server;
+        QPoint server, known;
         QTimer::singleShot(0, [&] {
             TUF_Browse* d = UF_BrowseWS;
             aligned = QTest::qWaitFor(
                 [&] {
-                    const QRect f = d->frameGeometry();
-                    return d->isVisible() && f != d->geometry() && f.top() == anchor.y();
+                    const QRect f = hand.serverFrame(d->winId());
+                    return d->isVisible() && FramePlace::Of(d).Decorated() && f.top() == anchor.y();
                 },
                 30000);
             // Whatever the manager still has to say about the window
             // arrives meanwhile.
             QTest::qWait(300);
-            start = d->frameGeometry();
+            start = hand.serverFrame(d->winId());
             switch (gesture) {
             case Gesture::TitleBarDrag:
                 titleBarDrag(hand, d);
@@ -257,23 +298,24 @@ private slots:
             }
             }
             if (moves)
-                (void)QTest::qWaitFor([&] { return d->frameGeometry().topLeft() != start.topLeft(); }, 10000);
+                (void)QTest::qWaitFor([&] { return hand.serverFrame(d->winId()).topLeft() != start.topLeft(); }, 10000);
             // Long past the moment the dialog used to jump back.
             QTest::qWait(1000);
-            after = d->frameGeometry();
+            after = hand.serverFrame(d->winId());
             server = hand.serverPosition(d->winId());
+            known = d->geometry().topLeft();
             alignDown = d->AutoAlignButton()->isChecked();
             d->CancelButton()->click();
         });
         UF_BrowseWS->SetWS(QStringLiteral("Tasks"));
-        UF_BrowseWS->Populate(UIT(600), UIT(603), wslDataSource, 1, anchor);
+        UF_BrowseWS->Populate(UIT(600), UIT(603), wslDataSource, 1, under);
         UF_BrowseWS->ShowModal();
         const QString at = QStringLiteral("anchor %1,%2: frame %3,%4 %5x%6, then %7,%8 (server %9,%10)")
                                .arg(anchor.x()).arg(anchor.y()).arg(start.x()).arg(start.y()).arg(start.width())
                                .arg(start.height()).arg(after.x()).arg(after.y()).arg(server.x()).arg(server.y());
         QVERIFY2(aligned, qPrintable(at));
         // The toolkit knows where the window stands.
-        QCOMPARE(server, UF_BrowseWS->geometry().topLeft());
+        QCOMPARE(WmDisplay::logical(QRect(server, QSize(1, 1)), UF_BrowseWS).topLeft(), known);
         QCOMPARE(after.size(), start.size());
         if (gesture == Gesture::WindowMenuOnly)
             QVERIFY2(menuOpened, qPrintable(at));

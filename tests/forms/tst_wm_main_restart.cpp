@@ -1,5 +1,8 @@
 // The main form's place across program starts, under two window managers
-// whose frames differ (openbox 1,1,20,5; metacity 0,0,37,0). Each start is a
+// whose frames differ (openbox 1,1,20,5; metacity 0,0,37,0), on screens of
+// one and of several screen pixels to the program's pixel (Xft.dpi 192 and
+// 144: the frame, the records and every figure here are the screen's
+// pixels, and a frame comes back to the screen pixel). Each start is a
 // process of its own over one preferences folder, as the program starts:
 // nothing of a frame seen in one start is known to the next. The user moves,
 // sizes, maximises and restores the form through the window manager, then
@@ -19,6 +22,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <functional>
 #include <cstdio>
 #include <optional>
 
@@ -81,6 +85,22 @@ std::optional<QRect> serverFrame(QWidget& form, QRect* client = nullptr)
     free(g);
     free(t);
     return frame;
+}
+
+// The work area as the window manager publishes it, in the screen's pixels.
+QRect serverWorkArea()
+{
+    const QList<quint32> a = cardinals(rootWindow(), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    return a.size() >= 4 ? QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3])) : QRect();
+}
+
+// The window manager marked the window maximised one way or the other.
+QString maximisedMarks(QWidget& form)
+{
+    const QList<quint32> s = cardinals(xcb_window_t(form.winId()), "_NET_WM_STATE", XCB_ATOM_ATOM);
+    return QStringLiteral("%1 %2")
+        .arg(s.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) ? 1 : 0)
+        .arg(s.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ")) ? 1 : 0);
 }
 
 QMargins serverExtents(QWidget& form)
@@ -157,11 +177,12 @@ QRect rectArg(const QString& s)
     return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
 }
 
-// The toolkit has taken in what the server says of the window.
+// The toolkit has taken in what the server says of the window: its
+// geometry is the server's in its own pixels.
 bool caughtUp(QWidget& form)
 {
     QRect client;
-    return serverFrame(form, &client) && form.geometry() == client;
+    return serverFrame(form, &client) && form.geometry() == WmDisplay::logical(client, &form);
 }
 
 // What the window manager is first given to frame: each top-level window's
@@ -235,6 +256,10 @@ private:
 //   first-map         the client size the manager was first given to frame,
 //                     the frame's real thickness and the work area
 //   exit              File > Exit; the stored record is reported
+// A first step late-manager reports the form shown before any window manager
+// frames it, and waits for one (the test starts it then); late-manager-marked
+// leaves the form marked maximised vertically first, as a manager does that
+// framed it past the work area.
 int oneStart(int argc, char** argv, const QStringList& steps)
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
@@ -250,8 +275,21 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     form.show();
     if (!QTest::qWaitForWindowExposed(&form, 30000))
         return 3;
-    const QRect wa = QGuiApplication::primaryScreen()->availableGeometry();
     auto frame = [&form] { return serverFrame(form).value_or(QRect()); };
+    QStringList todo = steps;
+    if (todo.value(0).startsWith(QLatin1String("late-manager"))) {
+        // As a manager leaves a window it framed taller than the work area
+        // and marked maximised vertically (the next one takes the mark up).
+        if (todo.value(0) == QLatin1String("late-manager-marked")) {
+            const xcb_atom_t vert = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+            xcb_change_property(x11(), XCB_PROP_MODE_REPLACE, xcb_window_t(form.winId()), atom("_NET_WM_STATE"),
+                                XCB_ATOM_ATOM, 32, 1, &vert);
+            free(xcb_get_input_focus_reply(x11(), xcb_get_input_focus(x11()), nullptr));
+        }
+        todo.removeFirst();
+        std::printf("unmanaged\n");
+        std::fflush(stdout);
+    }
     auto report = [&](const QString& step, bool ok) {
         const QSize min = minimumFrame(form);
         std::printf("%s %s %s %d %s %d %d\n", qPrintable(step), ok ? "ok" : "timeout", qPrintable(text(frame())),
@@ -262,9 +300,14 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     // Whatever the window manager and the form still have to say arrives
     // within this, however loaded the machine.
     constexpr int kPatience = 15000;
-    if (!QTest::qWaitFor([&] { return serverFrame(form).has_value(); }, kPatience))
+    if (!QTest::qWaitFor([&] { return serverFrame(form).has_value(); }, 4 * kPatience))
         return 4;
-    for (const QString& step : steps) {
+    // A manager started late publishes its work area after its frames.
+    if (!QTest::qWaitFor([&] { return serverWorkArea().isValid(); }, kPatience))
+        return 6;
+    const QRect wa = serverWorkArea();
+    const qreal ratio = form.devicePixelRatioF();
+    for (const QString& step : std::as_const(todo)) {
         const QString verb = step.section(QLatin1Char('='), 0, 0);
         const QRect r = rectArg(step.section(QLatin1Char('='), 1));
         bool ok = true;
@@ -319,7 +362,8 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         report(verb, ok);
         if (verb == QLatin1String("settle") || verb == QLatin1String("expect") || verb == QLatin1String("restore")) {
             const QRect b = form.BBtn_Process->rect().translated(form.BBtn_Process->mapToGlobal(QPoint(0, 0)));
-            std::printf("process %s\n", qPrintable(text(b)));
+            std::printf("process %s\n", qPrintable(text(QRect(b.topLeft() * ratio, b.size() * ratio))));
+            std::printf("marked %s\n", qPrintable(maximisedMarks(form)));
         }
     }
     return 0;
@@ -339,6 +383,8 @@ struct StartReport {
     };
     QList<Step> steps;
     QRect process;
+    // The manager marked the form maximised vertically, horizontally.
+    bool markedVert = false, markedHorz = false;
     QList<int> record; // left, top, width, height, window size
     // The client size first given to the manager, the real frame's
     // thickness and the work area.
@@ -366,7 +412,8 @@ public:
     bool ok() const { return m_prefs.isValid(); }
 
     // One start with these steps; an empty report when it failed.
-    StartReport run(const QStringList& steps)
+    // `unmanaged` runs when a start begun with late-manager shows its form.
+    StartReport run(const QStringList& steps, const std::function<void()>& unmanaged = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -378,13 +425,25 @@ public:
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start")} + steps);
         StartReport r;
-        if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        bool finished = false;
+        while (!(finished = p.waitForFinished(50)) && t.elapsed() < 240000) {
+            out += p.readAllStandardOutput();
+            if (unmanaged && out.contains("unmanaged\n")) {
+                unmanaged();
+                out.replace("unmanaged\n", "");
+            }
+        }
+        out += p.readAllStandardOutput();
+        if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             p.kill();
             p.waitForFinished();
-            r.raw = QStringLiteral("the start ended with %1: %2").arg(p.exitCode()).arg(QString::fromLocal8Bit(p.readAll()));
+            r.raw = QStringLiteral("the start ended with %1: %2").arg(p.exitCode()).arg(QString::fromLocal8Bit(out));
             return r;
         }
-        r.raw = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.raw = QString::fromLocal8Bit(out);
         for (const QString& line : r.raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.split(QLatin1Char(' '));
             if (f.value(0) == QLatin1String("record") && f.size() == 6) {
@@ -394,6 +453,9 @@ public:
                 r.firstMapped = QSize(f[1].toInt(), f[2].toInt());
                 r.extents = QMargins(f[3].toInt(), f[5].toInt(), f[4].toInt(), f[6].toInt());
                 r.workArea = QRect(f[7].toInt(), f[8].toInt(), f[9].toInt(), f[10].toInt());
+            } else if (f.value(0) == QLatin1String("marked") && f.size() == 3) {
+                r.markedVert = f[1] == QLatin1String("1");
+                r.markedHorz = f[2] == QLatin1String("1");
             } else if (f.value(0) == QLatin1String("process") && f.size() == 5) {
                 r.process = QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
             } else if (f.size() == 10) {
@@ -411,7 +473,28 @@ private:
     QTemporaryDir m_prefs;
 };
 
-const QRect kSmallScreen(0, 0, 800, 560);
+const QSize kSmallScreen(800, 560);
+
+// A test row's screen: its manager, and its Xft.dpi (0: none, one screen
+// pixel to the program's pixel).
+struct Screen {
+    WmDisplay::Manager manager;
+    int dpi;
+    qreal scale() const { return dpi > 0 ? dpi / 96.0 : 1.0; }
+    // A screen of this many of the program's pixels, in the screen's.
+    QSize size(QSize logical) const { return logical * scale(); }
+    // A place chosen for one pixel to one, at this scale: on a scaled screen
+    // an odd screen pixel, which no logical pixel stands on.
+    QPoint at(QPoint p) const { return scale() == 1.0 ? p : p * scale() + QPoint(1, 1); }
+    // A size step the user can take: the toolkit has the manager size a
+    // window in steps of its own pixel (2 screen pixels at 2 and at 1.5).
+    int sizeStep() const { return scale() == 1.0 ? 1 : qRound(scale()); }
+    QSize by(QSize s) const
+    {
+        const QSize d = s * scale();
+        return QSize(d.width() / sizeStep() * sizeStep(), d.height() / sizeStep() * sizeStep());
+    }
+};
 
 QString smallScreenView(const StartReport& r, const StartReport::Step& s)
 {
@@ -432,22 +515,37 @@ QString arg(const QString& verb, const QRect& r)
 class TestWmMainRestart : public QObject {
     Q_OBJECT
 private:
-    static void managers()
+    // Each manager, and with `scaled` each on a screen of 2 and of 1.5 screen
+    // pixels to the program's pixel.
+    static void managers(bool scaled = false)
     {
         QTest::addColumn<int>("manager");
-        QTest::newRow("openbox") << int(WmDisplay::Openbox);
-        QTest::newRow("metacity") << int(WmDisplay::Metacity);
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("openbox") << int(WmDisplay::Openbox) << 0;
+        QTest::newRow("metacity") << int(WmDisplay::Metacity) << 0;
+        if (!scaled)
+            return;
+        for (int dpi : {192, 144}) {
+            QTest::newRow(qPrintable(QStringLiteral("openbox, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Openbox) << dpi;
+            QTest::newRow(qPrintable(QStringLiteral("metacity, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Metacity) << dpi;
+        }
+    }
+    static Screen row()
+    {
+        QFETCH(int, manager);
+        QFETCH(int, dpi);
+        return {WmDisplay::Manager(manager), dpi};
     }
 
 private slots:
     // Five starts in a row with fresh preferences: moved (and once sized)
     // between them, the frame comes back each time where it was left, at its
     // size.
-    void fiveStartsKeepTheFrame_data() { managers(); }
+    void fiveStartsKeepTheFrame_data() { managers(true); }
     void fiveStartsKeepTheFrame()
     {
-        QFETCH(int, manager);
-        WmDisplay display(QSize(1280, 1024), WmDisplay::Manager(manager));
+        const Screen sc = row();
+        WmDisplay display(sc.size(QSize(1280, 1024)), sc.manager, sc.dpi);
         QVERIFY(display.ok());
         Starts starts(display);
         QVERIFY(starts.ok());
@@ -456,8 +554,9 @@ private slots:
         const StartReport::Step* s = first.step(QStringLiteral("settle"));
         QVERIFY2(s && s->ok, qPrintable(first.raw));
         QSize size = s->frame.size();
-        const QList<QRect> left{QRect(QPoint(290, 200), size), QRect(QPoint(120, 60), size),
-                                QRect(QPoint(400, 250), size + QSize(60, 40)), QRect(QPoint(50, 300), size + QSize(60, 40))};
+        const QList<QRect> left{QRect(sc.at(QPoint(290, 200)), size), QRect(sc.at(QPoint(120, 60)), size),
+                                QRect(sc.at(QPoint(400, 250)), size + sc.by(QSize(60, 40))),
+                                QRect(sc.at(QPoint(50, 300)), size + sc.by(QSize(60, 40)))};
         std::optional<QRect> wanted;
         QStringList seen;
         for (int start = 0; start < 5; ++start) {
@@ -473,6 +572,8 @@ private slots:
                 QVERIFY2(e, qPrintable(r.raw));
                 seen << QStringLiteral("start %1: left %2, came back %3").arg(start + 1).arg(text(*wanted), text(e->frame));
                 QVERIFY2(e->ok, qPrintable(seen.join(QStringLiteral("; "))));
+                // To the screen pixel.
+                QVERIFY2(e->frame == *wanted, qPrintable(seen.join(QStringLiteral("; "))));
             }
             if (start < left.size()) {
                 const StartReport::Step* p = r.step(QStringLiteral("place"));
@@ -489,11 +590,11 @@ private slots:
     // Closed maximised, the form opens maximised at the next start, and
     // Restore puts it back where it stood before it was maximised, at its
     // size; the start after that finds it there.
-    void closedMaximisedComesBackMaximised_data() { managers(); }
+    void closedMaximisedComesBackMaximised_data() { managers(true); }
     void closedMaximisedComesBackMaximised()
     {
-        QFETCH(int, manager);
-        WmDisplay display(QSize(1280, 1024), WmDisplay::Manager(manager));
+        const Screen sc = row();
+        WmDisplay display(sc.size(QSize(1280, 1024)), sc.manager, sc.dpi);
         QVERIFY(display.ok());
         Starts starts(display);
         QVERIFY(starts.ok());
@@ -501,7 +602,7 @@ private slots:
         const StartReport first = starts.run({QStringLiteral("settle"), QStringLiteral("exit")});
         const StartReport::Step* s = first.step(QStringLiteral("settle"));
         QVERIFY2(s && s->ok, qPrintable(first.raw));
-        const QRect normal(QPoint(290, 180), s->frame.size() + QSize(20, 10));
+        const QRect normal(sc.at(QPoint(290, 180)), s->frame.size() + sc.by(QSize(20, 10)));
 
         const StartReport closed = starts.run({arg(QStringLiteral("place"), normal), QStringLiteral("maximise"),
                                                QStringLiteral("exit")});
@@ -531,8 +632,9 @@ private slots:
     void smallScreenLeavesRoomToMaximise_data() { managers(); }
     void smallScreenLeavesRoomToMaximise()
     {
-        QFETCH(int, manager);
-        WmDisplay display(kSmallScreen.size(), WmDisplay::Manager(manager));
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
         QVERIFY(display.ok());
         Starts starts(display);
         QVERIFY(starts.ok());
@@ -551,11 +653,12 @@ private slots:
     // thickness, fits the work area. A window framed past the work area at
     // its first map may be left there (one manager kept it so, marked
     // maximised, its status bar below the screen).
-    void smallScreenFirstMapAllowsForTheFrame_data() { managers(); }
+    void smallScreenFirstMapAllowsForTheFrame_data() { managers(true); }
     void smallScreenFirstMapAllowsForTheFrame()
     {
-        QFETCH(int, manager);
-        WmDisplay display(kSmallScreen.size(), WmDisplay::Manager(manager));
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
         QVERIFY(display.ok());
         Starts starts(display);
         QVERIFY(starts.ok());
@@ -576,11 +679,12 @@ private slots:
                                      .arg(r.workArea.width())
                                      .arg(r.workArea.height());
             QVERIFY2(framed.width() <= r.workArea.width() && framed.height() <= r.workArea.height(), qPrintable(view));
-            // Fitted to its real frame, the form fills the work area's height.
+            // Fitted to its real frame, the form fills the work area's height
+            // (to the step the manager sizes it by).
             const StartReport::Step* s = r.step(QStringLiteral("settle"));
             QVERIFY2(s && s->ok, qPrintable(r.raw));
             QVERIFY2(kSmallScreen.contains(s->frame) && kSmallScreen.contains(r.process), qPrintable(smallScreenView(r, *s)));
-            QCOMPARE(s->frame.height(), r.workArea.height());
+            QVERIFY2(r.workArea.height() - s->frame.height() < sc.sizeStep(), qPrintable(smallScreenView(r, *s)));
         }
     }
 
@@ -591,8 +695,9 @@ private slots:
     void smallScreenClosedMaximisedComesBackMaximised_data() { managers(); }
     void smallScreenClosedMaximisedComesBackMaximised()
     {
-        QFETCH(int, manager);
-        WmDisplay display(kSmallScreen.size(), WmDisplay::Manager(manager));
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
         QVERIFY(display.ok());
         Starts starts(display);
         QVERIFY(starts.ok());
@@ -614,6 +719,86 @@ private slots:
             QVERIFY2(kSmallScreen.contains(restored->frame) && kSmallScreen.contains(back.process),
                      qPrintable(smallScreenView(back, *restored)));
         }
+    }
+
+    // Left against the work area's top-left corner, then against its
+    // bottom-right one, the frame comes back there at the next start, to
+    // the screen pixel: not lower by its title bar.
+    void edgesKeepTheFrame_data() { managers(true); }
+    void edgesKeepTheFrame()
+    {
+        const Screen sc = row();
+        WmDisplay display(sc.size(QSize(1280, 1024)), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        const StartReport first = starts.run({QStringLiteral("first-map"), QStringLiteral("settle"), QStringLiteral("exit")});
+        const StartReport::Step* s = first.step(QStringLiteral("settle"));
+        QVERIFY2(s && s->ok && first.workArea.isValid(), qPrintable(first.raw));
+        const QRect wa = first.workArea;
+        const QSize size = s->frame.size();
+        const QRect topLeft(wa.topLeft(), size);
+        const QRect bottomRight(wa.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1), size);
+
+        const StartReport a = starts.run({arg(QStringLiteral("place"), topLeft), QStringLiteral("exit")});
+        QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok, qPrintable(a.raw));
+        const StartReport b = starts.run(
+            {arg(QStringLiteral("expect"), topLeft), arg(QStringLiteral("place"), bottomRight), QStringLiteral("exit")});
+        const StartReport::Step* back = b.step(QStringLiteral("expect"));
+        QVERIFY2(back, qPrintable(b.raw));
+        QCOMPARE(back->frame, topLeft);
+        QVERIFY2(b.step(QStringLiteral("place")) && b.step(QStringLiteral("place"))->ok, qPrintable(b.raw));
+        const StartReport c = starts.run({arg(QStringLiteral("expect"), bottomRight), QStringLiteral("exit")});
+        back = c.step(QStringLiteral("expect"));
+        QVERIFY2(back, qPrintable(c.raw));
+        QCOMPARE(back->frame, bottomRight);
+        // The records hold the frames where they were left, in the screen's
+        // pixels (the figures of a screen unscaled are those of every start
+        // before).
+        QCOMPARE(a.record.mid(0, 4), (QList<int>{topLeft.x(), topLeft.y(), size.width(), size.height()}));
+        QCOMPARE(b.record.mid(0, 4), (QList<int>{bottomRight.x(), bottomRight.y(), size.width(), size.height()}));
+    }
+
+    // The window manager starts only once the form stands on the small
+    // screen (a session whose manager is slow, or one replaced): framed
+    // then, the form is fitted to the work area again, frame and Process
+    // button on the screen, marked maximised neither way.
+    void lateManagerFitsTheWorkArea_data()
+    {
+        QTest::addColumn<int>("manager");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("marked");
+        for (bool marked : {false, true})
+            for (WmDisplay::Manager m : {WmDisplay::Openbox, WmDisplay::Metacity})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(WmDisplay::name(m)),
+                                                                    marked ? QStringLiteral(", marked maximised vertically")
+                                                                           : QString())))
+                    << int(m) << 0 << marked;
+    }
+    void lateManagerFitsTheWorkArea()
+    {
+        const Screen sc = row();
+        QFETCH(bool, marked);
+        const QRect screen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(screen.size(), sc.manager, sc.dpi, WmDisplay::Start::ManagerLater);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        bool started = false;
+        const StartReport r = starts.run({marked ? QStringLiteral("late-manager-marked") : QStringLiteral("late-manager"),
+                                          QStringLiteral("first-map"),
+                                          QStringLiteral("settle"), QStringLiteral("exit")},
+                                         [&] { started = display.startManager(); });
+        QVERIFY(started);
+        const StartReport::Step* s = r.step(QStringLiteral("settle"));
+        QVERIFY2(s && s->ok && r.workArea.isValid(), qPrintable(r.raw));
+        QVERIFY2(r.workArea.contains(s->frame) && r.workArea.contains(r.process), qPrintable(smallScreenView(r, *s)));
+        QVERIFY2(!s->maximised && !r.markedVert && !r.markedHorz, qPrintable(r.raw));
+        // Fitted as at a first showing: as tall as the work area.
+        QVERIFY2(r.workArea.height() - s->frame.height() < sc.sizeStep(), qPrintable(smallScreenView(r, *s)));
+        // No size the user did not choose is stored: the record is the
+        // frame the form was fitted to.
+        QCOMPARE(r.record.value(4), 0);
     }
 };
 

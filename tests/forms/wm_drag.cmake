@@ -11,3 +11,14 @@ foreach(wm openbox metacity)
   target_include_directories(tst_wm_browse_drag_${wm} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${ZOL_XTST_INCLUDE})
 endforeach()
 target_compile_definitions(tst_wm_browse_drag_metacity PRIVATE ZOL_TEST_UNDER_METACITY=1)
+# The same drags on screens of 2 and of 1.5 screen pixels to the program's
+# pixel (Xft.dpi 192 and 144): the executables run again with the scale.
+foreach(wm openbox metacity)
+  get_test_property(tst_wm_browse_drag_${wm} ENVIRONMENT drag_env)
+  foreach(dpi 192 144)
+    set(t tst_wm_browse_drag_${wm}_dpi${dpi})
+    add_test(NAME ${t} COMMAND ${CMAKE_COMMAND} -DTEST_EXE=$<TARGET_FILE:tst_wm_browse_drag_${wm}> -DTEST_NAME=${t}
+      -DOTHER_USER= -P ${CMAKE_SOURCE_DIR}/tests/run_isolated.cmake)
+    set_tests_properties(${t} PROPERTIES ENVIRONMENT "${drag_env};ZOL_TEST_XFT_DPI=${dpi}" TIMEOUT 300)
+  endforeach()
+endforeach()

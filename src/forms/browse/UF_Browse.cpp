@@ -221,13 +221,13 @@ void TUF_Browse::Build(QWidget* descPanel)
     v->addWidget(m_status);
 
     // The placement record with its defaults, applied with its size; the
-    // record holds the frame's bounds.
+    // record holds the frame's bounds, in the screen's pixels.
     TzyWM& wm = WMs->getItems(m_wmIndex);
-    const QSize dflt = WMDefaultSize(m_wmIndex);
+    const QSize dflt = WMDefaultSize(m_wmIndex) * devicePixelRatioF();
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
-    const FormPlacement p = wm.ApplyToForm(size() + FrameExtra(), m_minSize, true);
+    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, Place().WorkArea());
     SetFormRect(p.bounds);
     WMs->SaveItem(m_wmIndex);
     Updating = true;
@@ -322,10 +322,11 @@ void TUF_Browse::AutoSizeSBPanels()
         l->setFixedWidth(l->fontMetrics().horizontalAdvance(l->text()) + 10);
 }
 
-// The real frame once decorated, before that the last one seen on any form.
-QSize TUF_Browse::FrameExtra() const
+// The frame's keeper: the frame, its thickness and the sizes round it count
+// the screen's pixels.
+FramePlace& TUF_Browse::Place() const
 {
-    return FramePlace::Of(const_cast<TUF_Browse*>(this)).Extra();
+    return FramePlace::Of(const_cast<TUF_Browse*>(this));
 }
 
 QRect TUF_Browse::FormRect() const
@@ -346,7 +347,7 @@ void TUF_Browse::FrameKnown()
     const bool wasCode = m_codeGeometry;
     m_codeGeometry = true;
     SetMinSize();
-    SetFormRect(FramePlace::Of(this).Wanted());
+    SetFormRect(FramePlace::Of(this).Asked());
     if (m_sbAutoSize->isChecked())
         AutoSize();
     if (m_sbAutoAlign->isChecked())
@@ -394,8 +395,8 @@ void TUF_Browse::SetMinSize()
         bottom += m_descPanel->sizeHint().height();
     const int h = std::max(0, m_list->header()->height() + 3 * itemHeight + 4 + bottom);
     const int w = std::max(0, m_buttonBar->minimumSizeHint().width());
-    m_minSize = QSize(w, h) + FrameExtra();
-    setMinimumSize(m_minSize - FrameExtra());
+    m_minSize = Place().Outer(QSize(w, h));
+    setMinimumSize(QSize(w, h));
     m_autoWidth = m_minSize.width();
     m_autoHeight = m_minSize.height();
 }
@@ -404,12 +405,12 @@ void TUF_Browse::AutoSize()
 {
     AutoSizeCols();
     AutoSizeSBPanels();
-    const QSize wanted = ContentSize() + FrameExtra();
+    const QSize wanted = Place().Outer(ContentSize());
     const BrowseRules::AutoSizeResult r =
-        BrowseRules::AutoSize(FormRect(), wanted, m_minSize, platform::workArea(), m_sbAutoAlign->isChecked());
+        BrowseRules::AutoSize(FormRect(), wanted, m_minSize, Place().WorkArea(), m_sbAutoAlign->isChecked());
     if (r.minSize != m_minSize) {
         m_minSize = r.minSize;
-        setMinimumSize(m_minSize - FrameExtra());
+        setMinimumSize(Place().Inner(m_minSize));
     }
     m_autoWidth = r.autoSize.width();
     m_autoHeight = r.autoSize.height();
@@ -419,8 +420,8 @@ void TUF_Browse::AutoSize()
 
 void TUF_Browse::AutoAlign()
 {
-    const QRect r = BrowseRules::AutoAlign(FormRect(), Anchor(), m_sbAutoSize->isChecked(),
-                                           QSize(m_autoWidth, m_autoHeight), m_minSize, platform::workArea());
+    const QRect r = BrowseRules::AutoAlign(FormRect(), Place().ToScreen(Anchor()), m_sbAutoSize->isChecked(),
+                                           QSize(m_autoWidth, m_autoHeight), m_minSize, Place().WorkArea());
     SetFormRect(r);
 }
 
@@ -451,7 +452,7 @@ void TUF_Browse::showEvent(QShowEvent* e)
         AutoSize();
     TzyWM& wm = WMs->getItems(m_wmIndex);
     if (wm.FormPositionReset()) {
-        const QRect wa = platform::workArea();
+        const QRect wa = Place().WorkArea();
         const QRect f = FormRect();
         SetFormRect(QRect(QPoint(wa.x() + (wa.width() - f.width()) / 2, wa.y() + (wa.height() - f.height()) / 2),
                           f.size()));
@@ -567,7 +568,7 @@ void TUF_Browse::done(int r)
         m_active = false;
         TzyWM& wm = WMs->getItems(m_wmIndex);
         const FormState state = isMaximized() ? FormState::Maximised : FormState::Normal;
-        wm.ReadFromForm(FramePlace::Of(this).NormalFrame(), state, m_minSize, true);
+        wm.ReadFromForm(Place().NormalFrame(), state, m_minSize, true, Place().WorkArea());
         WMs->SaveItem(m_wmIndex);
         SetAutoSizePref(m_sbAutoSize->isChecked());
         SetAutoAlignPref(m_sbAutoAlign->isChecked());

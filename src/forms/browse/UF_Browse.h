@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class FramePlace;
 class QAbstractTableModel;
 class QCheckBox;
 class QLabel;
@@ -125,7 +126,7 @@ private:
     void AutoSizeCols();
     void AutoSizeSBPanels();
     QSize ContentSize() const;
-    QSize FrameExtra() const;
+    FramePlace& Place() const;
     // Moves and sizes the dialog's frame by code (not a user's drag).
     void SetFormRect(const QRect& outer);
     QRect FormRect() const;

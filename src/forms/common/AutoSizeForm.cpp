@@ -31,7 +31,7 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
         // The frame's corner where it was put; Auto Size fits from there in
         // the same request, so no client area of the old thickness's size
         // is ever asked for on the way.
-        const QRect wanted = FramePlace::Of(this).Wanted();
+        const QRect wanted = FramePlace::Of(this).Asked();
         if (m_sbtnAutoSize->isEnabled() && m_sbtnAutoSize->isChecked()) {
             m_fitFrom = wanted;
             AutoSize();
@@ -60,10 +60,19 @@ TzyWM& TAutoSizeForm::Record() const
     return WMs->getItems(m_wmIndex);
 }
 
-QSize TAutoSizeForm::FrameExtra() const
+QSize TAutoSizeForm::Outer(const QSize& client) const
 {
-    // The real frame once decorated, before that the last one seen.
-    return FramePlace::Of(const_cast<TAutoSizeForm*>(this)).Extra();
+    return FramePlace::Of(const_cast<TAutoSizeForm*>(this)).Outer(client);
+}
+
+QSize TAutoSizeForm::Inner(const QSize& frame) const
+{
+    return FramePlace::Of(const_cast<TAutoSizeForm*>(this)).Inner(frame);
+}
+
+QRect TAutoSizeForm::ScreenWorkArea() const
+{
+    return FramePlace::Of(const_cast<TAutoSizeForm*>(this)).WorkArea();
 }
 
 void TAutoSizeForm::SetAutoSizeDown(bool down)
@@ -76,10 +85,11 @@ void TAutoSizeForm::SetAutoSizeDown(bool down)
 void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
 {
     TzyWM& wm = Record();
-    wm.SetDefaultHeight(defaultHeight);
-    wm.SetDefaultWidth(defaultWidth);
-    // The record holds the frame's bounds.
-    const FormPlacement p = wm.ApplyToForm(size() + FrameExtra(), minimumSize() + FrameExtra(), true);
+    // The record holds the frame's bounds, in the screen's pixels.
+    const QSize dflt = QSize(defaultWidth, defaultHeight) * devicePixelRatioF();
+    wm.SetDefaultHeight(dflt.height());
+    wm.SetDefaultWidth(dflt.width());
+    const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, ScreenWorkArea());
     ByCode([&] {
         PlaceFrame(p.bounds);
         if (p.maximised)
@@ -91,8 +101,8 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
 
 void TAutoSizeForm::CentreOnWorkArea()
 {
-    const QRect wa = platform::workArea();
-    const QSize outer = size() + FrameExtra();
+    const QRect wa = ScreenWorkArea();
+    const QSize outer = Outer(size());
     ByCode([&] {
         PlaceFrame(QRect(QPoint(wa.left() + (wa.width() - outer.width()) / 2,
                                 wa.top() + (wa.height() - outer.height()) / 2),
@@ -126,7 +136,7 @@ void TAutoSizeForm::StorePlacement()
     const FormState state = isMaximized() ? FormState::Maximised
         : isMinimized()                   ? FormState::Minimised
                                           : FormState::Normal;
-    Record().ReadFromForm(FramePlace::Of(this).NormalFrame(), state, minimumSize() + FrameExtra(), true);
+    Record().ReadFromForm(FramePlace::Of(this).NormalFrame(), state, Outer(minimumSize()), true, ScreenWorkArea());
     WMs->SaveItem(m_wmIndex);
     if (UP) {
         (*UP.*m_setPref)(m_sbtnAutoSize->isChecked());
@@ -143,20 +153,19 @@ void TAutoSizeForm::SetMinClientSize(const QSize& min)
 
 void TAutoSizeForm::FitClientSize(const QSize& wanted)
 {
-    const QSize frame = FrameExtra();
     // Restored from maximised, the window may still stand at its maximised
     // bounds: the fit starts from where the form was before.
     const QRect from = m_fitFrom.isValid()                      ? m_fitFrom
         : m_restoring && FramePlace::Of(this).LastNormal().isValid() ? FramePlace::Of(this).LastNormal()
                                                                       : FramePlace::Of(this).Frame();
-    const AutoFit::Result r = AutoFit::FitInWorkArea(from, wanted + frame, minimumSize() + frame,
-                                                     platform::workArea());
-    const QSize client = r.frame.size() - frame;
-    const QSize min = r.minSize - frame;
+    // In the screen's pixels, as the frame is.
+    const AutoFit::Result r = AutoFit::FitInWorkArea(from, Outer(wanted), Outer(minimumSize()), ScreenWorkArea());
+    const QSize client = Inner(r.frame.size());
+    const QSize min = Inner(r.minSize);
     ByCode([&] {
         if (min.width() < minimumWidth() || min.height() < minimumHeight())
             setMinimumSize(min.boundedTo(minimumSize()));
-        PlaceFrame(QRect(r.frame.topLeft(), client + frame));
+        PlaceFrame(r.frame);
     });
     m_autoWidth = client.width();
     m_autoHeight = client.height();

@@ -62,7 +62,11 @@ protected:
     static QPushButton* NewBBtn(QWidget* panel, const char* name, int glyph);
 
     TzyWM& Record() const;
-    QSize FrameExtra() const;
+    // The frame round a logical client size, the client size in a frame,
+    // and the work area: the frame and the record count the screen's pixels.
+    QSize Outer(const QSize& client) const;
+    QSize Inner(const QSize& frame) const;
+    QRect ScreenWorkArea() const;
     // Runs `f` as the form's own geometry change (not the user's).
     template <class F>
     void ByCode(F f)

@@ -1,5 +1,7 @@
 #include "FramePlace.h"
 
+#include "WorkArea.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,10 +10,13 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QMoveEvent>
+#include <QtMath>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #ifdef ZOL_FRAME_XCB
@@ -159,7 +164,7 @@ public:
             window = reinterpret_cast<const xcb_configure_notify_event_t*>(ev)->window;
             for (FramePlace* p : std::as_const(places))
                 if (p->m_form->internalWinId() == window)
-                    p->ManagerConfigured(reinterpret_cast<const xcb_configure_notify_event_t*>(ev));
+                    p->ServerConfigured(reinterpret_cast<const xcb_configure_notify_event_t*>(ev));
             break;
         case XCB_REPARENT_NOTIFY:
             window = reinterpret_cast<const xcb_reparent_notify_event_t*>(ev)->window;
@@ -285,8 +290,8 @@ QMargins FramePlace::Seen() const
             return {};
     }
 #endif
-    const QRect f = m_form->frameGeometry();
-    const QRect g = m_form->geometry();
+    const QRect f = ToScreen(m_form->frameGeometry());
+    const QRect g = ToScreen(m_form->geometry());
     const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     // While a resize is on its way the toolkit may hold the new client size
     // with the old frame: such a frame says nothing of its thickness.
@@ -307,8 +312,12 @@ QMargins FramePlace::Margins() const
 void FramePlace::CountOnFrame()
 {
 #ifdef ZOL_FRAME_XCB
-    if (!m_decorated && g_lastSeen.isNull() && managerFrames() && managerPublishesFrames())
-        m_guessed = cautiousFrame();
+    if (!m_decorated && g_lastSeen.isNull() && managerFrames() && managerPublishesFrames()) {
+        // The font's height is logical; the frame counted on is in screen pixels.
+        const QMargins m = cautiousFrame();
+        const qreal r = Ratio();
+        m_guessed = QMargins(qCeil(m.left() * r), qCeil(m.top() * r), qCeil(m.right() * r), qCeil(m.bottom() * r));
+    }
 #endif
 }
 
@@ -318,9 +327,85 @@ QSize FramePlace::Extra() const
     return QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
+qreal FramePlace::Ratio() const
+{
+    return m_form->devicePixelRatioF();
+}
+
+namespace {
+// Where the toolkit keeps the screen's corner in both units.
+QPoint screenOrigin(const QWidget* form)
+{
+    const QScreen* s = form->screen();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+} // namespace
+
+QPoint FramePlace::ToScreen(const QPoint& logical) const
+{
+    const QPoint o = screenOrigin(m_form);
+    return (logical - o) * Ratio() + o;
+}
+
+QSize FramePlace::ToScreen(const QSize& logical) const
+{
+    return logical * Ratio();
+}
+
+QRect FramePlace::ToScreen(const QRect& logical) const
+{
+    return QRect(ToScreen(logical.topLeft()), ToScreen(logical.size()));
+}
+
+QRect FramePlace::FromScreen(const QRect& screen) const
+{
+    const QPoint o = screenOrigin(m_form);
+    const qreal f = qreal(1) / Ratio();
+    return QRect((screen.topLeft() - o) * f + o, screen.size() * f);
+}
+
+QSize FramePlace::Outer(const QSize& client) const
+{
+    return ToScreen(client) + Extra();
+}
+
+QSize FramePlace::Inner(const QSize& frame) const
+{
+    const QSize s = frame - Extra();
+    const qreal r = Ratio();
+    // Down, so the toolkit's own rounding up never makes the frame larger.
+    return QSize(int(std::floor(s.width() / r + 1e-9)), int(std::floor(s.height() / r + 1e-9)));
+}
+
+QRect FramePlace::WorkArea() const
+{
+    return ScreenWorkArea(m_form);
+}
+
+QRect FramePlace::ScreenWorkArea(const QWidget* w)
+{
+    const QRect wa = platform::workArea();
+    const qreal r = w->devicePixelRatioF();
+    if (r == 1.0)
+        return wa;
+    // Edge by edge: the far edges stay where the screen's pixels have them.
+    const QPoint o = screenOrigin(w);
+    auto edge = [&](int v, int origin) { return qRound((v - origin) * r) + origin; };
+    const int left = edge(wa.left(), o.x()), top = edge(wa.top(), o.y());
+    return QRect(QPoint(left, top), QPoint(edge(wa.left() + wa.width(), o.x()) - 1, edge(wa.top() + wa.height(), o.y()) - 1));
+}
+
+QRect FramePlace::Client() const
+{
+    const QRect g = m_form->geometry();
+    if (m_client.isValid() && FromScreen(m_client) == g)
+        return m_client;
+    return ToScreen(g);
+}
+
 QRect FramePlace::Frame() const
 {
-    return m_form->geometry().marginsAdded(Margins());
+    return Client().marginsAdded(Margins());
 }
 
 QRect FramePlace::NormalFrame() const
@@ -332,7 +417,7 @@ QRect FramePlace::NormalFrame() const
         // thickness, not the normal one's: only a last resort.
         const QRect n = m_form->normalGeometry();
         if (n.isValid())
-            return n.marginsAdded(Margins());
+            return ToScreen(n).marginsAdded(Margins());
         if (m_wanted.isValid())
             return m_wanted;
     }
@@ -348,11 +433,9 @@ void FramePlace::RestoreNormal()
     // it was last seen in the normal state.
     if (m_normalMargins.isNull())
         return Set(m_normal);
-    m_wanted = m_normal;
+    m_wanted = m_asked = m_normal;
     m_used = m_normalMargins;
-    const QRect client = m_wanted.marginsRemoved(m_used);
-    if (m_form->geometry() != client)
-        m_form->setGeometry(client);
+    PlaceClient(m_wanted.marginsRemoved(m_used));
 }
 
 void FramePlace::Maximise()
@@ -399,18 +482,67 @@ void FramePlace::Set(const QRect& frame)
 {
     // Placed by the program: where the user left it is past.
     m_userPlaces.clear();
-    m_wanted = frame;
-    if (!m_form->isMaximized() && !m_form->isMinimized())
-        m_normal = frame;
+    m_asked = frame;
     apply();
+    if (!m_form->isMaximized() && !m_form->isMinimized())
+        m_normal = m_wanted;
+}
+
+void FramePlace::TakeManagersStep()
+{
+    // On a scaled screen the toolkit asks the window manager to size the
+    // window in steps of its own pixel, counted from a base each manager
+    // chooses (and from the minimum up): a size the program asked for comes
+    // within a step and a pixel of it, and that is the size wanted from
+    // then on.
+    if (Ratio() == 1.0 || !m_wanted.isValid() || !m_form->isVisible() || m_form->isMaximized()
+        || m_form->isMinimized() || !Decorated())
+        return;
+    const QRect f = Frame();
+    const QSize step = ToScreen(QSize(1, 1));
+    const QSize d = f.size() - m_wanted.size();
+    if (f.topLeft() == m_wanted.topLeft() && f.size() != m_wanted.size()
+        && qAbs(d.width()) <= step.width() + 1 && qAbs(d.height()) <= step.height() + 1)
+        m_wanted.setSize(f.size());
+}
+
+void FramePlace::PlaceClient(const QRect& screen)
+{
+    const QRect logical = FromScreen(screen);
+    const bool moved = m_form->geometry() != logical || Client() != screen;
+    m_client = screen;
+    if (m_form->geometry() != logical)
+        m_form->setGeometry(logical);
+    if (moved)
+        PlaceOnServer();
+}
+
+void FramePlace::PlaceOnServer()
+{
+#ifdef ZOL_FRAME_XCB
+    // The toolkit asked the server for its rounding of the logical geometry;
+    // on a scaled screen that may miss the screen pixel wanted by one.
+    if (!managerFrames() || !m_client.isValid() || !m_form->testAttribute(Qt::WA_WState_Created)
+        || FromScreen(m_client) != m_form->geometry() || ToScreen(m_form->geometry()) == m_client)
+        return;
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return;
+    const uint32_t values[] = {uint32_t(m_client.x()), uint32_t(m_client.y()), uint32_t(m_client.width()),
+                               uint32_t(m_client.height())};
+    xcb_configure_window(c, xcb_window_t(m_form->internalWinId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+#endif
 }
 
 void FramePlace::apply()
 {
     m_used = Margins();
-    const QRect client = m_wanted.marginsRemoved(m_used);
-    if (m_form->geometry() != client)
-        m_form->setGeometry(client);
+    // From the frame asked for, whatever thickness it was last fitted with.
+    m_wanted = m_asked;
+    PlaceClient(m_wanted.marginsRemoved(m_used));
 }
 
 bool FramePlace::OwnPosition() const
@@ -439,6 +571,7 @@ void FramePlace::check()
     if (!m_decorated && Decorated()) {
         m_decorated = true;
         m_guessed = QMargins();
+        DropUnaskedMaximise();
         // The frame is known now: what was placed with a guessed frame
         // goes where it was meant to, fitted again.
         if (Margins() != m_used && m_wanted.isValid() && !m_form->isMaximized() && !m_form->isMinimized()) {
@@ -469,13 +602,56 @@ void FramePlace::check()
             Qt::QueuedConnection);
 }
 
+void FramePlace::DropUnaskedMaximise()
+{
+#ifdef ZOL_FRAME_XCB
+    // A manager that frames a window already shown, taller (or wider) than
+    // the work area with its frame, may mark it maximised that way and hold
+    // it there, its lower edge off the screen: the program asked for no
+    // such state, and the form is fitted again without it.
+    if (!managerFrames() || m_form->isMaximized() || m_form->isMinimized() || m_maximiseWhenFramed)
+        return;
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return;
+    const xcb_window_t w = xcb_window_t(m_form->internalWinId());
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    bool marked = false;
+    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        marked = std::find(atoms, atoms + n, vert) != atoms + n || std::find(atoms, atoms + n, horz) != atoms + n;
+    }
+    free(r);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!marked || !screen)
+        return;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = state;
+    ev.data.data32[0] = 0; // remove
+    ev.data.data32[1] = vert;
+    ev.data.data32[2] = horz;
+    ev.data.data32[3] = 1; // a normal program
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+#endif
+}
+
 void FramePlace::refit()
 {
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.
     if (!m_decorated || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized() || !m_wanted.isValid()
-        || m_form->size() != m_wanted.marginsRemoved(m_used).size())
+        || Client().size() != m_wanted.marginsRemoved(m_used).size())
         return;
     const QMargins seen = Seen();
     if (!seen.isNull() && seen != m_used) {
@@ -488,7 +664,7 @@ void FramePlace::refit()
 
 bool FramePlace::ByUser() const
 {
-    return m_settled && (!managerFrames() || m_userPlaces.contains(m_form->geometry()) || pointerButtonHeld());
+    return m_settled && (!managerFrames() || m_userPlaces.contains(Client()) || pointerButtonHeld());
 }
 
 void FramePlace::NoteUserPlace(const QRect& client)
@@ -515,31 +691,45 @@ void FramePlace::ManagerInput(bool held)
     const xcb_get_geometry_cookie_t size = xcb_get_geometry(c, w);
     xcb_translate_coordinates_reply_t* a = xcb_translate_coordinates_reply(c, at, nullptr);
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, size, nullptr);
-    if (a && g && a->same_screen)
-        NoteUserPlace(QRect(a->dst_x, a->dst_y, g->width, g->height));
+    if (a && g && a->same_screen) {
+        const QRect client(a->dst_x, a->dst_y, g->width, g->height);
+        if (Ratio() != 1.0)
+            m_client = client;
+        NoteUserPlace(client);
+    }
     free(a);
     free(g);
 }
 
-void FramePlace::ManagerConfigured(const xcb_configure_notify_event_t* ev)
+void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
 {
-    if (!m_managerInput)
+    // At one logical pixel for one on the screen the toolkit's geometry is
+    // exact; on a scaled screen only the server's report is.
+    const bool exact = Ratio() != 1.0;
+    if (!m_managerInput && !exact)
         return;
+    QRect client;
     // The manager's report gives the place on the screen; the server's own
     // one only the place in the frame.
     if (ev->response_type & 0x80) {
-        NoteUserPlace(QRect(ev->x, ev->y, ev->width, ev->height));
-        return;
+        client = QRect(ev->x, ev->y, ev->width, ev->height);
+    } else {
+        xcb_connection_t* c = x11Connection();
+        const xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
+        if (!screen)
+            return;
+        xcb_translate_coordinates_reply_t* a = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, ev->window, screen->root, 0, 0), nullptr);
+        if (a && a->same_screen)
+            client = QRect(a->dst_x, a->dst_y, ev->width, ev->height);
+        free(a);
     }
-    xcb_connection_t* c = x11Connection();
-    const xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
-    if (!screen)
+    if (!client.isValid())
         return;
-    xcb_translate_coordinates_reply_t* a = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, ev->window, screen->root, 0, 0), nullptr);
-    if (a && a->same_screen)
-        NoteUserPlace(QRect(a->dst_x, a->dst_y, ev->width, ev->height));
-    free(a);
+    if (exact)
+        m_client = client;
+    if (m_managerInput)
+        NoteUserPlace(client);
 }
 #endif
 
@@ -567,22 +757,29 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         m_managerInput = false;
         m_userPlaces.clear();
     }
-    if (o == m_form && e->type() == QEvent::Show && m_form->windowHandle())
+    if (o == m_form && e->type() == QEvent::Show && m_form->windowHandle()) {
         m_form->windowHandle()->installEventFilter(this);
+        // Created and not yet mapped: the manager frames the window where
+        // the server has it then.
+        PlaceOnServer();
+    }
     if (o != m_form && e->type() == QEvent::Expose && m_form->windowHandle() && m_form->windowHandle()->isExposed())
         m_exposed = true;
     if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
         m_userMoved = m_userSized = false;
-        if (m_settled && m_form->isVisible() && m_wanted.isValid() && ByUser()) {
+        const bool byUser = m_settled && m_form->isVisible() && m_wanted.isValid() && ByUser();
+        if (!byUser && e->type() == QEvent::Resize)
+            TakeManagersStep();
+        if (byUser) {
             const QRect f = Frame();
             m_userMoved = f.topLeft() != m_wanted.topLeft();
             m_userSized = f.size() != m_wanted.size();
             // The last place the user left it has been taken in.
-            if (!m_managerInput && !m_userPlaces.isEmpty() && m_userPlaces.last() == m_form->geometry())
+            if (!m_managerInput && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
                 m_userPlaces.clear();
             // Kept in place, the frame stays where the user left it.
             if (keepPlace && (m_userMoved || m_userSized))
-                m_wanted = f;
+                m_wanted = m_asked = f;
         }
     }
     if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {

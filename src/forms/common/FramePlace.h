@@ -6,6 +6,14 @@
 // inside it with the frame's real (or, before decoration, last seen)
 // thickness, fits it again once the real frame is known, and tells the
 // program's and the window manager's own moves from the user's.
+//
+// Every rectangle, size and thickness here is in screen pixels, the X
+// server's and the window manager's own unit: on a scaled screen the
+// toolkit's (logical) pixels are bigger, and no sum of the two means
+// anything. The form's geometry is converted once, with its device pixel
+// ratio, and a frame put somewhere stands there to the screen pixel (the
+// client area is placed on the server exactly, not only as near as a
+// logical pixel allows).
 #include <QList>
 #include <QMargins>
 #include <QObject>
@@ -20,6 +28,27 @@ class FramePlace : public QObject {
 public:
     // The form's keeper, made on first use.
     static FramePlace& Of(QWidget* form);
+
+    // The ratio of screen pixels to the form's logical pixels.
+    qreal Ratio() const;
+    // Logical pixels (the form's geometry, its sizes, points on the desktop)
+    // in screen pixels, rounded as the toolkit rounds them for the server.
+    QPoint ToScreen(const QPoint& logical) const;
+    QSize ToScreen(const QSize& logical) const;
+    QRect ToScreen(const QRect& logical) const;
+    // Screen pixels in logical ones, rounded as the toolkit rounds what the
+    // server reports.
+    QRect FromScreen(const QRect& screen) const;
+    // The frame's size round a client area of this logical size.
+    QSize Outer(const QSize& client) const;
+    // The largest logical client size whose frame is no larger than this.
+    QSize Inner(const QSize& frame) const;
+    // The work area in screen pixels.
+    QRect WorkArea() const;
+    // The same for any window of the program.
+    static QRect ScreenWorkArea(const QWidget* window);
+    // Where the client area stands, in screen pixels.
+    QRect Client() const;
 
     // The frame's thickness: the real one once decorated, else the one
     // counted on (CountOnFrame), else the last one seen on any form (none
@@ -59,6 +88,10 @@ public:
     // the frame's corner goes.
     void Set(const QRect& frame);
     QRect Wanted() const { return m_wanted; }
+    // The frame as it was asked for: where the manager sizes a window in
+    // steps, what is wanted is the step it gave; a fit again (with another
+    // thickness) starts from this.
+    QRect Asked() const { return m_asked; }
 
     // What the form's geometry change now seen is: the program's or the
     // window manager's (the frame where it was put, or not yet decorated), or
@@ -94,8 +127,17 @@ private:
     explicit FramePlace(QWidget* form);
     ~FramePlace() override;
     void apply();
+    // The window manager gave the size asked for, to its step.
+    void TakeManagersStep();
+    // Puts the client area at `screen`, to the screen pixel.
+    void PlaceClient(const QRect& screen);
+    // Where the toolkit put the window, the server gets it exactly.
+    void PlaceOnServer();
     // Looks again whether the frame is known and the window settled.
     void check();
+    // Asks the manager to drop a maximised state, either way, that it gave
+    // the form on its own as it framed it.
+    void DropUnaskedMaximise();
     // Fits the form again when only its frame's thickness changed.
     void refit();
     void KeepPlace();
@@ -105,7 +147,9 @@ private:
     // had the focus (true), or let go of it; it reported the window's
     // geometry.
     void ManagerInput(bool held);
-    void ManagerConfigured(const xcb_configure_notify_event_t* ev);
+    // The server reported the window's geometry: where it stands to the
+    // screen pixel, and the user's place while the manager moves it for him.
+    void ServerConfigured(const xcb_configure_notify_event_t* ev);
     // Takes the frame as the normal one, once the events now pending have
     // been seen: a window manager may move and size a window to its
     // maximised bounds before it says that it maximised it.
@@ -122,6 +166,12 @@ private:
     mutable std::optional<QMargins> m_published;
     mutable bool m_publishedRead = false;
     QRect m_wanted;
+    // The frame the program asked for: what is wanted is what the manager
+    // gave for it, to the step it sizes the window by.
+    QRect m_asked;
+    // The client area to the screen pixel, as last put or reported; it
+    // counts while the toolkit's geometry is its rounding.
+    QRect m_client;
     QMargins m_used;
     QMargins m_guessed; // counted on until decorated
     bool m_decorated = false;

@@ -360,10 +360,11 @@ void TUF_Main::ApplyPlacement()
 {
     if (!WMs)
         return;
-    // The record holds the frame's bounds, title bar and borders included.
+    // The record holds the frame's bounds, title bar and borders included,
+    // in the screen's pixels.
     FramePlace& frame = FramePlace::Of(this);
-    const QSize extra = frame.Extra();
-    const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(size() + extra, minimumSize() + extra, true);
+    const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), frame.Outer(minimumSize()), true,
+                                                              frame.WorkArea());
     if (p.bounds.isValid())
         frame.Set(p.bounds);
     if (p.maximised)
@@ -429,7 +430,8 @@ bool TUF_Main::FormCloseQuery()
         else if (isMaximized())
             state = FormState::Maximised;
         const FramePlace& frame = FramePlace::Of(this);
-        WMs->getItems(wmMain).ReadFromForm(frame.NormalFrame(), state, minimumSize() + frame.Extra(), true);
+        WMs->getItems(wmMain).ReadFromForm(frame.NormalFrame(), state, frame.Outer(minimumSize()), true,
+                                           frame.WorkArea());
         WMs->SaveItem(wmMain);
     }
     return true;

@@ -83,9 +83,11 @@ void TUF_Main::SetupConstraints()
     setMinimumSize(need);
     m_layoutMinimum = need;
     if (WMs) {
+        // The record counts the screen's pixels.
         TzyWM& wm = WMs->getItems(wmMain);
-        wm.SetDefaultWidth(need.width());
-        wm.SetDefaultHeight(need.height());
+        const QSize screen = FramePlace::Of(this).ToScreen(need);
+        wm.SetDefaultWidth(screen.width());
+        wm.SetDefaultHeight(screen.height());
     }
 }
 
@@ -95,7 +97,7 @@ void TUF_Main::FitToWorkArea()
     // the fit starts from where the frame was put.
     const FramePlace& frame = FramePlace::Of(this);
     const bool framed = frame.Decorated();
-    const QRect from = frame.Wanted().isValid() && !framed ? frame.Wanted() : frame.Frame();
+    const QRect from = frame.Asked().isValid() && !framed ? frame.Asked() : frame.Frame();
     FitFrame(from);
     m_unframedFrom = framed ? QRect() : from;
     m_unframedFit = framed ? QRect() : frame.Wanted();
@@ -103,9 +105,8 @@ void TUF_Main::FitToWorkArea()
 
 void TUF_Main::FitFrame(const QRect& from)
 {
-    const QRect wa = platform::workArea();
-    WorkAreaHeight = wa.height();
-    WorkAreaWidth = wa.width();
+    WorkAreaHeight = platform::workArea().height();
+    WorkAreaWidth = platform::workArea().width();
     // The whole frame, title bar included, goes on the work area. Once the
     // window manager has framed the form, the client area placed with a
     // guessed thickness has the wrong size: the fit starts again from the
@@ -118,19 +119,18 @@ void TUF_Main::FitFrame(const QRect& from)
             // long as nothing has moved it since.
             const FramePlace& p = FramePlace::Of(this);
             const bool first = m_unframedFrom.isValid() && !p.Settled() && p.Wanted() == m_unframedFit;
-            const QRect from = first ? m_unframedFrom : p.Wanted();
+            const QRect from = first ? m_unframedFrom : p.Asked();
             m_unframedFrom = m_unframedFit = QRect();
             FitFrame(from);
         };
     // The minimum from what the layout needs: one cut to the work area for
     // a thicker frame than the real one would stay too low.
-    const QSize extra = place.Extra();
-    const QSize need = m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize();
-    const int minH = need.height() + extra.height();
-    const int minW = need.width() + extra.width();
-    const FitRules::Span v = FitRules::FitSpan(wa.top(), wa.height(), minH, from.top(), from.height());
-    const FitRules::Span h = FitRules::FitSpan(wa.left(), wa.width(), minW, from.left(), from.width());
-    setMinimumSize(h.minimum - extra.width(), v.minimum - extra.height());
+    // All in the screen's pixels, as the frame is.
+    const QRect wa = place.WorkArea();
+    const QSize need = place.Outer(m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize());
+    const FitRules::Span v = FitRules::FitSpan(wa.top(), wa.height(), need.height(), from.top(), from.height());
+    const FitRules::Span h = FitRules::FitSpan(wa.left(), wa.width(), need.width(), from.left(), from.width());
+    setMinimumSize(place.Inner(QSize(h.minimum, v.minimum)));
     // Then wholly on the work area: no larger than it, its far edges in first
     // so the title bar and left edge stay on the screen.
     auto onArea = [](int start, int available, int pos, int length) {
