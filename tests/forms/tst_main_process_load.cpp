@@ -6,6 +6,7 @@
 // and of the save: the message, the main form usable, no server left
 // running and no Output File.
 #include "../EventGapProbe.h"
+#include "FakeSchedule.h"
 #include "FakeXL.h"
 #include "FormsTestKit.h"
 #include "MachineKeys.h"
@@ -33,26 +34,6 @@ namespace {
 constexpr int kTasks = 100000;
 constexpr int kBase = 45292; // 2024-01-01
 
-struct PassingChecks : TUF_MainProcess {
-    using TUF_MainProcess::TUF_MainProcess;
-    int Validate() override { return 0; }
-};
-
-void MakeSchedule(FakeSheet& ws, int tasks)
-{
-    const QStringList head{"Task", "BL Start", "BL Finish", "BL MH", "BL Cost", "Start", "Finish", "MH", "Cost",
-                           "% Complete"};
-    for (int c = 0; c < head.size(); ++c)
-        ws.text(QString(QChar(u'A' + c)) + u'1', head[c]);
-    for (int i = 0; i < tasks; ++i) {
-        const QString r = QString::number(i + 2);
-        const int bs = kBase + i % 700;
-        ws.text("A" + r, QStringLiteral("Task %1").arg(i + 1));
-        ws.num("B" + r, bs).num("C" + r, bs + 9).num("D" + r, 10).num("E" + r, 100);
-        ws.num("F" + r, bs + i % 3).num("G" + r, bs + 9 + i % 4).num("H" + r, 12).num("I" + r, 110);
-        ws.num("J" + r, 0.5).shown("J" + r, "50%");
-    }
-}
 
 } // namespace
 
@@ -75,8 +56,8 @@ private slots:
         platform::setMachineKeys(&m_keys);
         m_office = std::make_shared<FakeOffice>();
         m_office->install();
-        MakeSchedule(m_office->addWorkbook("/data/big.xlsx").addSheet("Tasks"), kTasks);
-        MakeSchedule(m_office->addWorkbook("/data/small.xlsx").addSheet("Tasks"), 40);
+        MakeFakeSchedule(m_office->addWorkbook("/data/big.xlsx").addSheet("Tasks"), kTasks, 700);
+        MakeFakeSchedule(m_office->addWorkbook("/data/small.xlsx").addSheet("Tasks"), 40, 700);
         FakeWorkbook& tf = m_office->addWorkbook("/data/template.xlsx");
         tf.addSheet("Project Summary");
         tf.addSheet("Chart Data").text("A7", "Date");
