@@ -22,6 +22,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,8 @@ class TstLoLife : public QObject {
 private slots:
     void initTestCase();
     void startAndQuit();
+    void pipesOfGoneProgramsAreSwept();
+    void cleanupTestCase();
     void startOnUsedProfileIsLight();
     void startFailure();
     void startThatNeverAnswersIsEnded_data();
@@ -63,11 +68,53 @@ private slots:
 private:
     QTemporaryDir m_tmp;
     QString m_fixtures;
+    QString m_orphanPipe; // a pipe of a program that is gone
+    QString m_livePipe;   // a pipe named after a process that still runs
 };
+
+namespace {
+
+// The socket file the office makes of a pipe named `name`.
+QString officePipe(const QString& name)
+{
+    return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(name);
+}
+
+bool makeSocketFile(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    std::strncpy(addr.sun_path, p.constData(), sizeof addr.sun_path - 1);
+    const bool made = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return made;
+}
+
+QStringList ownPipes()
+{
+    return QDir(QStringLiteral("/tmp"))
+        .entryList({QStringLiteral("OSL_PIPE_%1_zol_lo_%2_*").arg(::getuid()).arg(::getpid())}, QDir::System);
+}
+
+} // namespace
 
 void TstLoLife::initTestCase()
 {
     QVERIFY(m_tmp.isValid());
+    // Left as a killed program leaves them, before this program starts its
+    // first server.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    QVERIFY(child > 0);
+    QCOMPARE(::waitpid(child, nullptr, 0), child);
+    m_orphanPipe = officePipe(QStringLiteral("zol_lo_%1_0_0").arg(child));
+    m_livePipe = officePipe(QStringLiteral("zol_lo_%1_0_%2").arg(::getppid()).arg(::getpid()));
+    QVERIFY(makeSocketFile(m_orphanPipe));
+    QVERIFY(makeSocketFile(m_livePipe));
     m_fixtures = lofix::fixturesMade(m_tmp.filePath("fixtures"));
 }
 
@@ -86,6 +133,22 @@ void TstLoLife::startAndQuit()
     QCOMPARE(b.serverPid(), -1);
     QVERIFY(goneWithin(pid, 20000));
     b.quit(); // again: nothing to do
+    // The office leaves its pipe's socket file behind; the server's end removes it.
+    QCOMPARE(ownPipes(), QStringList());
+}
+
+// A killed program cannot remove its servers' pipes: the first start of the
+// next program does, and only those whose program is gone.
+void TstLoLife::pipesOfGoneProgramsAreSwept()
+{
+    QVERIFY2(!QFileInfo::exists(m_orphanPipe), qPrintable(m_orphanPipe));
+    QVERIFY2(QFileInfo::exists(m_livePipe), qPrintable(m_livePipe));
+}
+
+void TstLoLife::cleanupTestCase()
+{
+    QFile::remove(m_livePipe);
+    QFile::remove(m_orphanPipe);
 }
 
 // A server started on a profile that has served before does only what a

@@ -35,6 +35,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -135,8 +136,52 @@ qint64 Office::peakResidentKb() const
     return -1;
 }
 
+namespace {
+
+// The office makes its pipe a socket file that outlives the server; it lies
+// in the first of these folders it can write to, whatever TMPDIR says.
+const char* const kPipeFolders[] = {"/tmp", "/var/tmp"};
+
+QString pipePrefix()
+{
+    return QStringLiteral("OSL_PIPE_%1_").arg(::getuid());
+}
+
+void removePipeSocket(const QString& pipeName)
+{
+    for (const char* folder : kPipeFolders)
+        ::unlink(QFile::encodeName(QString::fromLatin1(folder) + u'/' + pipePrefix() + pipeName).constData());
+}
+
+// The pipes of servers whose program is gone (killed, or crashed before it
+// could end them): named after that program's id, which no process has any
+// more. A process of that id, whatever it runs, keeps them: it may be a
+// program starting a server on that pipe. Only our own sockets are touched.
+void sweepOrphanedPipes()
+{
+    const QString prefix = pipePrefix() + QStringLiteral("zol_lo_");
+    for (const char* folder : kPipeFolders) {
+        const QDir dir(QString::fromLatin1(folder));
+        for (const QString& name : dir.entryList({prefix + u'*'}, QDir::System | QDir::Hidden)) {
+            bool ok = false;
+            const pid_t owner = pid_t(name.mid(prefix.size()).section(u'_', 0, 0).toInt(&ok));
+            if (!ok || owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH)
+                continue;
+            struct stat st {};
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            if (::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid())
+                ::unlink(path.constData());
+        }
+    }
+}
+
+} // namespace
+
 void Office::spawn(const QString& pipeName)
 {
+    static std::once_flag swept;
+    std::call_once(swept, sweepOrphanedPipes);
+    m_pipeName = pipeName;
     QDir().mkpath(m_options.profileDir);
     recordVersionSeen(m_options.profileDir, m_options.program);
     const QByteArray program = QFile::encodeName(m_options.program);
@@ -477,6 +522,7 @@ void Office::reap()
         int status = 0;
         ::waitpid(m_pid, &status, WNOHANG);
         m_pid = -1;
+        removePipeSocket(m_pipeName);
     }
     m_tempDir.reset();
 }

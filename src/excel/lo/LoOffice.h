@@ -123,6 +123,7 @@ private:
     pid_t m_pid = -1;
     ProcessTag m_letGo;
     std::unique_ptr<QTemporaryDir> m_tempDir; // the server's TMPDIR
+    QString m_pipeName; // the pipe the server listens on, its socket removed once it has ended
     CallRunner m_calls;
     css::uno::Reference<css::uno::XComponentContext> m_context;
     css::uno::Reference<css::frame::XDesktop2> m_desktop;
