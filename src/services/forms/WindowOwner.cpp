@@ -162,7 +162,12 @@ private:
                 forms.push_back(p);
         if (top)
             forms.push_back(top);
-        const bool formActivated = activated && std::find(forms.begin(), forms.end(), activated) != forms.end();
+        // A form still away is not one the user turned to: the manager
+        // restores a form it is asked to activate before it gives the focus,
+        // so this is the report of a focus given before the form went away,
+        // read late on a busy machine.
+        const bool formActivated = activated && !away(activated)
+                                   && std::find(forms.begin(), forms.end(), activated) != forms.end();
         // The program minimised as a whole stays so until the user turns to
         // it; a focus the manager passes on meanwhile is not that.
         const bool mainAway = g_main && g_main->isVisible() && away(g_main);
