@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 TUF_About* UF_About = nullptr;
 
@@ -301,6 +302,8 @@ void TUF_About::closeEvent(QCloseEvent* e)
 void TUF_About::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
     FormHooks::RestoreIfIconic();
     // The frame is known now: fit again with it counted.
     FitToScreen();

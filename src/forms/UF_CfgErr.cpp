@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -360,7 +361,8 @@ void TUF_CfgErr::AutoSize()
 void TUF_CfgErr::showEvent(QShowEvent* e)
 {
     TAutoSizeForm::showEvent(e);
-    FormActivate();
+    if (!e->spontaneous())
+        FormActivate();
 }
 
 void TUF_CfgErr::FormActivate()

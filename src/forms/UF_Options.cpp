@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -823,6 +824,8 @@ void TUF_Options::done(int r)
 void TUF_Options::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
     FormHooks::RestoreIfIconic();
     HideBalloon();
     if (!m_snapshot)

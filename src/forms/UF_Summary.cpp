@@ -22,6 +22,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -280,7 +281,8 @@ void TUF_Summary::UpdateCaption()
 void TUF_Summary::showEvent(QShowEvent* e)
 {
     TAutoSizeForm::showEvent(e);
-    FormActivate();
+    if (!e->spontaneous())
+        FormActivate();
 }
 
 void TUF_Summary::FormActivate()

@@ -367,6 +367,25 @@ private slots:
                  realTemplate);
     }
 
+    // Minimised and brought back (the window system shows it again), the
+    // dialog keeps what the user changed in it: only the program's own
+    // opening loads the preferences.
+    void editsOutliveAMinimise()
+    {
+        const bool promptOnExit = UP->PromptOnExit();
+        open();
+        dlg->PromptOnExitBox()->click();
+        choose(dlg->SampleCountList(), 5);
+        dlg->showMinimized();
+        dlg->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QCOMPARE(dlg->PromptOnExitBox()->isChecked(), !promptOnExit);
+        QCOMPARE(dlg->SampleCountList()->currentIndex(), 5);
+        dlg->CloseButton()->click();
+        QCOMPARE(UP->PromptOnExit(), !promptOnExit);
+        QCOMPARE(UP->ImportTaskFldValueCount(), 5);
+    }
+
     // An Other template that is no workbook, or missing, or badly named,
     // marks its picture and blocks Close with "OF008"; nothing is written.
     void badTemplateBlocksClose_data()

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -439,6 +440,8 @@ int TUF_Browse::ShowModal()
 void TUF_Browse::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
     m_codeGeometry = true;
     if (SelectedRow() < 0)
         SelectRow(0);

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -354,6 +355,8 @@ void TUF_Progress::keyPressEvent(QKeyEvent* e)
 void TUF_Progress::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
     WindowOwner::Own(this);
     FormHooks::RestoreIfIconic();
     m_cancelLogged = false;

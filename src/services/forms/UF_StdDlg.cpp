@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 
 TUF_StdDlg* UF_StdDlg = nullptr;
@@ -489,6 +490,8 @@ void TUF_StdDlg::closeEvent(QCloseEvent* e)
 void TUF_StdDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
     WindowOwner::Own(this);
     FormHooks::RestoreIfIconic();
     FitToWorkArea();
