@@ -97,11 +97,16 @@ class TestWmBoxOwner : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(x.active() == m_otherWindow && !QApplication::activeWindow(), kWait);
     }
 
-    // A window the manager has taken in and shows.
+    // A window the manager has taken in and shows, and the program has been
+    // told is on the screen, so has drawn it: what a user sees. Until then
+    // the program's own request to activate the form it has just shown is
+    // still to go to the manager, which would bring back a form minimised
+    // meanwhile.
     bool shown(QWidget* w) const
     {
         const WId id = w->winId();
-        return w->isVisible() && x.viewable(id) && !x.iconic(id) && x.frame(id).height() > x.client(id).height();
+        return w->isVisible() && w->windowHandle()->isExposed() && x.viewable(id) && !x.iconic(id)
+               && x.frame(id).height() > x.client(id).height();
     }
 
     QString state(QWidget* w) const
