@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -336,6 +337,27 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("restore")) {
             userMaximises(form, false);
             ok = QTest::qWaitFor([&] { return !form.isMaximized() && frame() != wa && caughtUp(form); }, kPatience);
+        } else if (verb == QLatin1String("quick-restore")) {
+            // The program maximises the form and the user restores it, the
+            // manager doing both before the program takes in a report of
+            // either, as on a busy machine: the program waits on the server
+            // alone meanwhile, handling no event.
+            auto serverSays = [&](const QString& marks, bool atWorkArea) {
+                QDeadlineTimer patience(kPatience);
+                while (!patience.hasExpired()) {
+                    const std::optional<QRect> f = serverFrame(form);
+                    if (maximisedMarks(form) == marks && f && (*f == wa) == atWorkArea)
+                        return true;
+                    QThread::msleep(20);
+                }
+                return false;
+            };
+            form.setWindowState(form.windowState() | Qt::WindowMaximized);
+            xcb_flush(x11());
+            ok = serverSays(QStringLiteral("1 1"), true);
+            userMaximises(form, false);
+            ok = ok && serverSays(QStringLiteral("0 0"), false);
+            ok = ok && QTest::qWaitFor([&] { return !form.isMaximized() && frame() != wa && caughtUp(form); }, kPatience);
         } else if (verb == QLatin1String("first-map")) {
             QSize first;
             ok = QTest::qWaitFor([&] { return (first = firstMaps.firstFramed(xcb_window_t(form.winId()))).isValid(); },
@@ -360,7 +382,8 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             return 2;
         }
         report(verb, ok);
-        if (verb == QLatin1String("settle") || verb == QLatin1String("expect") || verb == QLatin1String("restore")) {
+        if (verb == QLatin1String("settle") || verb == QLatin1String("expect") || verb == QLatin1String("restore")
+            || verb == QLatin1String("quick-restore")) {
             const QRect b = form.BBtn_Process->rect().translated(form.BBtn_Process->mapToGlobal(QPoint(0, 0)));
             std::printf("process %s\n", qPrintable(text(QRect(b.topLeft() * ratio, b.size() * ratio))));
             std::printf("marked %s\n", qPrintable(maximisedMarks(form)));
@@ -719,6 +742,27 @@ private slots:
             QVERIFY2(kSmallScreen.contains(restored->frame) && kSmallScreen.contains(back.process),
                      qPrintable(smallScreenView(back, *restored)));
         }
+    }
+
+    // Maximised by the program and restored by the user before the program
+    // has read the window manager's report of either (a busy machine), the
+    // form is restored, and recorded so: the next start is not maximised.
+    void restoreBeforeTheReportIsRead_data() { managers(); }
+    void restoreBeforeTheReportIsRead()
+    {
+        const Screen sc = row();
+        WmDisplay display(sc.size(QSize(1280, 1024)), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        const StartReport r = starts.run({QStringLiteral("settle"), QStringLiteral("quick-restore"), QStringLiteral("exit")});
+        const StartReport::Step* q = r.step(QStringLiteral("quick-restore"));
+        QVERIFY2(q && q->ok, qPrintable(r.raw));
+        QCOMPARE(r.record.size(), 5);
+        QCOMPARE(r.record[4], 0);
+        const StartReport next = starts.run({QStringLiteral("settle"), QStringLiteral("exit")});
+        const StartReport::Step* s = next.step(QStringLiteral("settle"));
+        QVERIFY2(s && s->ok && !s->maximised, qPrintable(next.raw));
     }
 
     // Left against the work area's top-left corner, then against its

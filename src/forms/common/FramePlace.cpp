@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,32 @@ xcb_atom_t frameExtentsAtom()
         return c ? internAtom(c, "_NET_FRAME_EXTENTS") : xcb_atom_t(XCB_ATOM_NONE);
     }();
     return a;
+}
+
+xcb_atom_t wmStateAtom()
+{
+    static const xcb_atom_t a = [] {
+        xcb_connection_t* c = x11Connection();
+        return c ? internAtom(c, "_NET_WM_STATE") : xcb_atom_t(XCB_ATOM_NONE);
+    }();
+    return a;
+}
+
+// The window's maximised marks on the server now: vertical, horizontal.
+std::pair<bool, bool> maximisedMarks(xcb_connection_t* c, xcb_window_t w)
+{
+    static const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    static const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmStateAtom(), XCB_ATOM_ATOM, 0, 64), nullptr);
+    std::pair<bool, bool> marks{false, false};
+    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        marks = {std::find(atoms, atoms + n, vert) != atoms + n, std::find(atoms, atoms + n, horz) != atoms + n};
+    }
+    free(r);
+    return marks;
 }
 #endif
 
@@ -155,16 +182,24 @@ public:
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         xcb_window_t window = 0;
         switch (ev->response_type & ~0x80) {
-        case XCB_PROPERTY_NOTIFY:
-            window = reinterpret_cast<const xcb_property_notify_event_t*>(ev)->window;
-            if (reinterpret_cast<const xcb_property_notify_event_t*>(ev)->atom == frameExtentsAtom())
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* pn = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+            window = pn->window;
+            if (pn->atom == frameExtentsAtom())
                 refreshToolkitFrame(window);
+            if (pn->atom == wmStateAtom())
+                for (FramePlace* p : std::as_const(places))
+                    if (p->m_form->internalWinId() == window)
+                        p->ManagerReported(true, ev->sequence);
             break;
+        }
         case XCB_CONFIGURE_NOTIFY:
             window = reinterpret_cast<const xcb_configure_notify_event_t*>(ev)->window;
             for (FramePlace* p : std::as_const(places))
-                if (p->m_form->internalWinId() == window)
+                if (p->m_form->internalWinId() == window) {
                     p->ServerConfigured(reinterpret_cast<const xcb_configure_notify_event_t*>(ev));
+                    p->ManagerReported(false, ev->sequence);
+                }
             break;
         case XCB_REPARENT_NOTIFY:
             window = reinterpret_cast<const xcb_reparent_notify_event_t*>(ev)->window;
@@ -615,18 +650,11 @@ void FramePlace::DropUnaskedMaximise()
     if (!c)
         return;
     const xcb_window_t w = xcb_window_t(m_form->internalWinId());
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const auto [markedVert, markedHorz] = maximisedMarks(c, w);
+    const bool marked = markedVert || markedHorz;
+    const xcb_atom_t state = wmStateAtom();
     const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
     const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr);
-    bool marked = false;
-    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-        const int n = xcb_get_property_value_length(r) / 4;
-        marked = std::find(atoms, atoms + n, vert) != atoms + n || std::find(atoms, atoms + n, horz) != atoms + n;
-    }
-    free(r);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!marked || !screen)
         return;
@@ -733,6 +761,56 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
 }
 #endif
 
+void FramePlace::OwnMaximise()
+{
+#ifdef ZOL_FRAME_XCB
+    xcb_connection_t* c = x11Connection();
+    if (!c || !managerFrames())
+        return;
+    // A request after the toolkit's: a report stamped with it or later was
+    // made once the server had passed the toolkit's on to the manager.
+    const xcb_get_input_focus_cookie_t after = xcb_get_input_focus(c);
+    xcb_discard_reply(c, after.sequence);
+    xcb_flush(c);
+    m_ownMaximise = true;
+    m_ownMaximiseSequence = uint16_t(after.sequence);
+    m_stateReported = m_geometryReported = false;
+#endif
+}
+
+void FramePlace::ManagerReported(bool state, uint16_t sequence)
+{
+    if (!m_ownMaximise || int16_t(uint16_t(sequence - m_ownMaximiseSequence)) < 0)
+        return;
+    (state ? m_stateReported : m_geometryReported) = true;
+    // The manager maximising a window sets its state and its geometry, in
+    // either order; a report of one alone may be of something else.
+    if (m_stateReported && m_geometryReported)
+        QMetaObject::invokeMethod(this, [this] { FollowManagersState(); }, Qt::QueuedConnection);
+}
+
+void FramePlace::FollowManagersState()
+{
+#ifdef ZOL_FRAME_XCB
+    xcb_connection_t* c = x11Connection();
+    if (!m_ownMaximise || !c || !m_form->isMaximized() || m_form->isMinimized()) {
+        m_ownMaximise = false;
+        return;
+    }
+    // The toolkit reads the state when it takes a report in, and compares
+    // it with the state it last reported, not with the one the program set:
+    // maximised and restored again before it read the first report, the
+    // window is restored on the screen while the form holds it maximised,
+    // and would be recorded so.
+    const auto [vert, horz] = maximisedMarks(c, xcb_window_t(m_form->internalWinId()));
+    if (vert != horz)
+        return;
+    m_ownMaximise = false;
+    if (!vert)
+        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
+#endif
+}
+
 void FramePlace::KeepPlace()
 {
     // What the window manager moved on its own (while mapping the window, or
@@ -756,6 +834,13 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         m_kept = 0;
         m_managerInput = false;
         m_userPlaces.clear();
+    }
+    if (o == m_form && e->type() == QEvent::WindowStateChange) {
+        const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
+        if (!e->spontaneous() && m_form->isMaximized() && !wasMaximised)
+            OwnMaximise();
+        else
+            m_ownMaximise = false;
     }
     if (o == m_form && e->type() == QEvent::Show && m_form->windowHandle()) {
         m_form->windowHandle()->installEventFilter(this);

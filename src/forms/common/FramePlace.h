@@ -18,6 +18,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -156,6 +157,17 @@ private:
     void NoteNormal();
     // Takes it at once.
     void NormalNow();
+    // The program maximised the form itself: the toolkit now holds it
+    // maximised, and learns otherwise only from a state report it reads
+    // while the manager's state differs from the one it last reported.
+    void OwnMaximise();
+    // The manager reported the window's state or geometry; `sequence` is
+    // the report's, the last of the program's requests the server had done.
+    void ManagerReported(bool state, uint16_t sequence);
+    // Once the manager has done the program's own maximise and left the
+    // maximised state again before the toolkit read its report (a user's
+    // quick restore on a busy machine), the form follows the manager.
+    void FollowManagersState();
     friend class FrameWatch;
 
     QWidget* m_form;
@@ -182,6 +194,12 @@ private:
     QMargins m_normalMargins; // its thickness then, as the manager published it
     bool m_noteQueued = false;
     bool m_maximiseWhenFramed = false;
+    // The program's own maximise, until the manager's state is seen to
+    // follow: the sequence of a request made after it, and whether a
+    // report of the state, and one of the geometry, came after that.
+    bool m_ownMaximise = false;
+    uint16_t m_ownMaximiseSequence = 0;
+    bool m_stateReported = false, m_geometryReported = false;
     bool m_userMoved = false, m_userSized = false; // the change now seen
     bool m_managerInput = false; // the manager holds the keyboard
     // Client areas the manager reported (or left the window at) for the
