@@ -583,7 +583,10 @@ private slots:
         std::optional<QRect> wanted;
         QStringList seen;
         for (int start = 0; start < 5; ++start) {
-            QStringList steps;
+            // The user moves the form once it stands where the program put
+            // it: until the program has taken in the manager's frame, a move
+            // is taken for the manager's own and the form fitted again.
+            QStringList steps{QStringLiteral("settle")};
             if (wanted)
                 steps << arg(QStringLiteral("expect"), *wanted);
             if (start < left.size())
@@ -627,7 +630,7 @@ private slots:
         QVERIFY2(s && s->ok, qPrintable(first.raw));
         const QRect normal(sc.at(QPoint(290, 180)), s->frame.size() + sc.by(QSize(20, 10)));
 
-        const StartReport closed = starts.run({arg(QStringLiteral("place"), normal), QStringLiteral("maximise"),
+        const StartReport closed = starts.run({QStringLiteral("settle"), arg(QStringLiteral("place"), normal), QStringLiteral("maximise"),
                                                QStringLiteral("exit")});
         QVERIFY2(closed.step(QStringLiteral("maximise")) && closed.step(QStringLiteral("maximise"))->ok,
                  qPrintable(closed.raw));
@@ -784,7 +787,7 @@ private slots:
         const QRect topLeft(wa.topLeft(), size);
         const QRect bottomRight(wa.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1), size);
 
-        const StartReport a = starts.run({arg(QStringLiteral("place"), topLeft), QStringLiteral("exit")});
+        const StartReport a = starts.run({QStringLiteral("settle"), arg(QStringLiteral("place"), topLeft), QStringLiteral("exit")});
         QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok, qPrintable(a.raw));
         const StartReport b = starts.run(
             {arg(QStringLiteral("expect"), topLeft), arg(QStringLiteral("place"), bottomRight), QStringLiteral("exit")});
