@@ -308,6 +308,8 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         return 6;
     const QRect wa = serverWorkArea();
     const qreal ratio = form.devicePixelRatioF();
+    // Restored from maximised, as the program holds it and the server shows it.
+    const auto restored = [&] { return !form.isMaximized() && frame() != wa && caughtUp(form); };
     for (const QString& step : std::as_const(todo)) {
         const QString verb = step.section(QLatin1Char('='), 0, 0);
         const QRect r = rectArg(step.section(QLatin1Char('='), 1));
@@ -336,7 +338,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             ok = QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa && caughtUp(form); }, kPatience);
         } else if (verb == QLatin1String("restore")) {
             userMaximises(form, false);
-            ok = QTest::qWaitFor([&] { return !form.isMaximized() && frame() != wa && caughtUp(form); }, kPatience);
+            ok = QTest::qWaitFor(restored, kPatience);
         } else if (verb == QLatin1String("quick-restore")) {
             // The program maximises the form and the user restores it, the
             // manager doing both before the program takes in a report of
@@ -357,7 +359,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             ok = serverSays(QStringLiteral("1 1"), true);
             userMaximises(form, false);
             ok = ok && serverSays(QStringLiteral("0 0"), false);
-            ok = ok && QTest::qWaitFor([&] { return !form.isMaximized() && frame() != wa && caughtUp(form); }, kPatience);
+            ok = ok && QTest::qWaitFor(restored, kPatience);
         } else if (verb == QLatin1String("first-map")) {
             QSize first;
             ok = QTest::qWaitFor([&] { return (first = firstMaps.firstFramed(xcb_window_t(form.winId()))).isValid(); },

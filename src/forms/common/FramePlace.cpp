@@ -76,11 +76,18 @@ xcb_atom_t wmStateAtom()
     return a;
 }
 
+// The atoms of the maximised marks: vertical, horizontal.
+std::pair<xcb_atom_t, xcb_atom_t> maximisedAtoms(xcb_connection_t* c)
+{
+    static const std::pair<xcb_atom_t, xcb_atom_t> atoms{internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                                         internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    return atoms;
+}
+
 // The window's maximised marks on the server now: vertical, horizontal.
 std::pair<bool, bool> maximisedMarks(xcb_connection_t* c, xcb_window_t w)
 {
-    static const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
-    static const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const auto [vert, horz] = maximisedAtoms(c);
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmStateAtom(), XCB_ATOM_ATOM, 0, 64), nullptr);
     std::pair<bool, bool> marks{false, false};
@@ -653,8 +660,7 @@ void FramePlace::DropUnaskedMaximise()
     const auto [markedVert, markedHorz] = maximisedMarks(c, w);
     const bool marked = markedVert || markedHorz;
     const xcb_atom_t state = wmStateAtom();
-    const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
-    const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const auto [vert, horz] = maximisedAtoms(c);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!marked || !screen)
         return;
