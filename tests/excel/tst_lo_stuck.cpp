@@ -316,6 +316,10 @@ private slots:
             QObject::connect(&stop, &QTimer::timeout, [&] {
                 if (startedPid() <= 0)
                     return;
+                // The script has told its id, but on a busy machine it may
+                // not yet have become the office.
+                if (profileOf(startedPid()).isEmpty())
+                    return;
                 stop.stop();
                 server = startedPid();
                 profile = profileOf(server);
