@@ -92,6 +92,8 @@ TzyDateEdit::TzyDateEdit(QWidget* parent)
     : QDateEdit(parent)
 {
     lineEdit()->installEventFilter(this);
+    // A text left not quite a date goes through fixup() when it is read.
+    setCorrectionMode(CorrectToNearestValue);
 }
 
 QSize TzyDateEdit::sizeHint() const
@@ -104,6 +106,40 @@ QSize TzyDateEdit::sizeHint() const
     const int earliest = fm.horizontalAdvance(textFromDateTime(minimumDateTime()));
     size.rwidth() += std::max(0, WidestDateText(fm, locale(), displayFormat()) - earliest);
     return size;
+}
+
+QString TzyDateEdit::TextDateRead(const QString& text) const
+{
+    const QDate meant = Utils::ReadDateText(text, locale(), QDate::currentDate().year());
+    if (!meant.isValid() || meant < minimumDate() || meant > maximumDate())
+        return {};
+    return textFromDateTime(QDateTime(meant, time()));
+}
+
+// A date with a two-digit year (pasted, or what is left of a year edited in
+// place) is read as a text date is. Qt refuses one whose year no four digits
+// could make ("14": no year of its range begins so), and goes back to the
+// date before from one they could ("24") when the edit is left or read.
+QValidator::State TzyDateEdit::validate(QString& input, int& pos) const
+{
+    const QString given = input; // Qt's own reading pads the year with zeros
+    const QValidator::State state = QDateEdit::validate(input, pos);
+    if (state != QValidator::Invalid)
+        return state;
+    const QString read = TextDateRead(given);
+    if (read.isEmpty())
+        return state;
+    input = read;
+    pos = std::min(pos, int(input.size()));
+    return QValidator::Acceptable;
+}
+
+void TzyDateEdit::fixup(QString& input) const
+{
+    // What reads as no date gives the date before, as Qt's correction to
+    // the previous value would.
+    const QString read = TextDateRead(input);
+    input = read.isEmpty() ? textFromDateTime(dateTime()) : read;
 }
 
 void TzyDateEdit::ForgetKeys()

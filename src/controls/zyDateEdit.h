@@ -11,7 +11,8 @@
 // moved on by itself, the separator only confirms the move); the month part
 // takes the month's number or the start of its name, the locale's or
 // English; the year takes four digits, or two read as a year in a text date
-// is (the hundred years around this one); and a day typed stays the day
+// is (the hundred years around this one), also in a date pasted or left in
+// the text, which Qt refuses or drops; and a day typed stays the day
 // meant while the month and year are typed after it (31, shown as 30 while
 // April shows, is 31 again once May is typed). Qt sizes the edit for its
 // earliest date's text; here for the widest date's.
@@ -48,6 +49,8 @@ public:
     explicit TzyDateEdit(QWidget* parent = nullptr);
     // Room for every date's text, whichever month it names.
     QSize sizeHint() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -56,6 +59,9 @@ protected:
 
 private:
     void TypeIntoPart(Section part, QChar key);
+    // `text` read as a date in a text is, in this edit's own format; empty
+    // when it is no date the edit can show.
+    QString TextDateRead(const QString& text) const;
     void MoveOn();
     void ForgetKeys();
 

@@ -13,6 +13,7 @@
 #include "zyProcessDef.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMap>
@@ -243,6 +244,44 @@ private slots:
         QCOMPARE(picker()->date(), want);
         QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
         QCOMPARE(ProcessCutOffDate(), want);
+        QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
+    }
+
+    // A date pasted with a two-digit year is read as typed keys are, when
+    // the date is taken by the Process with the focus still in the picker
+    // or as the focus leaves it; a text that is no date gives the date
+    // before.
+    void twoDigitYearInTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("focusOut");
+        QTest::addColumn<QDate>("want");
+        const QLocale l = QLocale::system();
+        const QString mar = l.monthName(3, QLocale::ShortFormat);
+        QTest::newRow("taken by the Process") << "05-" + mar + "-14" << false << QDate(2014, 3, 5);
+        QTest::newRow("focus leaves") << "05-" + mar + "-14" << true << QDate(2014, 3, 5);
+        QTest::newRow("English name") << "05-Mar-14" << false << QDate(2014, 3, 5);
+        QTest::newRow("a year Qt could still take") << "05-" + mar + "-17" << false << QDate(2017, 3, 5);
+        QTest::newRow("a year Qt could still take, focus leaves") << "05-" + mar + "-17" << true << QDate(2017, 3, 5);
+        QTest::newRow("four digits") << "05-" + mar + "-2014" << false << QDate(2014, 3, 5);
+        QTest::newRow("no date: the one before") << "05-" + mar + "-1" << false << QDate(2026, 7, 12);
+    }
+    void twoDigitYearInTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, focusOut);
+        QFETCH(QDate, want);
+        Start(QDate(2026, 7, 12));
+        ClickPart(2);
+        QGuiApplication::clipboard()->setText(text);
+        edit()->selectAll();
+        QTest::keyClick(picker(), Qt::Key_V, Qt::ControlModifier);
+        if (focusOut) {
+            m_main->Options->CB_SCO_GenerateBL->setFocus();
+            QCOMPARE(picker()->date(), want);
+        }
+        QCOMPARE(ProcessCutOffDate(), want);
+        QCOMPARE(picker()->date(), want);
         QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
     }
 
