@@ -1,5 +1,6 @@
 // What keys typed into a part of a date edit name: the day's and month's
-// digits, and the month's names in the locale's language or English.
+// digits, the month's names in the locale's language or English, and the
+// year's two or four digits.
 #include "zyDateEdit.h"
 
 #include <QLocale>
@@ -74,6 +75,37 @@ private slots:
         const zyDateTyping::Typed t = zyDateTyping::MonthFromTyped(keys, QLocale(locale));
         QCOMPARE(t.valid, month >= 0);
         QCOMPARE(t.value, std::max(month, 0));
+        QCOMPARE(t.complete, complete);
+    }
+
+    // A year typed in this year, 2026: two digits are read in the hundred
+    // years from 1976 to 2075, as a date in a text is.
+    void year_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("1 waits") << "1" << true << 0 << false;
+        QTest::newRow("14") << "14" << true << 2014 << false;
+        QTest::newRow("00") << "00" << true << 2000 << false;
+        QTest::newRow("75, the window's last") << "75" << true << 2075 << false;
+        QTest::newRow("76, the window's first") << "76" << true << 1976 << false;
+        QTest::newRow("201 waits") << "201" << true << 0 << false;
+        QTest::newRow("2014") << "2014" << true << 2014 << true;
+        QTest::newRow("0000") << "0000" << false << 0 << false;
+        QTest::newRow("five digits") << "20145" << false << 0 << false;
+        QTest::newRow("letter") << "1a" << false << 0 << false;
+    }
+    void year()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        QFETCH(bool, complete);
+        const zyDateTyping::Typed t = zyDateTyping::YearFromTyped(keys, 2026);
+        QCOMPARE(t.valid, valid);
+        QCOMPARE(t.value, value);
         QCOMPARE(t.complete, complete);
     }
 };

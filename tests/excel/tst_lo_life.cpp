@@ -104,17 +104,6 @@ QStringList ownPipes()
 void TstLoLife::initTestCase()
 {
     QVERIFY(m_tmp.isValid());
-    // Left as a killed program leaves them, before this program starts its
-    // first server.
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    QVERIFY(child > 0);
-    QCOMPARE(::waitpid(child, nullptr, 0), child);
-    m_orphanPipe = officePipe(QStringLiteral("zol_lo_%1_0_0").arg(child));
-    m_livePipe = officePipe(QStringLiteral("zol_lo_%1_0_%2").arg(::getppid()).arg(::getpid()));
-    QVERIFY(makeSocketFile(m_orphanPipe));
-    QVERIFY(makeSocketFile(m_livePipe));
     m_fixtures = lofix::fixturesMade(m_tmp.filePath("fixtures"));
 }
 
@@ -138,9 +127,25 @@ void TstLoLife::startAndQuit()
 }
 
 // A killed program cannot remove its servers' pipes: the first start of the
-// next program does, and only those whose program is gone.
+// next program does, and only those whose program is gone. The next program
+// is this executable again, whose first start comes once the pipes are left
+// (this one's came long before); a start that fails at once will do.
 void TstLoLife::pipesOfGoneProgramsAreSwept()
 {
+    const pid_t gonePid = ::fork();
+    if (gonePid == 0)
+        ::_exit(0);
+    QVERIFY(gonePid > 0);
+    QCOMPARE(::waitpid(gonePid, nullptr, 0), gonePid);
+    m_orphanPipe = officePipe(QStringLiteral("zol_lo_%1_0_0").arg(gonePid));
+    m_livePipe = officePipe(QStringLiteral("zol_lo_%1_0_%2").arg(::getpid()).arg(gonePid)); // this program runs on
+    QVERIFY(makeSocketFile(m_orphanPipe));
+    QVERIFY(makeSocketFile(m_livePipe));
+    QProcess next;
+    next.start(QCoreApplication::applicationFilePath(), {"--fail-to-start", m_tmp.filePath("no-such-office")});
+    QVERIFY(next.waitForFinished(120000));
+    QCOMPARE(next.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next.readAllStandardOutput().trimmed(), QByteArray("start failed"));
     QVERIFY2(!QFileInfo::exists(m_orphanPipe), qPrintable(m_orphanPipe));
     QVERIFY2(QFileInfo::exists(m_livePipe), qPrintable(m_livePipe));
 }
@@ -446,6 +451,18 @@ int main(int argc, char** argv)
         std::printf("%d\n", b.serverPid());
         std::fflush(stdout);
         std::abort();
+    }
+    if (argc > 2 && qstrcmp(argv[1], "--fail-to-start") == 0) {
+        lo::BackendOptions o;
+        o.program = QString::fromLocal8Bit(argv[2]);
+        o.spare = false;
+        lo::Backend b(o);
+        try {
+            b.start();
+        } catch (const XLError&) {
+            std::printf("start failed\n");
+        }
+        return 0;
     }
     TstLoLife t;
     return QTest::qExec(&t, argc, argv);

@@ -18,8 +18,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -28,8 +32,9 @@ namespace {
 struct Child {
     QProcess p;
 
-    explicit Child(const QString& script)
+    explicit Child(const QString& script, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
+        p.setProcessEnvironment(env);
         p.setChildProcessModifier([] { ::setpgid(0, 0); });
         p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
         p.waitForStarted();
@@ -70,6 +75,43 @@ std::function<void()> callUntilEnded(pid_t pid, int ms)
             QThread::msleep(10);
     };
 }
+
+// Lines for a child to read from a named pipe: written every 200 ms while
+// `feeding`, from a thread of ours, outside the group watched.
+class Lines {
+public:
+    explicit Lines(bool feeding)
+    {
+        if (!m_dir.isValid() || ::mkfifo(QFile::encodeName(path()).constData(), 0600) != 0)
+            return;
+        // Open for writing without waiting for the reader; held open so that
+        // the reader's open does not wait either.
+        m_fd = ::open(QFile::encodeName(path()).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd >= 0 && feeding)
+            m_writer = std::thread([this] {
+                while (!m_stop) {
+                    (void)!::write(m_fd, "line\n", 5); // a full pipe is a reader stopped
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+            });
+    }
+    ~Lines()
+    {
+        m_stop = true;
+        if (m_writer.joinable())
+            m_writer.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_fd >= 0; }
+    QString path() const { return m_dir.filePath(QStringLiteral("lines")); }
+
+private:
+    QTemporaryDir m_dir;
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_writer;
+};
 
 } // namespace
 
@@ -168,31 +210,39 @@ private slots:
     // long before the stall time; one busy on the processor never is. A
     // launcher waits while its child works: what the child does, on the
     // processor or reading a file, is the start's progress, and only a group
-    // whose every process is stopped or idle is hung.
+    // whose every process is stopped or idle is hung. The reading child
+    // starts no process and waits in its reads: the lines it is given are
+    // all that tells it from an idle one.
     void startWatchesTheWholeGroup_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("stop"); // "", "leader", "group"
+        QTest::addColumn<bool>("lines");   // lines written for the child to read ($ZOL_LINES)
         QTest::addColumn<bool>("hung");
         const QString burn = QStringLiteral("while :; do :; done");
-        const QString read =
-            QStringLiteral("while :; do read -r line; sleep 1; done < /proc/self/status"); // a line a second
-        QTest::newRow("idle") << "exec sleep 600" << "" << true;
-        QTest::newRow("stopped") << burn << "leader" << true;
-        QTest::newRow("busy") << burn << "" << false;
-        QTest::newRow("launcher waits, child idle") << "sleep 600 & wait" << "" << true;
-        QTest::newRow("launcher waits, child busy") << "(" + burn + ") & wait" << "" << false;
-        QTest::newRow("launcher stopped, child busy") << "(" + burn + ") & wait" << "leader" << false;
-        QTest::newRow("launcher waits, child reads") << "(" + read + ") & wait" << "" << false;
-        QTest::newRow("launcher and child stopped") << "(" + burn + ") & wait" << "group" << true;
+        const QString read = QStringLiteral("while :; do read -r line; done < \"$ZOL_LINES\"");
+        QTest::newRow("idle") << "exec sleep 600" << "" << false << true;
+        QTest::newRow("stopped") << burn << "leader" << false << true;
+        QTest::newRow("busy") << burn << "" << false << false;
+        QTest::newRow("launcher waits, child idle") << "sleep 600 & wait" << "" << false << true;
+        QTest::newRow("launcher waits, child busy") << "(" + burn + ") & wait" << "" << false << false;
+        QTest::newRow("launcher stopped, child busy") << "(" + burn + ") & wait" << "leader" << false << false;
+        QTest::newRow("launcher waits, child reads") << "(" + read + ") & wait" << "" << true << false;
+        QTest::newRow("launcher waits, child given nothing to read") << "(" + read + ") & wait" << "" << false << true;
+        QTest::newRow("launcher and child stopped") << "(" + burn + ") & wait" << "group" << false << true;
     }
     void startWatchesTheWholeGroup()
     {
         QFETCH(QString, script);
         QFETCH(QString, stop);
+        QFETCH(bool, lines);
         QFETCH(bool, hung);
         lo::setStallTimeoutMs(60000);
-        Child c(script);
+        Lines given(lines);
+        QVERIFY(given.ok());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZOL_LINES"), given.path());
+        Child c(script, env);
         const pid_t pid = c.pid();
         // The launcher's child under way before the watch starts.
         QTRY_VERIFY_WITH_TIMEOUT(lo::sampleGroup(pid).processes >= (script.contains('&') ? 2 : 1), 10000);

@@ -13,8 +13,10 @@
 #include "zyProcessDef.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMap>
 #include <QtTest>
 
 namespace {
@@ -70,6 +72,9 @@ class TstCutOffTyping : public QObject {
             }
         }
     }
+
+    // Where the edit draws its caret, its text scrolled as shown.
+    int caretX() const { return edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); }
 
     void ClickPart(int part)
     {
@@ -144,10 +149,10 @@ private slots:
         const QDate want(2014, 3, 5);
         QCOMPARE(picker()->date(), want);
         QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
-        if (QLocale::system().language() == QLocale::English)
-            QCOMPARE(edit()->text(), QStringLiteral("05-Mar-2014"));
-        else
-            QCOMPARE(edit()->text(), QStringLiteral("05-März-2014"));
+        const QMap<QString, QString> shown = {{QStringLiteral("en_US"), QStringLiteral("05-Mar-2014")},
+                                              {QStringLiteral("de_DE"), QStringLiteral("05-März-2014")},
+                                              {QStringLiteral("fr_FR"), QStringLiteral("05-mars-2014")}};
+        QCOMPARE(edit()->text(), shown.value(QLocale::system().name()));
         QCOMPARE(ProcessCutOffDate(), want);
         QCOMPARE(picker()->date(), want);
     }
@@ -182,6 +187,21 @@ private slots:
         QTest::newRow("31st typed in February") << QDate(2025, 2, 10) << "31.03.2014" << QDate(2014, 3, 31);
         QTest::newRow("29 February of a leap year") << jul << "29.02.2016" << QDate(2016, 2, 29);
         QTest::newRow("month over 12 starts again") << jul << "05.13.2014" << QDate(2014, 3, 5);
+        // Two-digit years, as a date in a text is read: the year ending in
+        // them among the 50 before this one and the 49 after it.
+        const int thisYear = QDate::currentDate().year();
+        const auto twoDigits = [](int year) { return QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')); };
+        QTest::newRow("dots, two-digit year (German)") << jul << "5.3.14" << mar5;
+        QTest::newRow("slashes, two-digit year (French)") << jul << "5/3/14" << mar5;
+        QTest::newRow("slashes, two-digit year (US)") << jul << "3/5/14" << QDate(2014, 5, 3);
+        QTest::newRow("dashes, two-digit year") << jul << "05-03-14" << mar5;
+        QTest::newRow("two-digit year, no separators") << jul << "050314" << mar5;
+        QTest::newRow("two-digit year, the window's first")
+            << jul << "5.3." + twoDigits(thisYear - 50) << QDate(thisYear - 50, 3, 5);
+        QTest::newRow("two-digit year, the window's last")
+            << jul << "5.3." + twoDigits(thisYear + 49) << QDate(thisYear + 49, 3, 5);
+        QTest::newRow("29 February, two-digit leap year") << jul << "29.02.16" << QDate(2016, 2, 29);
+        QTest::newRow("29 February, two-digit year of no leap year") << jul << "29.02.15" << QDate(2015, 2, 28);
     }
     void typedAfterClickOnDay()
     {
@@ -195,6 +215,108 @@ private slots:
         QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
         QCOMPARE(ProcessCutOffDate(), want);
         QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
+    }
+
+    // The year while it is typed, on its own after a click: the whole date
+    // shows at every key (never a year "1"), and the date shown is the date
+    // the Process takes, the focus still in the year.
+    void yearWhileTyped_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("want");
+        QTest::newRow("1 names no year yet") << "1" << QDate(2026, 7, 12);
+        QTest::newRow("14") << "14" << QDate(2014, 7, 12);
+        QTest::newRow("2 names no year yet") << "2" << QDate(2026, 7, 12);
+        QTest::newRow("20") << "20" << QDate(2020, 7, 12);
+        QTest::newRow("201 keeps what 20 named") << "201" << QDate(2020, 7, 12);
+        QTest::newRow("2014") << "2014" << QDate(2014, 7, 12);
+        QTest::newRow("1999") << "1999" << QDate(1999, 7, 12);
+        QTest::newRow("after four digits, two more start again") << "201499" << QDate(1999, 7, 12);
+    }
+    void yearWhileTyped()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QDate, want);
+        Start(QDate(2026, 7, 12));
+        ClickPart(2);
+        Type(keys);
+        QVERIFY(picker()->hasFocus());
+        QCOMPARE(picker()->date(), want);
+        QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
+        QCOMPARE(ProcessCutOffDate(), want);
+        QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
+    }
+
+    // A date pasted with a two-digit year is read as typed keys are, when
+    // the date is taken by the Process with the focus still in the picker
+    // or as the focus leaves it; a text that is no date gives the date
+    // before.
+    void twoDigitYearInTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("focusOut");
+        QTest::addColumn<QDate>("want");
+        const QLocale l = QLocale::system();
+        const QString mar = l.monthName(3, QLocale::ShortFormat);
+        QTest::newRow("taken by the Process") << "05-" + mar + "-14" << false << QDate(2014, 3, 5);
+        QTest::newRow("focus leaves") << "05-" + mar + "-14" << true << QDate(2014, 3, 5);
+        QTest::newRow("English name") << "05-Mar-14" << false << QDate(2014, 3, 5);
+        QTest::newRow("a year Qt could still take") << "05-" + mar + "-17" << false << QDate(2017, 3, 5);
+        QTest::newRow("a year Qt could still take, focus leaves") << "05-" + mar + "-17" << true << QDate(2017, 3, 5);
+        QTest::newRow("four digits") << "05-" + mar + "-2014" << false << QDate(2014, 3, 5);
+        QTest::newRow("no date: the one before") << "05-" + mar + "-1" << false << QDate(2026, 7, 12);
+    }
+    void twoDigitYearInTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, focusOut);
+        QFETCH(QDate, want);
+        Start(QDate(2026, 7, 12));
+        ClickPart(2);
+        QGuiApplication::clipboard()->setText(text);
+        edit()->selectAll();
+        QTest::keyClick(picker(), Qt::Key_V, Qt::ControlModifier);
+        if (focusOut) {
+            m_main->Options->CB_SCO_GenerateBL->setFocus();
+            QCOMPARE(picker()->date(), want);
+        }
+        QCOMPARE(ProcessCutOffDate(), want);
+        QCOMPARE(picker()->date(), want);
+        QCOMPARE(edit()->text(), QLocale::system().toString(want, kFormat));
+    }
+
+    // Every date the picker can show fits it whole, whatever the month's
+    // name in the user's language: the text is never scrolled to cut off its
+    // start, as typed nor with the caret at its end.
+    void wholeDateInView_data()
+    {
+        QTest::addColumn<int>("month");
+        for (int m = 1; m <= 12; ++m)
+            QTest::addRow("%s", qPrintable(QLocale::system().monthName(m, QLocale::ShortFormat))) << m;
+    }
+    void wholeDateInView()
+    {
+        QFETCH(int, month);
+        Start(QDate(2026, 7, 12));
+        ClickPart(0);
+        Type(QStringLiteral("28.%1.2008").arg(month));
+        QCOMPARE(picker()->date(), QDate(2008, month, 28));
+        const QString text = edit()->text();
+        const QFontMetrics fm = edit()->fontMetrics();
+        // Where the caret stands once the edit has placed its text.
+        const auto caretAt = [&](int position) {
+            edit()->setCursorPosition(position);
+            edit()->repaint();
+            return caretX();
+        };
+        const int typed = edit()->cursorPosition();
+        edit()->repaint();
+        const int asTyped = caretX();
+        const int start = caretAt(0); // never scrolled
+        const int end = caretAt(text.size());
+        const QString at = QStringLiteral("%1 pixels of text in an edit %2 wide").arg(fm.horizontalAdvance(text)).arg(edit()->width());
+        QVERIFY2(asTyped - start >= fm.horizontalAdvance(text.left(typed)) - 1, qPrintable(at));
+        QVERIFY2(end - start >= fm.horizontalAdvance(text) - 1, qPrintable(at));
     }
 
     // A year left half typed when the page is saved (as every page change

@@ -245,6 +245,11 @@ private slots:
         QVERIFY(hand.ok());
         MainOnScreen m;
         QTRY_VERIFY2_WITH_TIMEOUT(m.placed(), qPrintable(m.where()), 30000);
+        // The screen's scale reached the form: without it every figure below
+        // holds as well at 1.
+        const int dpi = WmDisplay::dpiFromEnvironment();
+        const qreal ratio = dpi > 0 ? dpi / 96.0 : 1.0;
+        QCOMPARE(m.form->devicePixelRatioF(), ratio);
         UP->SetAutoAlignBrowseWS(true);
         UP->SetAutoSizeBrowseWS(true);
         UP->Save();
@@ -264,6 +269,7 @@ private slots:
         const QPoint anchor = under * m.form->devicePixelRatioF();
 
         bool aligned = false, alignDown = false, menuOpened = false;
+        qreal dialogRatio = 0;
         QRect start, after;
         QPoint server, known;
         QTimer::singleShot(0, [&] {
@@ -305,6 +311,7 @@ private slots:
             server = hand.serverPosition(d->winId());
             known = d->geometry().topLeft();
             alignDown = d->AutoAlignButton()->isChecked();
+            dialogRatio = d->devicePixelRatioF();
             d->CancelButton()->click();
         });
         UF_BrowseWS->SetWS(QStringLiteral("Tasks"));
@@ -314,6 +321,7 @@ private slots:
                                .arg(anchor.x()).arg(anchor.y()).arg(start.x()).arg(start.y()).arg(start.width())
                                .arg(start.height()).arg(after.x()).arg(after.y()).arg(server.x()).arg(server.y());
         QVERIFY2(aligned, qPrintable(at));
+        QCOMPARE(dialogRatio, ratio);
         // The toolkit knows where the window stands.
         QCOMPARE(WmDisplay::logical(QRect(server, QSize(1, 1)), UF_BrowseWS).topLeft(), known);
         QCOMPARE(after.size(), start.size());
