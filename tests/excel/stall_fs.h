@@ -77,6 +77,22 @@ public:
         }
         return false;
     }
+    // Whether a child process of `parent` waits on the stalled file system.
+    bool holdsChildOf(pid_t parent)
+    {
+        readOut();
+        for (const QByteArray& line : m_out.split('\n')) {
+            bool ok = false;
+            const int thread = line.toInt(&ok);
+            QFile status(QStringLiteral("/proc/%1/status").arg(thread));
+            if (!ok || !status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& field : status.readAll().split('\n'))
+                if (field.startsWith("PPid:") && field.mid(5).trimmed().toInt() == parent)
+                    return true;
+        }
+        return false;
+    }
     // Ends the daemon: the kernel fails the waits it held; then unmounts.
     void release()
     {

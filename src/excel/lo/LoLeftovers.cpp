@@ -1,5 +1,6 @@
 #include "LoLeftovers.h"
 
+#include "LoApart.h"
 #include "LoCall.h"
 
 #include <QDir>
@@ -295,20 +296,20 @@ BesideFolder::~BesideFolder()
     if (m_path.isEmpty())
         return;
     // On a share that stopped answering the removal may never return: it
-    // runs on a thread of its own, which drops the record only once the
-    // folder is gone, however late that is. The wait for it is bounded, and
-    // none at all where the folder is known not to answer.
+    // runs in a process of its own, which drops the record only once the
+    // folder is gone, however late that is, and which the program's end
+    // does not wait for. The wait for it is bounded, and none at all where
+    // the folder is known not to answer.
     const QString path = m_path;
     const QString record = m_record;
     const QString madeOn = m_madeOn;
-    boundedFileWork(
-        [path, record, madeOn](std::atomic<quint64>& progress) {
-            if (!removeTree(path, progress, madeOn))
-                return;
-            if (!record.isEmpty())
+    fileWorkApart(
+        [&](std::atomic<quint64>& progress) {
+            if (removeTree(path, progress, madeOn) && !record.isEmpty())
                 QFile::remove(record);
+            return 0;
         },
-        m_unanswering ? 0 : kCleanupMs, false);
+        m_unanswering ? 0 : kCleanupMs, false, LeftWork::Finishes);
 }
 
 namespace {
@@ -397,17 +398,19 @@ int sweepLeftovers()
             // A share may stop answering here too: the wait for each removal
             // has a bound, and the record stays until every folder it names
             // is known to be gone (a folder whose share is not there is not).
-            const bool gone = boundedFileWork(
-                                  [mine, path, madeOn](std::atomic<quint64>& progress) {
+            const bool gone = fileWorkApart(
+                                  [&](std::atomic<quint64>& progress) {
                                       for (const QString& folder : mine) {
                                           if (QFileInfo(folder).isSymLink())
                                               continue; // not a folder of ours
                                           if (!removeTree(folder, progress, madeOn))
-                                              return;
+                                              return 0;
                                       }
                                       QFile::remove(path);
+                                      return 0;
                                   },
-                                  kCleanupMs, false)
+                                  kCleanupMs, false, LeftWork::Finishes)
+                                  .outcome
                               == FileWork::Done;
             if (!gone || QFileInfo::exists(path))
                 continue;
