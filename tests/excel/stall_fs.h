@@ -49,6 +49,9 @@ public:
     StallFs& operator=(const StallFs&) = delete;
 
     bool isMounted() const { return m_whyNot.isEmpty(); }
+    // The daemon's process id: killing it (from any thread) releases the
+    // requests it holds, as release() does.
+    qint64 daemonPid() const { return m_daemon.processId(); }
     QString whyNot() const { return m_whyNot; }
     // From now on (once it returns) every read, write, flush and fsync waits
     // for ever.

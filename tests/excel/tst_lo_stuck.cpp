@@ -369,6 +369,64 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((lo::sweepLeftovers(), tempEntries("zol-abandoned-*").isEmpty()), 20000);
     }
 
+    // The keeper ended while its spare's start has not spawned the server
+    // yet (held on the way by its profile's lock on a share that stopped
+    // answering): once the share lets go, the start goes on and gives up
+    // before it spawns anything. No server is spawned once the end has
+    // begun, and none is left.
+    void keeperEndedBeforeItsSpareSpawned()
+    {
+        const QString backing = m_tmp.filePath("keeper-backing");
+        const QString share = m_tmp.filePath("keeper-share");
+        lofix::StallFs fs(backing, share);
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        lo::Office::localContext(platform::sofficePath()); // the start need not wait for it
+        // Each server's start makes its temporary folder in the temporary
+        // folder just before it spawns the server.
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([&] { ::close(watch); });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(QDir::tempPath()).constData(), IN_CREATE) >= 0);
+
+        fs.stall();
+        lo::OfficeOptions o;
+        o.program = platform::sofficePath();
+        o.profileDir = share + "/profile";
+        auto keeper = std::make_unique<lo::SpareKeeper>(o);
+        keeper->prepare();
+        QTRY_VERIFY2_WITH_TIMEOUT(fs.holds(::getpid()), "the start was never held by its profile", 10000);
+
+        // The share lets go once the end has begun: once this thread sleeps
+        // in the keeper's end, the give-up flag set before it.
+        const pid_t self = pid_t(::gettid());
+        const pid_t daemon = pid_t(fs.daemonPid());
+        std::thread releaser([self, daemon] {
+            const QString stat = QStringLiteral("/proc/self/task/%1/stat").arg(self);
+            for (;;) {
+                QFile f(stat);
+                if (!f.open(QIODevice::ReadOnly))
+                    return;
+                const QByteArray s = f.readAll();
+                if (s.mid(s.lastIndexOf(')') + 2, 1) == "S")
+                    break;
+                QThread::msleep(1);
+            }
+            ::kill(daemon, SIGKILL);
+        });
+        keeper.reset();
+        releaser.join();
+
+        QStringList made;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                made << QString::fromLocal8Bit(reinterpret_cast<inotify_event*>(p)->name);
+        QVERIFY2(made.filter(QRegularExpression("^zol-office-")).isEmpty(), qPrintable(made.join('|')));
+        QVERIFY2(made.filter(QRegularExpression("^zol-profile-")).size() == 1, qPrintable(made.join('|')));
+        QVERIFY(serversOn(o.profileDir).isEmpty());
+    }
+
     // The program's end after a save whose folder stopped answering: the
     // save fails with its true message, and the program (here a process of
     // the test's: a backend with a spare, ended as the program ends it) then
