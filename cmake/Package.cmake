@@ -13,8 +13,10 @@ foreach(folder Templates Samples)
   install(DIRECTORY ${ZOL_PROGRAM_DIR}/${folder} DESTINATION ${ZOL_INSTALL_DATA_DIR})
 endforeach()
 foreach(folder Tutorial User_Manual White_Paper)
-  # Built only where the office is found at configure time.
-  install(DIRECTORY ${ZOL_PROGRAM_DIR}/${folder} DESTINATION ${ZOL_INSTALL_DOC_DIR} OPTIONAL)
+  # Built only where the office is found at configure time. The documents
+  # alone: whatever else lies in the folder is not the program's.
+  install(DIRECTORY ${ZOL_PROGRAM_DIR}/${folder} DESTINATION ${ZOL_INSTALL_DOC_DIR} OPTIONAL
+    FILES_MATCHING PATTERN "*.pdf")
 endforeach()
 install(CODE "
   set(_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

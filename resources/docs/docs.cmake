@@ -1,6 +1,7 @@
 # The documents of the Help menu, written as HTML in this folder and turned
 # into PDFs beside the executable (<build>/bin/Tutorial/, User_Manual/,
-# White_Paper/) under the names the program looks for. The office runs
+# White_Paper/) under the names the program looks for, each converted in a
+# scratch folder of its own and moved there once whole. The office runs
 # headless with a profile of its own per document inside the build tree, so
 # it never touches the user's profile and the three run side by side.
 if(NOT TARGET zol_docs)
@@ -26,6 +27,7 @@ if(NOT TARGET zol_docs)
       COMMAND ${CMAKE_COMMAND} -DSOFFICE=${ZOL_SOFFICE_FOR_DOCS} -DSRC=${_src}
               -DOUT_DIR=${CMAKE_BINARY_DIR}/bin/${_folder}
               -DPROFILE=${CMAKE_BINARY_DIR}/docs_profiles/${_name}
+              -DSCRATCH=${CMAKE_BINARY_DIR}/docs_scratch/${_name}
               -P ${CMAKE_CURRENT_LIST_DIR}/convert.cmake
       DEPENDS ${_src} ${CMAKE_CURRENT_LIST_DIR}/convert.cmake ${_zol_doc_pictures}
       COMMENT "Building the ${_folder} document"

@@ -7,9 +7,11 @@
 # starts; the desktop entry and the AppStream metadata must validate, the
 # metadata without the network and with it, its homepage only the one the
 # build was given (none by default, never one that cannot resolve); the
-# icons must be PNGs of their sizes. The probe, beside the executable of the
-# unpacked package, of a `cmake --install` into a prefix and of the build
-# tree, must find the templates, the sample and the documents there.
+# icons must be PNGs of their sizes; the documents' folders hold the
+# documents alone, whatever else lies beside them in the build. The probe,
+# beside the executable of the unpacked package, of a `cmake --install` into
+# a prefix and of the build tree, must find the templates, the sample and the
+# documents there.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 probe=$2
@@ -31,6 +33,30 @@ show_fail() {
 }
 
 # ---- the package -----------------------------------------------------------
+# What a conversion cut short can leave beside the documents (the office's
+# empty temporary) is not shipped: only the documents are.
+doc_folders=(Tutorial User_Manual White_Paper)
+strays=()
+for d in "${doc_folders[@]}"; do
+  if [ -d "$build/bin/$d" ]; then
+    stray=$(mktemp "$build/bin/$d/luXXXXXX.tmp")
+    strays+=("$stray")
+  fi
+done
+trap 'rm -rf "$work" "${strays[@]}"' EXIT
+# Each document folder installed below `docs` holds its PDF and nothing else.
+only_documents() {
+  local docs=$1 d f
+  for d in "${doc_folders[@]}"; do
+    [ -d "$build/bin/$d" ] || continue
+    for f in "$docs/$d"/* "$docs/$d"/.[!.]*; do
+      [ -e "$f" ] || continue
+      [[ $f == *.pdf && -s $f ]] || fail "not a document in $docs/$d: $(basename "$f")"
+    done
+    ls "$docs/$d"/*.pdf >/dev/null 2>&1 || fail "no document in $docs/$d"
+  done
+}
+
 cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 \
   || show_fail "$work/cpack.log" "cpack could not build the package"
 debs=("$work"/pkg/*.deb)
@@ -161,12 +187,14 @@ expect_found() {
 
 cp "$probe" "$root/usr/lib/tarvo-zol-lumo/"
 expect_found "$root/usr/lib/tarvo-zol-lumo" "$root/usr/share/tarvo-zol-lumo" "$root/usr/share/doc/tarvo-zol-lumo"
+only_documents "$root/usr/share/doc/tarvo-zol-lumo"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
   || show_fail "$work/install.log" "cmake --install failed"
 cp "$probe" "$prefix/lib/tarvo-zol-lumo/"
 expect_found "$prefix/lib/tarvo-zol-lumo" "$prefix/share/tarvo-zol-lumo" "$prefix/share/doc/tarvo-zol-lumo"
+only_documents "$prefix/share/doc/tarvo-zol-lumo"
 [ -x "$prefix/bin/tarvo-zol-lumo" ] || fail "no $prefix/bin/tarvo-zol-lumo"
 
 expect_found "$(dirname "$probe")" "$(dirname "$probe")" "$(dirname "$probe")"

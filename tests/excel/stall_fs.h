@@ -49,6 +49,9 @@ public:
     StallFs& operator=(const StallFs&) = delete;
 
     bool isMounted() const { return m_whyNot.isEmpty(); }
+    // The daemon's process id: killing it (from any thread) releases the
+    // requests it holds, as release() does.
+    qint64 daemonPid() const { return m_daemon.processId(); }
     QString whyNot() const { return m_whyNot; }
     // From now on (once it returns) every read, write, flush and fsync waits
     // for ever.
@@ -74,6 +77,22 @@ public:
             const int thread = line.toInt(&ok);
             if (ok && QFileInfo::exists(QStringLiteral("/proc/%1/task/%2").arg(pid).arg(thread)))
                 return true;
+        }
+        return false;
+    }
+    // Whether a child process of `parent` waits on the stalled file system.
+    bool holdsChildOf(pid_t parent)
+    {
+        readOut();
+        for (const QByteArray& line : m_out.split('\n')) {
+            bool ok = false;
+            const int thread = line.toInt(&ok);
+            QFile status(QStringLiteral("/proc/%1/status").arg(thread));
+            if (!ok || !status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& field : status.readAll().split('\n'))
+                if (field.startsWith("PPid:") && field.mid(5).trimmed().toInt() == parent)
+                    return true;
         }
         return false;
     }

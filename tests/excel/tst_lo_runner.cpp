@@ -3,7 +3,9 @@
 // one after the start's idle bound, whatever our side does), a busy one
 // never, and a group is judged by all its processes do; Cancel or the
 // give-up flag ends the wait at once, what a call raises comes back, and a
-// process a folder holds in the kernel is let go.
+// process a folder holds in the kernel is let go. File work done in a process
+// of its own is judged the same way.
+#include "LoApart.h"
 #include "LoCall.h"
 #include "Progress.h"
 #include "XLBackend.h"
@@ -12,12 +14,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -350,6 +354,68 @@ private slots:
         // Once the folder lets go, the process ends.
         fs.release();
         QTRY_VERIFY_WITH_TIMEOUT(ended(reader.pid()), 10000);
+    }
+
+    // File work in a process of its own: what it gave comes back; work that
+    // stands still is taken as stuck after the stall time, work that goes on
+    // never; Cancel ends the wait; the copy holds none of the program's open
+    // files (a window system's connection among them).
+    void fileWorkApart_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("error");
+        QTest::newRow("done") << "done" << false << int(lo::FileWork::Done) << 0;
+        QTest::newRow("failed") << "failed" << false << int(lo::FileWork::Failed) << int(ENOENT);
+        QTest::newRow("raised") << "raised" << false << int(lo::FileWork::Failed) << int(EIO);
+        QTest::newRow("stands still") << "still" << false << int(lo::FileWork::Stuck) << 0;
+        QTest::newRow("goes on past the stall time") << "going" << false << int(lo::FileWork::Done) << 0;
+        QTest::newRow("cancelled") << "still" << true << int(lo::FileWork::Cancelled) << 0;
+        QTest::newRow("none of our open files") << "files" << false << int(lo::FileWork::Done) << 0;
+    }
+    void fileWorkApart()
+    {
+        QFETCH(QString, work);
+        QFETCH(bool, cancel);
+        QFETCH(int, outcome);
+        QFETCH(int, error);
+        constexpr int kStill = 500;
+        int ours[2] = {-1, -1};
+        QCOMPARE(::pipe(ours), 0);
+        const auto closeOurs = qScopeGuard([&] {
+            ::close(ours[0]);
+            ::close(ours[1]);
+        });
+        QTimer press;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [] { Progress::form().SetCancelled(true); });
+        if (cancel)
+            press.start(100);
+        QElapsedTimer t;
+        t.start();
+        const lo::ApartResult r = lo::fileWorkApart(
+            [&](std::atomic<quint64>& progress) -> int {
+                if (work == "failed")
+                    return ENOENT;
+                if (work == "raised")
+                    throw std::runtime_error("raised");
+                if (work == "still")
+                    ::sleep(60);
+                if (work == "going")
+                    for (int i = 0; i < 3 * kStill / 20; ++i, ++progress)
+                        ::usleep(20000);
+                if (work == "files")
+                    return ::fcntl(ours[0], F_GETFD) < 0 && ::fcntl(ours[1], F_GETFD) < 0 ? 0 : EEXIST;
+                return 0;
+            },
+            kStill, cancel, lo::LeftWork::Ended);
+        Progress::form().SetCancelled(false);
+        QCOMPARE(int(r.outcome), outcome);
+        if (r.outcome == lo::FileWork::Failed)
+            QCOMPARE(r.error, error);
+        // Work given up is not waited for (it would take a minute).
+        QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
     }
 };
 

@@ -19,13 +19,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -140,8 +148,8 @@ private slots:
             b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
         fs.stall();
         // Who waits on the folder: the server writing the Output File, our
-        // own thread copying the Data Source File.
-        const pid_t waiter = file == "output" ? first : ::getpid();
+        // own process copying the Data Source File (a copy of this one).
+        const auto held = [&] { return file == "output" ? fs.holds(first) : fs.holdsChildOf(::getpid()); };
         probe::EventGapProbe gaps;
         gaps.start();
         QElapsedTimer sinceCancel;
@@ -149,7 +157,7 @@ private slots:
         if (cancel) {
             cancelOnceHeld.setInterval(10);
             QObject::connect(&cancelOnceHeld, &QTimer::timeout, [&] {
-                if (!fs.holds(waiter))
+                if (!held())
                     return;
                 cancelOnceHeld.stop();
                 sinceCancel.start();
@@ -179,7 +187,7 @@ private slots:
         const qint64 longestGap = gaps.longestGapMs();
         Progress::form().SetCancelled(false);
         qInfo("ended after %lld ms, longest gap between events %lld ms", took, longestGap);
-        QVERIFY2(fs.holds(waiter), "the work never waited on the folder");
+        QVERIFY2(held(), "the work never waited on the folder");
         if (cancel) {
             // Aborted by the Cancel, not failed by the stall verdict; and
             // well before the stall time had passed again.
@@ -365,15 +373,189 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((lo::sweepLeftovers(), tempEntries("zol-abandoned-*").isEmpty()), 20000);
     }
 
+    // The keeper ended while its spare's start has not spawned the server
+    // yet (held on the way by its profile's lock on a share that stopped
+    // answering): once the share lets go, the start goes on and gives up
+    // before it spawns anything. No server is spawned once the end has
+    // begun, and none is left.
+    void keeperEndedBeforeItsSpareSpawned()
+    {
+        const QString backing = m_tmp.filePath("keeper-backing");
+        const QString share = m_tmp.filePath("keeper-share");
+        lofix::StallFs fs(backing, share);
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        lo::Office::localContext(platform::sofficePath()); // the start need not wait for it
+        // Each server's start makes its temporary folder in the temporary
+        // folder just before it spawns the server.
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([&] { ::close(watch); });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(QDir::tempPath()).constData(), IN_CREATE) >= 0);
+
+        fs.stall();
+        lo::OfficeOptions o;
+        o.program = platform::sofficePath();
+        o.profileDir = share + "/profile";
+        auto keeper = std::make_unique<lo::SpareKeeper>(o);
+        keeper->prepare();
+        QTRY_VERIFY2_WITH_TIMEOUT(fs.holds(::getpid()), "the start was never held by its profile", 10000);
+
+        // The share lets go once the end has begun: once this thread sleeps
+        // in the keeper's end, the give-up flag set before it.
+        const pid_t self = pid_t(::gettid());
+        const pid_t daemon = pid_t(fs.daemonPid());
+        std::thread releaser([self, daemon] {
+            const QString stat = QStringLiteral("/proc/self/task/%1/stat").arg(self);
+            for (;;) {
+                QFile f(stat);
+                if (!f.open(QIODevice::ReadOnly))
+                    return;
+                const QByteArray s = f.readAll();
+                if (s.mid(s.lastIndexOf(')') + 2, 1) == "S")
+                    break;
+                QThread::msleep(1);
+            }
+            ::kill(daemon, SIGKILL);
+        });
+        keeper.reset();
+        releaser.join();
+
+        QStringList made;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                made << QString::fromLocal8Bit(reinterpret_cast<inotify_event*>(p)->name);
+        QVERIFY2(made.filter(QRegularExpression("^zol-office-")).isEmpty(), qPrintable(made.join('|')));
+        QVERIFY2(made.filter(QRegularExpression("^zol-profile-")).size() == 1, qPrintable(made.join('|')));
+        QVERIFY(serversOn(o.profileDir).isEmpty());
+    }
+
+    // The program's end after a save whose folder stopped answering: the
+    // save fails with its true message, and the program (here a process of
+    // the test's: a backend with a spare, ended as the program ends it) then
+    // ends within seconds, however long the share holds what it holds. No
+    // server of it is left once the share lets go of the one it held.
+    void endAfterSaveToShareThatStoppedAnswering()
+    {
+        const QString backing = m_tmp.filePath("end-backing");
+        const QString share = m_tmp.filePath("end-share");
+        lofix::StallFs fs(backing, share);
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QString output = share + "/report.xlsx";
+        {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+        }
+        const QString profile = m_tmp.filePath("end-profile");
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"--save-and-end", m_fixtures + "/tasks.xlsx", output, profile});
+        QVERIFY(program.waitForStarted());
+        QStringList said;
+        const auto waitFor = [&](const QString& word) {
+            return QTest::qWaitFor(
+                [&] {
+                    program.waitForReadyRead(10);
+                    while (program.canReadLine())
+                        said << QString::fromUtf8(program.readLine()).trimmed();
+                    return std::any_of(said.begin(), said.end(), [&](const QString& l) { return l.startsWith(word); })
+                           || program.state() == QProcess::NotRunning;
+                },
+                kStartMs);
+        };
+        QVERIFY(waitFor("ready"));
+        QVERIFY2(said.contains("ready"), qPrintable(said.join('|')));
+        const pid_t server = pid_t(said.filter("server ").value(0).mid(7).toInt());
+        QVERIFY(server > 0);
+        fs.stall();
+        program.write("save\n");
+        QVERIFY(waitFor("ending"));
+        const QString failed = said.filter(QRegularExpression("^failed ")).value(0);
+        QVERIFY2(failed.startsWith(QStringLiteral("failed %1 ").arg(int(XLErrorKind::FolderStuck)))
+                     && failed.contains(output),
+                 qPrintable(said.join('|')));
+        QVERIFY2(fs.holds(server), "the server never waited on the folder");
+        QElapsedTimer t;
+        t.start();
+        const bool ended = program.waitForFinished(20000);
+        const qint64 took = t.elapsed();
+        qInfo("the program ended %lld ms after its end began", took);
+        QVERIFY2(ended, "the program did not end while the share held what it held");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+
+        fs.release();
+        QTRY_VERIFY_WITH_TIMEOUT(serversOn(profile).isEmpty(), 10000);
+        QVERIFY(lo::processEnded(server));
+        QCOMPARE(lofix::digest(backing + "/report.xlsx"),
+                 QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
+    }
+
 private:
+    // The processes started on a profile folder whose path begins `profile`.
+    static QList<pid_t> serversOn(const QString& profile)
+    {
+        QList<pid_t> found;
+        const QByteArray prefix = "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toEncoded();
+        for (const QString& e : QDir("/proc").entryList(QDir::Dirs)) {
+            bool ok = false;
+            const pid_t pid = pid_t(e.toInt(&ok));
+            if (ok && profileOf(pid).startsWith(prefix) && !lo::processEnded(pid))
+                found << pid;
+        }
+        return found;
+    }
+
     QTemporaryDir m_tmp;
     QString m_fixtures;
 };
+
+// The program's part in endAfterSaveToShareThatStoppedAnswering: a backend
+// with a spare opens the template; told to, it saves to the share, says
+// how that went, and ends as the program does.
+int saveAndEnd(const QString& tpl, const QString& output, const QString& profile)
+{
+    const auto say = [](const QString& line) {
+        std::puts(qPrintable(line));
+        std::fflush(stdout);
+    };
+    lo::setStallTimeoutMs(kStallMs);
+    {
+        lo::BackendOptions o;
+        o.profileDir = profile;
+        o.spare = true;
+        lo::Backend b(o);
+        b.start();
+        say(QStringLiteral("server %1").arg(b.serverPid()));
+        b.openWorkbook(tpl, QString(), QString(), true);
+        say(QStringLiteral("ready"));
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 1;
+        try {
+            b.saveAs(output, XLSaveFormat::Xlsx);
+            say(QStringLiteral("saved"));
+        } catch (const XLError& e) {
+            say(QStringLiteral("failed %1 %2").arg(int(e.kind())).arg(e.message()));
+        }
+        say(QStringLiteral("ending"));
+    }
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
     // The waits run the application's own event loop, as in the program.
     QCoreApplication app(argc, argv);
+    if (argc > 4 && qstrcmp(argv[1], "--save-and-end") == 0)
+        return saveAndEnd(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]));
     TstLoStuck t;
     return QTest::qExec(&t, argc, argv);
 }

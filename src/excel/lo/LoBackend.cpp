@@ -1,5 +1,7 @@
 #include "LoBackend.h"
 
+#include "LoApart.h"
+
 #include "LoInteraction.h"
 #include "LoLeftovers.h"
 #include "LoOffice.h"
@@ -148,61 +150,45 @@ QString tempFolderFailure(qint64 size, int error, const QString& fileName)
         .arg(temp, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// Copies the user's `from` to the private `to` on a thread of its own: a
-// share that stops answering cannot hold the run, nor the windows, and
-// Cancel answers meanwhile.
+// Copies the user's `from` to the private `to` in a process of its own: a
+// share that stops answering cannot hold the run, the windows nor the
+// program's end, and Cancel answers meanwhile.
 void copyBounded(const QString& fileName, const QString& from, const QString& to)
 {
-    struct Failure {
-        bool reading;
-        int error;
-    };
+    // A failure to read is told apart from one to write.
+    constexpr int kReading = 1 << 16;
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
-    std::exception_ptr error;
-    const FileWork r = boundedFileWork(
-        [src, dst](std::atomic<quint64>& progress) {
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>& progress) {
             const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
             if (in < 0)
-                throw Failure{true, errno};
+                return kReading | errno;
             const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (out < 0) {
-                const int e = errno;
-                ::close(in);
-                throw Failure{false, e};
-            }
+            if (out < 0)
+                return errno;
             std::vector<char> buffer(1 << 20);
             for (;;) {
                 const ssize_t n = ::read(in, buffer.data(), buffer.size());
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (n <= 0) {
-                    const int e = n < 0 ? errno : 0;
-                    const int closed = ::close(out) == 0 ? 0 : errno;
-                    ::close(in);
-                    if (e)
-                        throw Failure{true, e};
-                    if (closed)
-                        throw Failure{false, closed};
-                    return;
-                }
+                if (n < 0)
+                    return kReading | errno;
+                if (n == 0)
+                    return ::close(out) == 0 ? 0 : errno;
                 for (ssize_t done = 0; done < n;) {
                     const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
                     if (w < 0 && errno == EINTR)
                         continue;
-                    if (w <= 0) {
-                        const int e = w < 0 ? errno : ENOSPC;
-                        ::close(out);
-                        ::close(in);
-                        throw Failure{false, e};
-                    }
+                    if (w <= 0)
+                        return w < 0 ? errno : ENOSPC;
                     done += w;
                     progress += quint64(w);
                 }
             }
         },
-        stallTimeoutMs(), true, &error);
-    switch (r) {
+        stallTimeoutMs(), true, LeftWork::Ended);
+    switch (r.outcome) {
     case FileWork::Done:
         return;
     case FileWork::Cancelled:
@@ -212,13 +198,9 @@ void copyBounded(const QString& fileName, const QString& from, const QString& to
     case FileWork::Failed:
         break;
     }
-    try {
-        std::rethrow_exception(error);
-    } catch (const Failure& f) {
-        if (f.reading)
-            throw XLError(XLErrorKind::Other, QStringLiteral("'%1' cannot be read.").arg(fileName));
-        throw XLError(XLErrorKind::Other, tempFolderFailure(QFileInfo(from).size(), f.error, fileName));
-    }
+    if (r.error & kReading)
+        throw XLError(XLErrorKind::Other, QStringLiteral("'%1' cannot be read.").arg(fileName));
+    throw XLError(XLErrorKind::Other, tempFolderFailure(QFileInfo(from).size(), r.error, fileName));
 }
 
 // The least free space on the file systems of some folders while a save runs,
@@ -983,12 +965,13 @@ void Backend::saveAs(const QString& fileName, XLSaveFormat format)
             throw;
         }
     }
-    // What is left goes on a thread of its own: the folder may stop
-    // answering after the office has written.
+    // What is left goes in a process of its own: the folder may stop
+    // answering after the office has written, and the program's end does
+    // not wait for work held there. Given up, it replaces nothing later.
     const QString targetPath = target.absoluteFilePath();
-    std::exception_ptr error;
-    const FileWork r = boundedFileWork(
-        [tempPath, targetPath](std::atomic<quint64>&) {
+    constexpr int kNotReplaced = -1;
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>&) {
             const QFileDevice::Permissions perms =
                 QFileInfo::exists(targetPath)
                     ? QFile::permissions(targetPath)
@@ -1001,13 +984,14 @@ void Backend::saveAs(const QString& fileName, XLSaveFormat format)
                 // old one.
                 QFile written(tempPath);
                 if (written.open(QIODevice::ReadOnly) && ::fsync(written.handle()) != 0 && noSpaceError(errno))
-                    throw XLError(XLErrorKind::NoSpace, QString::fromLocal8Bit(std::strerror(errno)));
+                    return errno;
             }
             if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(targetPath).constData()) != 0)
-                throw XLError(XLErrorKind::Other, QString());
+                return kNotReplaced;
+            return 0;
         },
-        stallTimeoutMs(), true, &error);
-    switch (r) {
+        stallTimeoutMs(), true, LeftWork::Ended);
+    switch (r.outcome) {
     case FileWork::Done:
         return;
     case FileWork::Cancelled:
@@ -1019,13 +1003,8 @@ void Backend::saveAs(const QString& fileName, XLSaveFormat format)
     case FileWork::Failed:
         break;
     }
-    try {
-        std::rethrow_exception(error);
-    } catch (const XLError& e) {
-        if (e.kind() == XLErrorKind::NoSpace)
-            throw;
-    } catch (...) {
-    }
+    if (noSpaceError(r.error))
+        throw XLError(XLErrorKind::NoSpace, QString::fromLocal8Bit(std::strerror(r.error)));
     throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1'.").arg(fileName));
 }
 

@@ -1,5 +1,6 @@
 #include "LoLeftovers.h"
 
+#include "LoApart.h"
 #include "LoCall.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,35 +118,38 @@ QByteArray uuidOfDevice(const QByteArray& source)
 QString shareOf(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
-    struct statx stx {};
+    struct stat st {};
     struct statfs fs {};
-    if (::statx(AT_FDCWD, path.constData(), 0, STATX_MNT_ID, &stx) != 0 || !(stx.stx_mask & STATX_MNT_ID)
-        || ::statfs(path.constData(), &fs) != 0)
+    if (::stat(path.constData(), &st) != 0 || ::statfs(path.constData(), &fs) != 0)
         return {};
+    // The mount id names the mount exactly; where the kernel cannot tell it
+    // (statx refused or too old), the folder's device and path find it.
+    struct statx stx {};
+    const qint64 mountId = ::statx(AT_FDCWD, path.constData(), 0, STATX_MNT_ID, &stx) == 0
+                                   && (stx.stx_mask & STATX_MNT_ID)
+                               ? qint64(stx.stx_mnt_id)
+                               : -1;
     QFile mounts(QStringLiteral("/proc/self/mountinfo"));
     if (!mounts.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray device = QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev));
+    const QByteArray line =
+        mountLineOf(mounts.readAll(), mountId, device, QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
+    if (line.isEmpty())
         return {};
     // "<id> <parent> <major:minor> <root> <mount point> <options> [<optional
     // field>...] - <type> <source> <super options>", with whitespace and
     // backslashes in the fields written as octal escapes.
-    const QByteArray id = QByteArray::number(quint64(stx.stx_mnt_id));
-    for (const QByteArray& line : mounts.readAll().split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() < 10 || f[0] != id)
-            continue;
-        const qsizetype dash = f.indexOf(QByteArray("-"), 6);
-        if (dash < 0 || dash + 2 >= f.size())
-            return {};
-        const QByteArray& type = f[dash + 1];
-        const QByteArray& source = f[dash + 2];
-        const QByteArray& root = f[3];
-        const QByteArray& mountPoint = f[4];
-        return kShareLine
-            + QStringLiteral("%1 %2 %3 ").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1])
-            + QString::fromUtf8(type + ' ' + source + ' ' + root + ' ' + mountPoint + ' '
-                                + uuidOfDevice(unescapeMountField(source)));
-    }
-    return {};
+    const QList<QByteArray> f = line.split(' ');
+    const qsizetype dash = f.indexOf(QByteArray("-"), 6);
+    const QByteArray& type = f[dash + 1];
+    const QByteArray& source = f[dash + 2];
+    const QByteArray& root = f[3];
+    const QByteArray& mountPoint = f[4];
+    return kShareLine
+        + QStringLiteral("%1 %2 %3 ").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1])
+        + QString::fromUtf8(type + ' ' + source + ' ' + root + ' ' + mountPoint + ' '
+                            + uuidOfDevice(unescapeMountField(source)));
 }
 
 // Whether the file system that holds `folder` now is shown to be the one on
@@ -154,10 +159,8 @@ QString shareOf(const QString& folder)
 // nothing on record, shows nothing.
 bool madeOnThis(const QString& folder, const QString& madeOn)
 {
-    if (madeOn.startsWith(kShareLine)) {
-        const QString now = shareOf(folder);
-        return !now.isEmpty() && now == madeOn;
-    }
+    if (madeOn.startsWith(kShareLine))
+        return sameShare(madeOn, shareOf(folder));
     if (madeOn.startsWith(kFileSystemLine)) {
         const QStringList f = madeOn.mid(kFileSystemLine.size()).split(u' ');
         constexpr quint64 kExt = 0xEF53, kBtrfs = 0x9123683E;
@@ -210,6 +213,49 @@ bool ownerRuns(pid_t pid, quint64 startTime)
 
 } // namespace
 
+QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteArray& device, const QByteArray& path)
+{
+    QByteArray best;
+    qsizetype bestLength = -1;
+    for (const QByteArray& line : mountInfo.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        const qsizetype dash = f.indexOf(QByteArray("-"), 6);
+        if (f.size() < 10 || dash < 0 || dash + 2 >= f.size())
+            continue;
+        if (mountId >= 0) {
+            if (f[0] == QByteArray::number(mountId))
+                return line;
+            continue;
+        }
+        if (f[2] != device)
+            continue;
+        const QByteArray point = unescapeMountField(f[4]);
+        const bool holds = point == "/" || path == point || path.startsWith(point + '/');
+        // Of several, the last mounted at the deepest point is the one seen.
+        if (holds && point.size() >= bestLength) {
+            best = line;
+            bestLength = point.size();
+        }
+    }
+    return best;
+}
+
+bool sameShare(const QString& recorded, const QString& now)
+{
+    // "share <type> <f_fsid> <f_fsid> <mount type> <source> <root> <mount
+    // point> <uuid>": all but f_fsid, which tmpfs (and others) draw anew at
+    // every mount, so that a share mounted back would never be its own.
+    const QStringList a = recorded.split(u' ');
+    const QStringList b = now.split(u' ');
+    constexpr qsizetype kFields = 9;
+    if (a.size() != kFields || b.size() != kFields || a[0] != kShareLine.trimmed() || b[0] != a[0])
+        return false;
+    for (qsizetype i = 1; i < kFields; ++i)
+        if (i != 2 && i != 3 && a[i] != b[i])
+            return false;
+    return true;
+}
+
 QString ownerTag()
 {
     static const QString tag = [] {
@@ -250,20 +296,20 @@ BesideFolder::~BesideFolder()
     if (m_path.isEmpty())
         return;
     // On a share that stopped answering the removal may never return: it
-    // runs on a thread of its own, which drops the record only once the
-    // folder is gone, however late that is. The wait for it is bounded, and
-    // none at all where the folder is known not to answer.
+    // runs in a process of its own, which drops the record only once the
+    // folder is gone, however late that is, and which the program's end
+    // does not wait for. The wait for it is bounded, and none at all where
+    // the folder is known not to answer.
     const QString path = m_path;
     const QString record = m_record;
     const QString madeOn = m_madeOn;
-    boundedFileWork(
-        [path, record, madeOn](std::atomic<quint64>& progress) {
-            if (!removeTree(path, progress, madeOn))
-                return;
-            if (!record.isEmpty())
+    fileWorkApart(
+        [&](std::atomic<quint64>& progress) {
+            if (removeTree(path, progress, madeOn) && !record.isEmpty())
                 QFile::remove(record);
+            return 0;
         },
-        m_unanswering ? 0 : kCleanupMs, false);
+        m_unanswering ? 0 : kCleanupMs, false, LeftWork::Finishes);
 }
 
 namespace {
@@ -352,17 +398,19 @@ int sweepLeftovers()
             // A share may stop answering here too: the wait for each removal
             // has a bound, and the record stays until every folder it names
             // is known to be gone (a folder whose share is not there is not).
-            const bool gone = boundedFileWork(
-                                  [mine, path, madeOn](std::atomic<quint64>& progress) {
+            const bool gone = fileWorkApart(
+                                  [&](std::atomic<quint64>& progress) {
                                       for (const QString& folder : mine) {
                                           if (QFileInfo(folder).isSymLink())
                                               continue; // not a folder of ours
                                           if (!removeTree(folder, progress, madeOn))
-                                              return;
+                                              return 0;
                                       }
                                       QFile::remove(path);
+                                      return 0;
                                   },
-                                  kCleanupMs, false)
+                                  kCleanupMs, false, LeftWork::Finishes)
+                                  .outcome
                               == FileWork::Done;
             if (!gone || QFileInfo::exists(path))
                 continue;

@@ -6,6 +6,7 @@
 // it could remove them, a later start can tell they are ours and that their
 // owner is gone, and removes them. Never a file of another program, nor of a
 // process that still runs.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,15 @@ private:
 // folders it leaves ("zol-abandoned-<its pid>-<its start time>-XXXXXX" in the
 // temporary folder): the first sweep after it has died removes them.
 void recordAbandoned(pid_t pid, const QStringList& leftFolders);
+
+// The line of /proc/self/mountinfo (`mountInfo`) for the mount that holds a
+// folder: the one of `mountId` where the kernel told it (>= 0), else, of
+// those of the folder's device (`device`, "major:minor"), the one mounted at
+// the deepest point on the folder's canonical `path`. Empty when none is.
+QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteArray& device, const QByteArray& path);
+// Whether two share lines of a save's record name the same share: the same
+// mount type, source, root, mount point and device UUID (f_fsid aside).
+bool sameShare(const QString& recorded, const QString& now);
 
 // Removes what our processes that no longer run have left: their entries in
 // the temporary folder and the files their records name. A record stays

@@ -271,6 +271,11 @@ Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolve
         Reference<uno::XComponentContext> context;
         Reference<frame::XDesktop2> desktop;
     };
+    // A start given up before its server exists (the program's end has
+    // begun) spawns none, a restart included; one spawned as the flag is
+    // set is ended by the watch at its first look.
+    if (m_options.abandon && m_options.abandon->load())
+        return Tried::GivenUp;
     spawn(pipeName);
     auto attempt = std::make_shared<Attempt>();
     attempt->resolver = resolver;

@@ -146,17 +146,17 @@ private:
     {
         m_scheduled = false;
         m_running = true;
-        const QWidget* activated = m_activated;
+        const QPointer<QWidget> activated = m_activated;
         const bool mainBack = m_mainBack;
         m_activated = nullptr;
         m_mainBack = false;
 
-        QWidget* top = QApplication::activeModalWidget();
+        QPointer<QWidget> top = QApplication::activeModalWidget();
         if (top && !top->isVisible())
             top = nullptr;
         // The kept forms that are shown, the topmost modal form last so that
         // it ends above them with the focus.
-        std::vector<QWidget*> forms;
+        Forms forms;
         for (const QPointer<QWidget>& p : m_kept)
             if (p && p->isVisible() && p != top)
                 forms.push_back(p);
@@ -180,13 +180,20 @@ private:
         }
     }
 
-    static void bringBack(const std::vector<QWidget*>& forms, QWidget* top, const QWidget* activated,
+    // The restore below handles the user's input while it waits (up to 2 s):
+    // a form closed meanwhile is gone when it returns, so none is held by a
+    // plain pointer across it.
+    using Forms = std::vector<QPointer<QWidget>>;
+
+    static void bringBack(const Forms& forms, const QPointer<QWidget>& top, const QPointer<QWidget>& activated,
                           bool formActivated)
     {
-        if (formActivated || std::any_of(forms.begin(), forms.end(), away))
+        if (formActivated || std::any_of(forms.begin(), forms.end(), [](const QPointer<QWidget>& f) {
+                return f && away(f);
+            }))
             FormHooks::RestoreIfIconic();
-        for (QWidget* form : forms) {
-            if (!away(form))
+        for (const QPointer<QWidget>& form : forms) {
+            if (!form || !away(form))
                 continue;
             form->showNormal();
             form->raise();

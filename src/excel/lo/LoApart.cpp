@@ -1,0 +1,128 @@
+#include "LoApart.h"
+
+#include "LoWait.h"
+#include "Progress.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <mutex>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace lo {
+
+namespace {
+
+// How long work is waited for before the windows' events are handled.
+constexpr qint64 kQuickMs = 20;
+
+// What the copy tells its parent, in memory both share.
+struct Report {
+    std::atomic<quint64> progress{0};
+    std::atomic<int> error{0};
+    std::atomic<bool> done{false};
+};
+static_assert(std::atomic<quint64>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+// Copies left to their work: reaped once they have ended, so that none
+// stands as a zombie for long.
+std::mutex g_leftLock;
+std::vector<pid_t> g_left;
+
+void reapLeft()
+{
+    std::lock_guard lock(g_leftLock);
+    std::erase_if(g_left, [](pid_t pid) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
+} // namespace
+
+ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
+                          bool honourCancel, LeftWork left)
+{
+    reapLeft();
+    void* shared = ::mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        return {FileWork::Failed, errno};
+    auto* report = new (shared) Report;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        const int e = errno;
+        ::munmap(shared, sizeof(Report));
+        return {FileWork::Failed, e};
+    }
+    if (pid == 0) {
+        // The copy: none of the program's open files (a window system's
+        // connection held open would keep its windows on the screen), and
+        // no exit handlers of the program's.
+        ::close_range(3, ~0U, 0);
+        int e = 0;
+        try {
+            e = work(report->progress);
+        } catch (...) {
+            e = EIO;
+        }
+        report->error = e;
+        report->done = true;
+        ::_exit(0);
+    }
+
+    QElapsedTimer still;
+    still.start();
+    quint64 seen = 0;
+    bool ended = false; // the copy has ended (and been reaped)
+    const auto endedNow = [&] {
+        int status = 0;
+        ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
+        return ended;
+    };
+    const auto over = [&] {
+        if (endedNow())
+            return true;
+        if (const quint64 now = report->progress.load(); now != seen) {
+            seen = now;
+            still.restart();
+        }
+        return still.elapsed() >= stallMs;
+    };
+    // Quick work is waited for as it is, without the windows' events.
+    QElapsedTimer quick;
+    quick.start();
+    while (!endedNow() && quick.elapsed() < kQuickMs)
+        ::usleep(1000);
+    bool cancelled = false;
+    if (!ended) {
+        try {
+            waitUntil(over, -1, honourCancel ? CallRunner::Cancel::Honoured : CallRunner::Cancel::Ignored, 10);
+        } catch (const OperationAborted&) {
+            cancelled = true;
+        }
+    }
+    ApartResult r;
+    if (ended) {
+        // Ended before it could tell (killed from outside): it failed.
+        r.outcome = report->done.load() && report->error.load() == 0 ? FileWork::Done : FileWork::Failed;
+        r.error = report->done.load() ? report->error.load() : EINTR;
+    } else {
+        r.outcome = cancelled ? FileWork::Cancelled : FileWork::Stuck;
+        if (left == LeftWork::Ended)
+            ::kill(pid, SIGKILL);
+        std::lock_guard lock(g_leftLock);
+        g_left.push_back(pid);
+    }
+    // The copy keeps its own mapping for as long as it runs.
+    ::munmap(shared, sizeof(Report));
+    return r;
+}
+
+} // namespace lo
