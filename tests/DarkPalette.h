@@ -1,6 +1,7 @@
 #pragma once
 // A dark desktop for the tests and the galleries: the colours a dark theme
-// gives Fusion (light text on dark grey, a blue highlight and link).
+// gives Fusion (light text on dark grey, a blue highlight and link); and
+// Fusion's light palette to compare with.
 // ZOL_GALLERY_PALETTE=dark in the environment puts it on for a gallery.
 #include <QApplication>
 #include <QColor>
@@ -36,6 +37,20 @@ inline QPalette Make()
     for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
         p.setColor(QPalette::Disabled, r, dim);
     p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x50, 0x50, 0x50));
+    return p;
+}
+
+// Fusion's light palette, for where the style's own is a theme's.
+inline QPalette Light()
+{
+    const QColor window(0xEF, 0xEF, 0xEF);
+    QPalette p(Qt::black, window, Qt::white, QColor(0xA0, 0xA0, 0xA0), QColor(0xA0, 0xA0, 0xA0), Qt::black,
+               Qt::white, Qt::white, window);
+    p.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, Qt::blue);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, QColor(0xBE, 0xBE, 0xBE));
     return p;
 }
 

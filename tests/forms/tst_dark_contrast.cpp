@@ -185,7 +185,10 @@ private slots:
         Progress::setPump([] {});
         FillDefinition();
 
-        QApplication::setPalette(QApplication::style()->standardPalette());
+        // Fusion's light palette (under GTK the style's own is the theme's).
+        const QPalette light = UnderGtk() ? DarkPalette::Light() : QApplication::style()->standardPalette();
+        QVERIFY(zyReadable::IsLightPalette(light));
+        QApplication::setPalette(light);
         m_light = CollectForms();
         QApplication::setPalette(m_dark);
         m_darkPlaces = CollectForms();
