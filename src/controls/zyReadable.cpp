@@ -28,7 +28,8 @@ QColor adjusted(const QColor& wanted, const QColor& ground, double minimum)
     const double from = hsl.lightnessF();
     for (int step = 1; step <= 100; ++step) {
         const double l = up ? from + (1.0 - from) * step / 100.0 : from - from * step / 100.0;
-        const QColor c = QColor::fromHslF(float(h), float(s), float(l)).toRgb();
+        // Whole 8-bit channels, as every other colour the forms use.
+        const QColor c(QColor::fromHslF(float(h), float(s), float(l)).rgb());
         if (Contrast(c, ground) >= minimum)
             return c;
     }

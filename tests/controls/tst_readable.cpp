@@ -120,8 +120,8 @@ private slots:
         QTest::newRow("link, dark base, readable link role")
             << kBlue << kDarkBase << darkReadableLink << kText << int(QPalette::Link) << QColor(0x8A, 0xB4, 0xF8);
         // ...otherwise the program's colour, lightened in its own hue.
-        QTest::newRow("required red, dark page") << kMaroon << kDarkWindow << dark << kText << none << QColor(0xFF, 0x72, 0x72);
-        QTest::newRow("red figure, dark button face") << kRed << kDarkWindow << dark << kText << none << QColor(0xFF, 0x70, 0x70);
+        QTest::newRow("required red, dark page") << kMaroon << kDarkWindow << dark << kText << none << QColor(0xFF, 0x6E, 0x6E);
+        QTest::newRow("red figure, dark button face") << kRed << kDarkWindow << dark << kText << none << QColor(0xFF, 0x6E, 0x6E);
         QTest::newRow("link, dark base, link role too dark")
             << kBlue << kDarkBase << dark << kText << int(QPalette::Link) << QColor(0x7D, 0x7D, 0xFF);
         QTest::newRow("greyed header, dark button face")

@@ -10,6 +10,7 @@ foreach(unit summary cfgerr)
   target_include_directories(tst_${unit}_form PRIVATE ${CMAKE_CURRENT_LIST_DIR}
     ${CMAKE_SOURCE_DIR}/tests/services/forms ${CMAKE_SOURCE_DIR}/tests/engine)
 endforeach()
+target_link_libraries(tst_summary_form PRIVATE zol_test_palette)
 
 # Renders the two forms to PNG for a look: process_forms_gallery <folder>.
 add_executable(process_forms_gallery ${CMAKE_CURRENT_LIST_DIR}/process_forms_gallery.cpp ${process_forms_env})
