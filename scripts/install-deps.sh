@@ -10,7 +10,7 @@ packages=(
   xvfb xauth dbus-daemon openbox metacity x11-utils libxtst-dev
   poppler-utils
   python3 python3-openpyxl
-  fonts-dejavu-core adwaita-icon-theme
+  fonts-dejavu-core adwaita-icon-theme qt6-gtk-platformtheme
   libzip-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
   gnumeric xdg-utils libglib2.0-bin

@@ -2,6 +2,7 @@
 #include "zyGrid.h"
 
 #include "Utils.h"
+#include "zyReadable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,7 +30,7 @@ TzyGrid::TzyGrid(QWidget* parent)
     m_colIndicatorColor = m_rowIndicatorColor = clYellow().rgb();
     m_disabledColor = clBtnFace().rgb();
     m_disabledGridFontColor = clGrayText().rgb();
-    m_disabledGridLineColor = clWhite().rgb();
+    m_disabledGridLineColor = zyReadable::Relief(clBtnFace()).rgb();
     m_f2EditorColor = clWindow().rgb();
     m_f2EditorRectColor = clBlue().rgb();
     m_gridLineColor = clSilver().rgb();

@@ -438,6 +438,17 @@ public:
     int CalcHomeTextHeight(const QString& text) const;
     int CalcEditorHeight(const QString& text, int col, int row) const;
     QColor GetCellPaintColor(int col, int row) const;
+    // The colours text and frames are painted in: a cell's own colour made
+    // to read on the fill under it (a selection, a header's indicator, a dark
+    // palette's ground).
+    QColor GetCellPaintFontColor(int col, int row) const;
+    QColor GetHeaderPaintFontColor(int col) const;
+    QColor GetGutterPaintFontColor(int row) const;
+    QColor GetSelectionFramePaintColor() const;
+    // The fill of a header or gutter cell: its indicator's on the current
+    // column or row.
+    QRgb HeaderPaintColor(int col) const;
+    QRgb GutterPaintColor(int row) const;
 
     // ---- clipboard --------------------------------------------------------------
     void CutToClipboard();
@@ -590,6 +601,7 @@ private:
     void PaintSelectionFrame(QPainter& p);
     void PaintUnusedArea(QPainter& p);
     GridRect frameRect() const;
+    bool IsPaintedSelected(int col, int row) const;
     QRegion ringRegion() const;
     QFont cellFont(int col, int row) const;
     // The base font in the bold, italic, strike-out and underline of a cell

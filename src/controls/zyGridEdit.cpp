@@ -1,6 +1,7 @@
 // TzyGrid: type-over editing, the F2 editor and the editor controls shown
 // over the current cell.
 #include "zyGrid.h"
+#include "zyReadable.h"
 
 #include "Utils.h"
 
@@ -267,7 +268,9 @@ void TF2Editor::ShowAt(int col, int row)
     EditCol = col;
     EditRow = row;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, g->m_useF2EditorColor ? QColor(g->m_f2EditorColor) : g->GetCellPaintColor(col, row));
+    const QColor base = g->m_useF2EditorColor ? QColor(g->m_f2EditorColor) : g->GetCellPaintColor(col, row);
+    pal.setColor(QPalette::Base, base);
+    pal.setColor(QPalette::Text, zyReadable::Readable(g->palette().color(QPalette::Text), base, g->palette(), zyReadable::kText));
     setPalette(pal);
     SetAlignment(g->m_cols[col].horAlign);
     setText(g->cell(col, row).text);

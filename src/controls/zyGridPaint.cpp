@@ -4,6 +4,7 @@
 #include "zyGrid.h"
 
 #include "Utils.h"
+#include "zyReadable.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -159,13 +160,81 @@ QColor TzyGrid::GetCellPaintColor(int col, int row) const
     return QColor(c);
 }
 
+bool TzyGrid::IsPaintedSelected(int col, int row) const
+{
+    if (!m_enabled || (IsSingleSelection() && cell(col, row).merged == cmsTopLeft))
+        return false;
+    return col >= m_sel.Left && col <= m_sel.Right && row >= m_sel.Top && row <= m_sel.Bottom
+        && !(col == m_col && row == m_row);
+}
+
+QColor TzyGrid::GetCellPaintFontColor(int col, int row) const
+{
+    if (!m_enabled)
+        return QColor(m_disabledGridFontColor);
+    // A fill the grid lays over the cell's own (the selection, alternate
+    // rows or columns) gets the cell's text made to read on it.
+    const Cell& x = cell(col, row);
+    const QColor font(x.fontColor);
+    const QColor fill = GetCellPaintColor(col, row);
+    if (fill.rgb() == QColor(x.color).rgb())
+        return font;
+    return zyReadable::Readable(font, fill, palette(), zyReadable::kText,
+                                IsPaintedSelected(col, row) ? QPalette::HighlightedText : QPalette::NoRole);
+}
+
+QRgb TzyGrid::HeaderPaintColor(int col) const
+{
+    return (m_enabled && m_showColIndicator && col == m_col) ? m_colIndicatorColor : m_headerColor;
+}
+
+QRgb TzyGrid::GutterPaintColor(int row) const
+{
+    return (m_enabled && m_showRowIndicator && row == m_row) ? m_rowIndicatorColor : m_gutterColor;
+}
+
+QColor TzyGrid::GetHeaderPaintFontColor(int col) const
+{
+    if (!m_enabled)
+        return QColor(m_disabledGridFontColor);
+    return zyReadable::Readable(QColor(m_cols[col].header.fontColor), QColor(HeaderPaintColor(col)), palette(),
+                                zyReadable::kText);
+}
+
+QColor TzyGrid::GetGutterPaintFontColor(int row) const
+{
+    if (!m_enabled)
+        return QColor(m_disabledGridFontColor);
+    return zyReadable::Readable(QColor(m_rows[row].gutter.fontColor), QColor(GutterPaintColor(row)), palette(),
+                                zyReadable::kText);
+}
+
+QColor TzyGrid::GetSelectionFramePaintColor() const
+{
+    // The frame lies on the current cell's edges: it is made to show on that
+    // cell's fill, the palette's text standing in for black, its highlight
+    // for the editor's blue.
+    QRgb c = m_gridLineColor;
+    QPalette::ColorRole role = QPalette::NoRole;
+    if (hasFocus()) {
+        c = m_selectionRectColor;
+        role = QPalette::Text;
+    } else if (m_f2Editing) {
+        c = m_f2EditorRectColor;
+        role = QPalette::Highlight;
+    }
+    const bool onCell = m_col >= 1 && m_row >= 1 && m_col <= m_colCount && m_row <= m_rowCount;
+    const QColor ground = onCell ? GetCellPaintColor(m_col, m_row) : clWindow();
+    return zyReadable::Readable(QColor(c), ground, palette(), zyReadable::kMark, role);
+}
+
 // ---- cells ------------------------------------------------------------------------------
 
 void TzyGrid::paintCellBody(QPainter& p, const GridRect& R, int col, int row, QRgb fill, const QString& text)
 {
     const Cell& x = cell(col, row);
     p.fillRect(R.toQRect(), QColor(fill));
-    QRgb fontColor = x.fontColor;
+    const QRgb fontColor = GetCellPaintFontColor(col, row).rgb();
     if (m_enabled) {
         if (m_showGridLines) {
             vLine(p, R.L, R.B - 1, R.T + 1, x.lineLeft);
@@ -174,7 +243,6 @@ void TzyGrid::paintCellBody(QPainter& p, const GridRect& R, int col, int row, QR
             hLine(p, R.R - 1, R.L + 1, R.B - 1, x.lineBottom);
         }
     } else {
-        fontColor = m_disabledGridFontColor;
         if (m_showGridLines)
             frameFill(p, R, m_disabledGridLineColor, fill);
     }
@@ -286,7 +354,8 @@ void TzyGrid::PaintFixedCell(QPainter& p, const GridRect& R, QRgb fill, const QS
     const QRgb pen = m_flat ? clBtnShadow().rgb() : clBlack().rgb();
     frameFill(p, R, pen, fill);
     p.setFont(font);
-    p.setPen(QColor(m_enabled ? fontColor : m_disabledGridFontColor));
+    p.setPen(m_enabled ? zyReadable::Readable(QColor(fontColor), QColor(fill), palette(), zyReadable::kText)
+                       : QColor(m_disabledGridFontColor));
     DrawFixedCellText(p, text, {R.L + 4, R.T + 2, R.R - 4, R.B - 2}, col, row);
     const QRgb light = clBtnHighlight().rgb();
     vLine(p, R.L + 1, R.B - 2, R.T + 2, light);
@@ -369,7 +438,7 @@ void TzyGrid::PaintGutter(QPainter& p, const QRect& dirty)
             text = QString::number(r);
         else if (m_gutterKind == gkString)
             text = m_rows[r].gutter.text;
-        const QRgb fill = (m_enabled && m_showRowIndicator && r == m_row) ? m_rowIndicatorColor : m_gutterColor;
+        const QRgb fill = GutterPaintColor(r);
         PaintFixedCell(p, R, fill, text, m_gutterFont, m_rows[r].gutter.fontColor, 0, r);
         if (m_gutterKind == gkPointer && r == m_row) {
             const int x = (m_gutterWidth - 8) / 2, d = (h - 8) / 2, mid = R.T + h / 2;
@@ -398,7 +467,7 @@ void TzyGrid::PaintHeader(QPainter& p, const QRect& dirty)
             break;
         if (!R.meets(test))
             continue;
-        const QRgb fill = (m_enabled && m_showColIndicator && c == m_col) ? m_colIndicatorColor : m_headerColor;
+        const QRgb fill = HeaderPaintColor(c);
         PaintFixedCell(p, R, fill, m_cols[c].header.text, m_headerFont, m_cols[c].header.fontColor, c, 0);
     }
     PaintFixedCell(p, {-1, -1, m_cellAreaLeft, m_cellAreaTop}, m_homeColor, m_homeText, m_homeFont, m_homeFontColor, 0, 0);
@@ -425,14 +494,10 @@ void TzyGrid::PaintSelectionFrame(QPainter& p)
 {
     if (m_col == -1 || m_row == -1 || m_sel.Left < 1 || m_sel.Top < 1)
         return;
-    QRgb c = m_gridLineColor;
-    if (hasFocus())
-        c = m_selectionRectColor;
-    else if (m_f2Editing)
-        c = m_f2EditorRectColor;
+    const QColor c = GetSelectionFramePaintColor();
     const QRegion ring = ringRegion();
     for (const QRect& r : ring)
-        p.fillRect(r, QColor(c));
+        p.fillRect(r, c);
 }
 
 void TzyGrid::PaintUnusedArea(QPainter& p)

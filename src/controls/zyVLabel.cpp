@@ -2,6 +2,7 @@
 #include "zyVLabel.h"
 
 #include "zyColors.h"
+#include "zyReadable.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -69,6 +70,12 @@ void TzyVLabel::DoDrawText(QPainter& p, const QRect& r)
     p.setFont(font());
     if (isEnabled()) {
         DrawRotated(p, r, m_caption, m_fontColor);
+        return;
+    }
+    // Engraved on a light desktop; a dark one's light and shadow are too
+    // close to its ground, so the caption greys as other disabled text does.
+    if (!zyReadable::IsLightPalette(palette())) {
+        DrawRotated(p, r, m_caption, palette().color(QPalette::Disabled, QPalette::WindowText));
         return;
     }
     DrawRotated(p, r.translated(0, -1), m_caption, zyColor::clBtnHighlight());

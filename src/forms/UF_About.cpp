@@ -1,6 +1,7 @@
 #include "UF_About.h"
 
 #include "Artwork.h"
+#include "zyReadable.h"
 #include "FixedFormPlace.h"
 #include "FormHooks.h"
 #include "FormText.h"
@@ -47,7 +48,7 @@ TUF_About::TUF_About()
 
     Pnl_About_BBtn = new QWidget(this);
     Img_KV = new QLabel(Pnl_About_BBtn);
-    Img_KV->setPixmap(Artwork::KelvaneLogo());
+    Img_KV->setPixmap(Artwork::KelvaneLogo(Pnl_About_BBtn->palette().color(QPalette::Window)));
     Img_KV->setFixedSize(Img_KV->pixmap().deviceIndependentSize().toSize());
     Img_KV->setCursor(Qt::PointingHandCursor);
     Img_KV->installEventFilter(this);
@@ -148,7 +149,10 @@ void TUF_About::SetupFonts()
     SG_About->setGridFontColor(palette().color(QPalette::Text));
     SG_About->setGridFontUnderline(false);
     SG_About->setCellURL(1, m_rowWebsite, true);
-    SG_About->setCellFontColor(1, m_rowWebsite, kLinkColor);
+    // The link's blue where it reads, else the palette's link colour.
+    SG_About->setCellFontColor(1, m_rowWebsite,
+                               zyReadable::Readable(kLinkColor, SG_About->getCellColor(1, m_rowWebsite), palette(),
+                                                    zyReadable::kText, QPalette::Link));
     SG_About->setCellFontUnderline(1, m_rowWebsite, true);
 }
 

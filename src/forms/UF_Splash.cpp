@@ -6,9 +6,11 @@
 #include "Utils.h"
 #include "WorkArea.h"
 #include "zyAD.h"
+#include "zyReadable.h"
 #include "zyUIL.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -33,14 +35,19 @@ TUF_Splash::TUF_Splash(int minimumDisplayMs)
     setWindowTitle(TzyAD::ProductName());
     setCursor(Qt::WaitCursor);
     setAutoFillBackground(true);
+    // White on a light desktop; a dark desktop's own ground, so the splash
+    // does not glare, with its text and pictures made to read there.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    const QColor desktop = pal.color(QPalette::Window);
+    const QColor ground = zyReadable::IsLight(desktop) ? QColor(Qt::white) : desktop;
+    pal.setColor(QPalette::Window, ground);
+    pal.setColor(QPalette::WindowText, zyReadable::Readable(QColor(0x20, 0x20, 0x20), ground, pal, zyReadable::kText,
+                                                            QPalette::WindowText));
     setPalette(pal);
-    Img_App->setPixmap(Artwork::ProductPicture());
+    Img_App->setPixmap(Artwork::ProductPicture(ground));
     Img_App->setFixedSize(244, 44);
     Img_App->move(8, 8);
-    Img_KV->setPixmap(Artwork::KelvaneLogo());
+    Img_KV->setPixmap(Artwork::KelvaneLogo(ground));
     Img_KV->setFixedSize(145, 37);
     Lbl_Ver->move(8, 56);
     for (QLabel* l : {Lbl_Status, Lbl_Legal_1, Lbl_Legal_2})
@@ -175,7 +182,8 @@ void TUF_Splash::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     // Bvl_Splash: the frame line around the whole form.
     QPainter p(this);
-    p.setPen(QColor(0x6E, 0x7F, 0x92));
+    p.setPen(zyReadable::Readable(QColor(0x6E, 0x7F, 0x92), palette().color(QPalette::Window), QGuiApplication::palette(),
+                                  zyReadable::kMark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -13,6 +13,7 @@
 #include "zyDV.h"
 #include "zyGrid.h"
 #include "zyOCP.h"
+#include "zyReadable.h"
 #include "zyRF.h"
 #include "zyRH.h"
 #include "zySD.h"
@@ -21,6 +22,7 @@
 #include "zyWM.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -51,21 +53,16 @@ QString Hint(int first, int second = 0)
 // The summary grid as the run sees it.
 class GridAdapter : public ISummaryGrid {
 public:
-    explicit GridAdapter(TzyGrid& g) : m_g(g) {}
+    GridAdapter(TUF_Summary& form, TzyGrid& g) : m_form(form), m_g(g) {}
     void setCells(int col, int row, const QString& text) override { m_g.setCells(col, row, text); }
-    void setCellFontColor(int col, int row, zyRpt::TColor c) override
-    {
-        m_g.setCellFontColor(col, row, TUF_Summary::ReportColor(c));
-    }
-    void setCellColor(int col, int row, zyRpt::TColor c) override
-    {
-        m_g.setCellColor(col, row, TUF_Summary::ReportColor(c));
-    }
+    void setCellFontColor(int col, int row, zyRpt::TColor c) override { m_form.SetReportFontColor(col, row, c); }
+    void setCellColor(int col, int row, zyRpt::TColor c) override { m_form.SetReportFillColor(col, row, c); }
     void AutoSizeColsMerged(bool includeHeader) override { m_g.AutoSizeColsMerged(includeHeader); }
     int getColWidths(int col) override { return m_g.getColWidths(col); }
     void setColWidths(int col, int width) override { m_g.setColWidths(col, width); }
 
 private:
+    TUF_Summary& m_form;
     TzyGrid& m_g;
 };
 
@@ -81,6 +78,37 @@ QColor TUF_Summary::ReportColor(zyRpt::TColor c)
         }
     }
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+TUF_Summary::CellLook TUF_Summary::ReportCellLook(zyRpt::TColor font, zyRpt::TColor fill)
+{
+    const QColor fillColor = ReportColor(fill);
+    const QColor fontColor = ReportColor(font);
+    if (!zyRpt::IsSystemColor(font) && !zyRpt::IsSystemColor(fill))
+        return {fontColor, fillColor};
+    const QPalette palette = QGuiApplication::palette();
+    const QPalette::ColorRole role = zyReadable::IsNeutral(fontColor) ? QPalette::Text : QPalette::NoRole;
+    return {zyReadable::Readable(fontColor, fillColor, palette, zyReadable::kText, role), fillColor};
+}
+
+void TUF_Summary::SetReportColors(int col, int row, zyRpt::TColor font, zyRpt::TColor fill)
+{
+    m_reportColors[{col, row}] = {font, fill};
+    const CellLook look = ReportCellLook(font, fill);
+    m_grid->setCellFontColor(col, row, look.font);
+    m_grid->setCellColor(col, row, look.fill);
+}
+
+void TUF_Summary::SetReportFontColor(int col, int row, zyRpt::TColor font)
+{
+    const auto it = m_reportColors.find({col, row});
+    SetReportColors(col, row, font, it != m_reportColors.end() ? it->second.second : zyRpt::clWindow);
+}
+
+void TUF_Summary::SetReportFillColor(int col, int row, zyRpt::TColor fill)
+{
+    const auto it = m_reportColors.find({col, row});
+    SetReportColors(col, row, it != m_reportColors.end() ? it->second.first : zyRpt::clWindowText, fill);
 }
 
 TUF_Summary::TUF_Summary(QWidget* owner)
@@ -132,7 +160,7 @@ TUF_Summary::TUF_Summary(QWidget* owner)
     m_grid->setShowSelection(false);
     m_grid->setUnUsedColor(zyColor::clBtnFace());
     m_grid->setShowPopUp(true);
-    m_adapter = std::make_unique<GridAdapter>(*m_grid);
+    m_adapter = std::make_unique<GridAdapter>(*this, *m_grid);
 
     SetupUIT();
     SetupHints();
@@ -187,8 +215,7 @@ void TUF_Summary::BuildGrid()
         for (int i = 1; i <= RHs_PS->Count(); ++i) {
             const TzyRH& rh = RHs_PS->getItems(i);
             look(rh);
-            g.setCellColor(rh.Col(), rh.Row(), ReportColor(rh.CellColor()));
-            g.setCellFontColor(rh.Col(), rh.Row(), ReportColor(rh.FontColor()));
+            SetReportColors(rh.Col(), rh.Row(), rh.FontColor(), rh.CellColor());
             g.setCells(rh.Col(), rh.Row(), rh.Row() == kHeadingRow ? rh.Text() : FormText::Padded(rh.Text()));
         }
     }

@@ -7,7 +7,9 @@
 #include "ISummaryGrid.h"
 
 #include <QColor>
+#include <map>
 #include <memory>
+#include <utility>
 
 class QFrame;
 class QTabWidget;
@@ -34,6 +36,20 @@ public:
     // The report colours on screen: system colours from the palette, plain
     // ones from their 0x00BBGGRR value.
     static QColor ReportColor(zyRpt::TColor c);
+    // A cell's text and fill on screen. The report's own fills are kept and
+    // the text made to read on them; a cell without one takes both from the
+    // palette, its plain text the palette's text and a coloured figure (a
+    // red one) its colour made to read there. The report's own text on its
+    // own fill is the report's picture and is kept.
+    struct CellLook {
+        QColor font;
+        QColor fill;
+    };
+    static CellLook ReportCellLook(zyRpt::TColor font, zyRpt::TColor fill);
+    // The report colours a cell was last given, as the grid shows them.
+    void SetReportColors(int col, int row, zyRpt::TColor font, zyRpt::TColor fill);
+    void SetReportFontColor(int col, int row, zyRpt::TColor font);
+    void SetReportFillColor(int col, int row, zyRpt::TColor fill);
 
     // The buttons' actions.
     void BBtn_CopyClick();
@@ -79,6 +95,8 @@ private:
     QPushButton* m_openOF = nullptr;
     QPushButton* m_close = nullptr;
     std::unique_ptr<ISummaryGrid> m_adapter;
+    // Per cell (column, row from 1): the report's font and fill colours.
+    std::map<std::pair<int, int>, std::pair<zyRpt::TColor, zyRpt::TColor>> m_reportColors;
 };
 
 extern TUF_Summary* UF_Summary;

@@ -1,5 +1,6 @@
 // Renders grids and rotated labels in several states to PNG files, for a
 // person to look at: grid_gallery <output folder>.
+#include "DarkPalette.h"
 #include "zyGrid.h"
 #include "zyVLabel.h"
 
@@ -233,6 +234,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
+    DarkPalette::ApplyIfAsked();
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(12);
     QApplication::setFont(f);

@@ -1,6 +1,7 @@
 // Renders the S Curve Files page with warning indicators, and the three
 // browse dialogs filled from the program's sample workbook through a private
 // headless LibreOffice, to PNG files in the folder given.
+#include "DarkPalette.h"
 #include "forms_testkit.h"
 
 #include "BrowseCommands.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
     QTemporaryDir tmp;
     ftk::Globals g;
+    DarkPalette::ApplyIfAsked();
     platform::setWorkArea(QRect(0, 0, 1280, 900));
 
     // Page 0 with faults: a relative Data Source File, a blank header row, a

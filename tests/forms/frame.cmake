@@ -4,7 +4,7 @@ zol_add_test(tst_main_frame
           ${CMAKE_CURRENT_LIST_DIR}/StandInOpener.h
   LIBS zol_forms)
 add_executable(main_gallery ${CMAKE_CURRENT_LIST_DIR}/main_gallery.cpp)
-target_link_libraries(main_gallery PRIVATE zol_forms)
+target_link_libraries(main_gallery PRIVATE zol_forms zol_test_palette)
 set_target_properties(main_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
 zol_add_test(tst_main_layout
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_main_layout.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h

@@ -1,4 +1,5 @@
 // Renders the splash and the main form on each of its pages to PNG files.
+#include "DarkPalette.h"
 #include "FormsTestKit.h"
 #include "UF_Main.h"
 #include "UF_Splash.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
     QDir().mkpath(out);
     formskit::FixLook();
+    DarkPalette::ApplyIfAsked();
     formskit::Globals globals;
 
     {

@@ -13,7 +13,7 @@ zol_add_test(tst_fixed_form_fit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fixed_form
 
 # Renders the two forms to PNG for a look: options_about_gallery <folder>.
 add_executable(options_about_gallery ${CMAKE_CURRENT_LIST_DIR}/options_about_gallery.cpp)
-target_link_libraries(options_about_gallery PRIVATE zol_forms)
+target_link_libraries(options_about_gallery PRIVATE zol_forms zol_test_palette)
 target_include_directories(options_about_gallery PRIVATE ${_oa_env})
 set_target_properties(options_about_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
 zol_add_test(tst_options_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_options_rules.cpp LIBS zol_forms_rules)

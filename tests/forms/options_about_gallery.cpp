@@ -1,5 +1,6 @@
 // Renders the About form and the Options dialog to PNG files for a person to
 // look at: options_about_gallery <folder>.
+#include "DarkPalette.h"
 #include "FormsTestEnv.h"
 #include "UF_About.h"
 #include "ServerInfo.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
     FormsTestEnv::Init();
+    DarkPalette::ApplyIfAsked();
 
     bool ok = true;
     TUF_About about;

@@ -1,6 +1,7 @@
 // Renders the S Curve Options page for several option sets, the Data Source
 // Map with flagged rows and the Data Source Filter with its operator list
 // open, to PNG files.
+#include "DarkPalette.h"
 #include "FormsTestKit.h"
 #include "PagesTestKit.h"
 #include "UF_Main.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
     QDir().mkpath(out);
     formskit::FixLook();
+    DarkPalette::ApplyIfAsked();
     formskit::Globals globals;
 
     TUF_Main form;

@@ -7,5 +7,5 @@ endforeach()
 
 add_executable(pages123_gallery ${CMAKE_CURRENT_LIST_DIR}/pages123_gallery.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
   ${CMAKE_CURRENT_LIST_DIR}/PagesTestKit.h)
-target_link_libraries(pages123_gallery PRIVATE zol_forms)
+target_link_libraries(pages123_gallery PRIVATE zol_forms zol_test_palette)
 set_target_properties(pages123_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)

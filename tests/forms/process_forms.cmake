@@ -10,10 +10,11 @@ foreach(unit summary cfgerr)
   target_include_directories(tst_${unit}_form PRIVATE ${CMAKE_CURRENT_LIST_DIR}
     ${CMAKE_SOURCE_DIR}/tests/services/forms ${CMAKE_SOURCE_DIR}/tests/engine)
 endforeach()
+target_link_libraries(tst_summary_form PRIVATE zol_test_palette)
 
 # Renders the two forms to PNG for a look: process_forms_gallery <folder>.
 add_executable(process_forms_gallery ${CMAKE_CURRENT_LIST_DIR}/process_forms_gallery.cpp ${process_forms_env})
-target_link_libraries(process_forms_gallery PRIVATE zol_forms)
+target_link_libraries(process_forms_gallery PRIVATE zol_forms zol_test_palette)
 target_include_directories(process_forms_gallery PRIVATE ${CMAKE_CURRENT_LIST_DIR}
   ${CMAKE_SOURCE_DIR}/tests/services/forms ${CMAKE_SOURCE_DIR}/tests/engine)
 set_target_properties(process_forms_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
@@ -36,7 +37,7 @@ endif()
 # process_sample_gallery <folder>.
 if(TARGET zol_excel_lo AND TARGET zol_startup)
   add_executable(process_sample_gallery ${CMAKE_CURRENT_LIST_DIR}/process_sample_gallery.cpp)
-  target_link_libraries(process_sample_gallery PRIVATE zol_startup zol_forms)
+  target_link_libraries(process_sample_gallery PRIVATE zol_startup zol_forms zol_test_palette)
   target_include_directories(process_sample_gallery PRIVATE ${CMAKE_SOURCE_DIR}/tests/services/forms)
   set_target_properties(process_sample_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
 endif()

@@ -1,5 +1,6 @@
 // Renders the summary and configuration-errors forms to PNG files for a
 // visual check:   process_forms_gallery <folder>
+#include "DarkPalette.h"
 #include "GallerySave.h"
 #include "ProcessFormsEnv.h"
 #include "SummarySample.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(g_folder);
     ProcessFormsEnv::Init();
+    DarkPalette::ApplyIfAsked();
     MemoryProgress progress;
     Progress::setForm(&progress);
     Progress::setPump([] {});

@@ -3,6 +3,7 @@
 // form the run filled:   process_sample_gallery <folder>
 // (Needs the office; the end-to-end test drives the same run from the main
 // form's controls.)
+#include "DarkPalette.h"
 #include "FormsTestEnv.h"
 #include "Progress.h"
 #include "Startup.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     QTemporaryDir tmp;
     FormsTestEnv::Init();
+    DarkPalette::ApplyIfAsked();
     platform::setWorkArea(QRect(0, 0, 1280, 1024));
     Startup::Options start;
     start.splashMs = 0;

@@ -2,6 +2,7 @@
 // by the run's summary steps, Auto Size against a chosen work area, the
 // clipboard copy, the two Open buttons through the shell, and its placement
 // record and preference.
+#include "DarkPalette.h"
 #include "FormsTestKit.h"
 #include "ProcessFormsEnv.h"
 #include "SummarySample.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,6 +119,47 @@ private slots:
     {
         QFETCH(uint, report);
         QTEST(TUF_Summary::ReportColor(report), "screen");
+    }
+
+    // A cell's text and fill on screen from the report's pair, under the
+    // light and a dark palette: the report's fills kept, text made to read.
+    void cellLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<uint>("font");
+        QTest::addColumn<uint>("fill");
+        QTest::addColumn<QColor>("screenFont");
+        QTest::addColumn<QColor>("screenFill");
+        const QPalette light = QApplication::style()->standardPalette();
+        const QPalette dark = DarkPalette::Make();
+        const QColor white(255, 255, 255), black(0, 0, 0), red(255, 0, 0);
+        // The report's own pair is its picture, in either palette.
+        QTest::newRow("title, light") << false << uint(clWhite) << uint(clTitleGreen) << white << QColor(0x33, 0x99, 0x66);
+        QTest::newRow("title, dark") << true << uint(clWhite) << uint(clTitleGreen) << white << QColor(0x33, 0x99, 0x66);
+        QTest::newRow("red figure on white, dark") << true << uint(clRed) << uint(clWhite) << red << white;
+        // The palette's text on a white field: black wherever white would vanish.
+        QTest::newRow("field, light") << false << uint(clWindowText) << uint(clWhite) << light.color(QPalette::Text) << white;
+        QTest::newRow("field, dark") << true << uint(clWindowText) << uint(clWhite) << black << white;
+        // A label on the button face takes the palette's text and fill.
+        QTest::newRow("label, light") << false << uint(clBlack) << uint(clBtnFace) << black << light.color(QPalette::Button);
+        QTest::newRow("label, dark") << true << uint(clBlack) << uint(clBtnFace) << dark.color(QPalette::Text)
+                                     << dark.color(QPalette::Button);
+        // No data: red on the button face, still red where it reads.
+        QTest::newRow("no data, light") << false << uint(clRed) << uint(clBtnFace) << red << light.color(QPalette::Button);
+        QTest::newRow("no data, dark") << true << uint(clRed) << uint(clBtnFace) << QColor(0xFF, 0x6E, 0x6E)
+                                       << dark.color(QPalette::Button);
+    }
+    void cellLook()
+    {
+        QFETCH(bool, dark);
+        QFETCH(uint, font);
+        QFETCH(uint, fill);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(dark ? DarkPalette::Make() : QApplication::style()->standardPalette());
+        const TUF_Summary::CellLook look = TUF_Summary::ReportCellLook(font, fill);
+        QApplication::setPalette(before);
+        QTEST(look.font, "screenFont");
+        QTEST(look.fill, "screenFill");
     }
 
     void runFillsGrid()

@@ -2,8 +2,9 @@
 # the program's own artwork code (<build>/icons/hicolor/<n>x<n>/apps/).
 if(NOT TARGET make_icons)
   add_executable(make_icons ${CMAKE_CURRENT_LIST_DIR}/make_icons.cpp
-                 ${CMAKE_SOURCE_DIR}/src/forms/common/Artwork.cpp ${CMAKE_SOURCE_DIR}/src/forms/common/Artwork.h)
-  target_include_directories(make_icons PRIVATE ${CMAKE_SOURCE_DIR}/src/forms/common)
+                 ${CMAKE_SOURCE_DIR}/src/forms/common/Artwork.cpp ${CMAKE_SOURCE_DIR}/src/forms/common/Artwork.h
+                 ${CMAKE_SOURCE_DIR}/src/controls/zyReadable.cpp)
+  target_include_directories(make_icons PRIVATE ${CMAKE_SOURCE_DIR}/src/forms/common ${CMAKE_SOURCE_DIR}/src/controls)
   target_link_libraries(make_icons PRIVATE Qt6::Gui)
   set_target_properties(make_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
   set(ZOL_ICON_SIZES 16 22 24 32 48 64 128 256)

@@ -1,5 +1,9 @@
 #include "Artwork.h"
 
+#include "zyReadable.h"
+
+#include <QGuiApplication>
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -70,31 +74,41 @@ void drawWord(QPainter& p, const QRectF& r, const Lettering& l, const QString& w
 
 } // namespace
 
-QPixmap ProductPicture()
+// The artwork's colours were drawn for a white ground; on a dark one they
+// are lightened until they read.
+QColor onGround(const QColor& c, const QColor& ground, double minimum)
+{
+    return zyReadable::Readable(c, ground, QGuiApplication::palette(), minimum);
+}
+
+QPixmap ProductPicture(const QColor& ground)
 {
     QPixmap pm = transparentPixmap(244, 44);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     drawMark(p, QPointF(1, 1), 42);
-    drawWord(p, QRectF(52, 0, 192, 30), {22, true, 0, kDeep}, QStringLiteral("Tarvo ZOL"));
-    drawWord(p, QRectF(53, 27, 192, 16), {13, false, 4, kBlue}, QStringLiteral("LUMO"));
+    drawWord(p, QRectF(52, 0, 192, 30), {22, true, 0, onGround(kDeep, ground, zyReadable::kText)},
+             QStringLiteral("Tarvo ZOL"));
+    drawWord(p, QRectF(53, 27, 192, 16), {13, false, 4, onGround(kBlue, ground, zyReadable::kText)},
+             QStringLiteral("LUMO"));
     return pm;
 }
 
-QPixmap KelvaneLogo()
+QPixmap KelvaneLogo(const QColor& ground)
 {
+    const QColor deep = onGround(kDeep, ground, zyReadable::kText);
     QPixmap pm = transparentPixmap(145, 37);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     // A stylised K of two strokes beside the name.
-    p.setPen(QPen(kDeep, 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(deep, 5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(6, 6), QPointF(6, 31));
-    p.setPen(QPen(kGreen, 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(onGround(kGreen, ground, zyReadable::kMark), 5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9, 19), QPointF(24, 6));
     p.drawLine(QPointF(12, 17), QPointF(25, 31));
-    drawWord(p, QRectF(32, 0, 113, 37), {19, true, 1, kDeep}, QStringLiteral("Kelvane"));
+    drawWord(p, QRectF(32, 0, 113, 37), {19, true, 1, deep}, QStringLiteral("Kelvane"));
     return pm;
 }
 

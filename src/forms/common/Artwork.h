@@ -7,10 +7,10 @@
 
 namespace Artwork {
 
-// 244 x 44: the product's mark and name.
-QPixmap ProductPicture();
-// 145 x 37: the publisher's logo.
-QPixmap KelvaneLogo();
+// 244 x 44: the product's mark and name, lettered to read on `ground`.
+QPixmap ProductPicture(const QColor& ground = Qt::white);
+// 145 x 37: the publisher's logo, drawn to read on `ground`.
+QPixmap KelvaneLogo(const QColor& ground = Qt::white);
 // The program's icon, in the sizes a window and a launcher ask for.
 QIcon ProgramIcon();
 QPixmap ProgramIconPixmap(int size);

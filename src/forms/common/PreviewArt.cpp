@@ -1,7 +1,9 @@
 #include "PreviewArt.h"
 
 #include "PreviewRules.h"
+#include "zyReadable.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -37,38 +39,68 @@ double sCurve(double t, double mid, double steep)
 // A period's share of the work: the derivative of the curve, by periods.
 double bell(double t, double mid, double width) { return std::exp(-std::pow((t - mid) / width, 2)); }
 
+// The sketch's paper, grid, axes and border: white paper on a light ground,
+// the ground itself on a dark one, with lines that show there but do not
+// glare.
+struct Look {
+    QColor ground;
+    QColor paper, paperDisabled;
+    QColor grid, gridDisabled;
+    QColor axis, axisDisabled;
+    QColor border;
+};
+
+Look lookOn(const QColor& ground)
+{
+    if (zyReadable::IsLight(ground))
+        return {ground,
+                Qt::white,           QColor(236, 236, 236),
+                QColor(232, 236, 242), QColor(222, 222, 222),
+                QColor(96, 96, 96),  QColor(190, 190, 190),
+                QColor(160, 160, 160)};
+    return {ground,
+            ground,            ground.lighter(115),
+            ground.lighter(150), ground.lighter(140),
+            QColor(176, 176, 176), QColor(110, 110, 110),
+            QColor(96, 96, 96)};
+}
+
 struct Frame {
     QRectF plot;
     bool disabled;
 };
 
 // Background, grid and axes; returns the plot rectangle.
-Frame paintFrame(QPainter& p, const QSize& size, const PreviewRules::PictureContent& c)
+Frame paintFrame(QPainter& p, const QSize& size, const PreviewRules::PictureContent& c, const Look& look)
 {
     const QRectF all(0, 0, size.width(), size.height());
-    p.fillRect(all, c.disabled ? QColor(236, 236, 236) : Qt::white);
+    p.fillRect(all, c.disabled ? look.paperDisabled : look.paper);
     const QRectF plot = all.adjusted(8, 8, -8, -8);
-    QPen grid(c.disabled ? QColor(222, 222, 222) : QColor(232, 236, 242), 1);
+    QPen grid(c.disabled ? look.gridDisabled : look.grid, 1);
     p.setPen(grid);
     for (int i = 1; i <= 4; ++i) {
         const double y = plot.bottom() - plot.height() * i / 4.0;
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
-    QPen axis(c.disabled ? QColor(190, 190, 190) : QColor(96, 96, 96), 1.5);
+    QPen axis(c.disabled ? look.axisDisabled : look.axis, 1.5);
     p.setPen(axis);
     p.drawLine(plot.bottomLeft(), plot.topLeft());
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.setPen(QPen(QColor(160, 160, 160), 1));
+    p.setPen(QPen(look.border, 1));
     p.drawRect(all.adjusted(0, 0, -1, -1));
     return {plot, c.disabled};
 }
 
-QColor colourFor(Series s, const PreviewRules::PictureContent& c) { return c.greyed ? greyOf(s) : SeriesColor(s); }
+QColor colourFor(Series s, const PreviewRules::PictureContent& c, const Look& look)
+{
+    return zyReadable::Readable(c.greyed ? greyOf(s) : SeriesColor(s), look.paper, QGuiApplication::palette(),
+                                zyReadable::kMark);
+}
 
-void paintCutOff(QPainter& p, const QRectF& plot, const PreviewRules::PictureContent& c)
+void paintCutOff(QPainter& p, const QRectF& plot, const PreviewRules::PictureContent& c, const Look& look)
 {
     const double x = plot.left() + plot.width() * kCutOff;
-    QPen pen(colourFor(CutOffDate, c), 1.5, Qt::DashLine);
+    QPen pen(colourFor(CutOffDate, c, look), 1.5, Qt::DashLine);
     p.setPen(pen);
     p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
 }
@@ -86,13 +118,14 @@ QColor SeriesColor(Series s)
     return Qt::black;
 }
 
-QPixmap SCurveSketch(const QString& suffix, const QSize& size)
+QPixmap SCurveSketch(const QString& suffix, const QSize& size, const QColor& ground)
 {
     const PreviewRules::PictureContent c = PreviewRules::ContentOf(suffix);
+    const Look look = lookOn(ground);
     QPixmap pm(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF plot = paintFrame(p, size, c).plot;
+    const QRectF plot = paintFrame(p, size, c, look).plot;
     const auto curve = [&](Series s, double mid, double steep, double scale, double until) {
         QPainterPath path;
         const int n = 60;
@@ -101,7 +134,7 @@ QPixmap SCurveSketch(const QString& suffix, const QSize& size)
             const QPointF pt(plot.left() + plot.width() * t, plot.bottom() - plot.height() * 0.94 * scale * sCurve(t, mid, steep));
             i == 0 ? path.moveTo(pt) : path.lineTo(pt);
         }
-        p.setPen(QPen(colourFor(s, c), 2.2));
+        p.setPen(QPen(colourFor(s, c, look), 2.2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     };
@@ -110,19 +143,20 @@ QPixmap SCurveSketch(const QString& suffix, const QSize& size)
     if (c.tgt)
         curve(Target, 0.56, 8.5, 0.97, 1.0);
     if (c.act) {
-        paintCutOff(p, plot, c);
+        paintCutOff(p, plot, c, look);
         curve(Actual, 0.52, 8.0, 0.98, kCutOff);
     }
     return pm;
 }
 
-QPixmap HistogramSketch(const QString& suffix, const QSize& size)
+QPixmap HistogramSketch(const QString& suffix, const QSize& size, const QColor& ground)
 {
     const PreviewRules::PictureContent c = PreviewRules::ContentOf(suffix);
+    const Look look = lookOn(ground);
     QPixmap pm(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF plot = paintFrame(p, size, c).plot;
+    const QRectF plot = paintFrame(p, size, c, look).plot;
     struct Set {
         Series s;
         double mid;
@@ -144,26 +178,28 @@ QPixmap HistogramSketch(const QString& suffix, const QSize& size)
                     continue;
                 const double h = plot.height() * 0.92 * bell(t, s.mid, 0.24);
                 const QRectF bar(plot.left() + i * slot + 1.5 + k * barW, plot.bottom() - h, barW, h);
-                const QColor col = colourFor(s.s, c);
+                const QColor col = colourFor(s.s, c, look);
                 p.fillRect(bar, col.lighter(115));
                 p.setPen(QPen(col.darker(125), 0.8));
                 p.drawRect(bar);
             }
         }
         if (c.act)
-            paintCutOff(p, plot, c);
+            paintCutOff(p, plot, c, look);
     }
     return pm;
 }
 
-QPixmap LegendLine(Series s, bool grey, int width)
+QPixmap LegendLine(Series s, bool grey, int width, const QColor& ground)
 {
+    const Look look = lookOn(ground);
     QPixmap pm(std::max(1, width), 3);
-    pm.fill(grey ? QColor(192, 192, 192) : SeriesColor(s));
+    pm.fill(grey ? QColor(192, 192, 192)
+                 : zyReadable::Readable(SeriesColor(s), ground, QGuiApplication::palette(), zyReadable::kMark));
     if (s == CutOffDate && !grey) { // dashed, as the line in the sketches
         QPainter p(&pm);
         for (int x = 4; x < width; x += 8)
-            p.fillRect(QRect(x, 0, 4, 3), Qt::white);
+            p.fillRect(QRect(x, 0, 4, 3), look.paper);
     }
     return pm;
 }

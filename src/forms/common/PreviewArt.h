@@ -12,9 +12,12 @@ namespace PreviewArt {
 enum Series { Baseline, Actual, Target, CutOffDate };
 QColor SeriesColor(Series s);
 
-QPixmap SCurveSketch(const QString& suffix, const QSize& size);
-QPixmap HistogramSketch(const QString& suffix, const QSize& size);
-// A legend line, 3 pixels high: the series colour, or grey.
-QPixmap LegendLine(Series s, bool grey, int width);
+// The sketches are drawn on white; on a dark `ground` (the palette's base)
+// they take that ground, and their lines are made to show on it.
+QPixmap SCurveSketch(const QString& suffix, const QSize& size, const QColor& ground = Qt::white);
+QPixmap HistogramSketch(const QString& suffix, const QSize& size, const QColor& ground = Qt::white);
+// A legend line, 3 pixels high: the series colour, or grey, to show on
+// `ground` (the page's).
+QPixmap LegendLine(Series s, bool grey, int width, const QColor& ground = Qt::white);
 
 } // namespace PreviewArt

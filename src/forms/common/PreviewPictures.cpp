@@ -11,8 +11,9 @@ PreviewPictures::PreviewPictures(Kind kind, const QString& prefix, const QSize& 
         auto* l = new QLabel(this);
         l->setObjectName(prefix + suffix);
         l->setGeometry(0, 0, size.width(), size.height());
-        l->setPixmap(kind == SCurve ? PreviewArt::SCurveSketch(suffix, size)
-                                    : PreviewArt::HistogramSketch(suffix, size));
+        const QColor ground = palette().color(QPalette::Base);
+        l->setPixmap(kind == SCurve ? PreviewArt::SCurveSketch(suffix, size, ground)
+                                    : PreviewArt::HistogramSketch(suffix, size, ground));
         l->hide();
         m_pictures.push_back(l);
     }

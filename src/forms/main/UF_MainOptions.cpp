@@ -15,6 +15,7 @@
 #include "zyColors.h"
 #include "zyDateEdit.h"
 #include "zyDV.h"
+#include "zyReadable.h"
 #include "zySD.h"
 #include "zyUIL.h"
 #include "zyVLabel.h"
@@ -387,7 +388,10 @@ void TUF_MainOptions::SetAxis(Preview& p, bool enabled, bool mh, bool cost)
 {
     p.yAxis->setEnabled(enabled);
     p.yAxis->setCaption(FormMetrics::Caption(UIT(PreviewRules::AxisCaptionId(mh, cost, p.histogram))));
-    p.yAxis->setFontColor(PreviewRules::AxisCaptionWarns(mh, cost) ? zyColor::clMaroon() : zyColor::clWindowText());
+    const QColor ground = p.yAxis->Transparent() ? p.yAxis->palette().color(QPalette::Window) : p.yAxis->Color();
+    p.yAxis->setFontColor(PreviewRules::AxisCaptionWarns(mh, cost)
+                              ? zyReadable::Readable(zyColor::clMaroon(), ground, p.yAxis->palette(), zyReadable::kText)
+                              : zyColor::clWindowText());
     p.yAxis->move(p.yAxis->x(), PreviewRules::CentredTop(p.pictures->y(), p.pictures->height(), p.yAxis->TextWidth()));
     p.xAxis->setEnabled(enabled);
 }
@@ -427,7 +431,7 @@ void TUF_MainOptions::ArrangeLegend(Preview& p)
         const int w = std::max(1, l->width() - w2);
         for (bool grey : {false, true}) {
             QLabel* line = grey ? p.lineGrey[size_t(i)] : p.line[size_t(i)];
-            line->setPixmap(PreviewArt::LegendLine(series[i], grey, w));
+            line->setPixmap(PreviewArt::LegendLine(series[i], grey, w, line->palette().color(QPalette::Window)));
             line->setGeometry(l->x() + w1, l->height(), w, 3);
         }
         p.entry[size_t(i)]->setFixedSize(l->width(), l->height() + 4);

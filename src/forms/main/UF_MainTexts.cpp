@@ -9,6 +9,7 @@
 #include "Utils.h"
 #include "zyAD.h"
 #include "zyColors.h"
+#include "zyReadable.h"
 #include "zyGrid.h"
 #include "zyUIL.h"
 
@@ -469,7 +470,8 @@ void TUF_Main::SetupControls()
         if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) {
             l->setFont(font());
             QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+            pal.setColor(QPalette::WindowText, zyReadable::Readable(zyColor::clMaroon(), pal.color(QPalette::Window), pal,
+                                                                    zyReadable::kText));
             l->setPalette(pal);
         }
     }

@@ -1,5 +1,6 @@
 // Renders the service forms to PNG files for a visual check:
 //   forms_gallery <folder>
+#include "DarkPalette.h"
 #include "FormsTestEnv.h"
 #include "GallerySave.h"
 #include "Format.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(g_folder);
     FormsTestEnv::Init();
+    DarkPalette::ApplyIfAsked();
     ServiceForms::CreateServiceForms();
 
     const QStringList typical{QStringLiteral("Unable to open the Output File."), QString(),
