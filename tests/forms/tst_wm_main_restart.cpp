@@ -626,6 +626,18 @@ private:
             QTest::newRow(qPrintable(QStringLiteral("metacity, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Metacity) << dpi;
         }
     }
+    // Each manager on the small screen, also at 2 screen pixels to the
+    // program's pixel.
+    static void smallScreens()
+    {
+        QTest::addColumn<int>("manager");
+        QTest::addColumn<int>("dpi");
+        for (int dpi : {0, 192})
+            for (WmDisplay::Manager m : {WmDisplay::Openbox, WmDisplay::Metacity})
+                QTest::newRow(qPrintable(dpi ? QStringLiteral("%1, Xft.dpi %2").arg(QLatin1String(WmDisplay::name(m))).arg(dpi)
+                                             : QString::fromLatin1(WmDisplay::name(m))))
+                    << int(m) << dpi;
+    }
     static Screen row()
     {
         QFETCH(int, manager);
@@ -792,7 +804,7 @@ private slots:
     // start; restored, it stands where it stood before it was maximised, to
     // the screen pixel, and at every start after the whole frame and the
     // Process button are on the screen.
-    void smallScreenClosedMaximisedComesBackMaximised_data() { managers(true); }
+    void smallScreenClosedMaximisedComesBackMaximised_data() { smallScreens(); }
     void smallScreenClosedMaximisedComesBackMaximised()
     {
         const Screen sc = row();
@@ -813,7 +825,8 @@ private slots:
                                                  QStringLiteral("settle"), QStringLiteral("exit")});
             QVERIFY2(back.step(QStringLiteral("expect-max")) && back.step(QStringLiteral("expect-max"))->ok,
                      qPrintable(back.raw));
-            QVERIFY2(back.step(QStringLiteral("restore")) && back.step(QStringLiteral("restore"))->ok, qPrintable(back.raw));
+            QVERIFY2(back.step(QStringLiteral("restore")) && back.step(QStringLiteral("restore"))->ok,
+                     qPrintable(r.raw + back.raw));
             const StartReport::Step* restored = back.step(QStringLiteral("settle"));
             QVERIFY2(restored && restored->ok, qPrintable(back.raw));
             QVERIFY2(kSmallScreen.contains(restored->frame) && kSmallScreen.contains(back.process),
@@ -886,7 +899,7 @@ private slots:
     // On the same screen, left at an odd x against the work area's top, and
     // left flush with its bottom edge, the frame comes back there at the next
     // start, to the screen pixel.
-    void smallScreenEdgesKeepTheFrame_data() { managers(true); }
+    void smallScreenEdgesKeepTheFrame_data() { smallScreens(); }
     void smallScreenEdgesKeepTheFrame()
     {
         const Screen sc = row();
@@ -902,13 +915,17 @@ private slots:
         // or so lower than the work area, so that flush with the bottom it
         // stands below the top.
         const QSize size = s->frame.size();
-        const QList<QRect> left{QRect(QPoint(wa.left() + 165, wa.top()), size),
-                                QRect(QPoint(wa.left() + 63, wa.top()), size),
-                                QRect(QPoint(wa.left() + 202, wa.bottom() + 1 - size.height()), size)};
+        // Odd screen pixels in the room the work area leaves, then its far
+        // right, flush with the bottom.
+        const int room = wa.width() - size.width();
+        const QList<QRect> left{QRect(QPoint(wa.left() + (std::min(165, room - 1) | 1), wa.top()), size),
+                                QRect(QPoint(wa.left() + (std::min(63, room - 1) | 1), wa.top()), size),
+                                QRect(QPoint(wa.left() + room, wa.bottom() + 1 - size.height()), size)};
         QStringList seen;
         for (const QRect& l : left) {
             const StartReport a = starts.run({QStringLiteral("settle"), arg(QStringLiteral("place"), l), QStringLiteral("exit")});
-            QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok, qPrintable(a.raw));
+            QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok,
+                     qPrintable(text(l) + QLatin1Char('\n') + a.raw));
             QCOMPARE(a.record.mid(0, 4), (QList<int>{l.x(), l.y(), l.width(), l.height()}));
             const StartReport b = starts.run({arg(QStringLiteral("expect"), l), QStringLiteral("exit")});
             const StartReport::Step* back = b.step(QStringLiteral("expect"));
