@@ -606,45 +606,47 @@ QString arg(const QString& verb, const QRect& r)
     return QStringLiteral("%1=%2,%3,%4,%5").arg(verb).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Each manager, and with `scaled` each on a screen of 2 and of 1.5 screen
+// pixels to the program's pixel.
+void managers(bool scaled = false)
+{
+    QTest::addColumn<int>("manager");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("openbox") << int(WmDisplay::Openbox) << 0;
+    QTest::newRow("metacity") << int(WmDisplay::Metacity) << 0;
+    if (!scaled)
+        return;
+    for (int dpi : {192, 144}) {
+        QTest::newRow(qPrintable(QStringLiteral("openbox, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Openbox) << dpi;
+        QTest::newRow(qPrintable(QStringLiteral("metacity, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Metacity) << dpi;
+    }
+}
+
+// Each manager on the small screen, also at 2 screen pixels to the
+// program's pixel.
+void smallScreens()
+{
+    QTest::addColumn<int>("manager");
+    QTest::addColumn<int>("dpi");
+    for (int dpi : {0, 192})
+        for (WmDisplay::Manager m : {WmDisplay::Openbox, WmDisplay::Metacity})
+            QTest::newRow(qPrintable(dpi ? QStringLiteral("%1, Xft.dpi %2").arg(QLatin1String(WmDisplay::name(m))).arg(dpi)
+                                         : QString::fromLatin1(WmDisplay::name(m))))
+                << int(m) << dpi;
+}
+
+// The screen of the test row.
+Screen row()
+{
+    QFETCH(int, manager);
+    QFETCH(int, dpi);
+    return {WmDisplay::Manager(manager), dpi};
+}
+
 } // namespace
 
 class TestWmMainRestart : public QObject {
     Q_OBJECT
-private:
-    // Each manager, and with `scaled` each on a screen of 2 and of 1.5 screen
-    // pixels to the program's pixel.
-    static void managers(bool scaled = false)
-    {
-        QTest::addColumn<int>("manager");
-        QTest::addColumn<int>("dpi");
-        QTest::newRow("openbox") << int(WmDisplay::Openbox) << 0;
-        QTest::newRow("metacity") << int(WmDisplay::Metacity) << 0;
-        if (!scaled)
-            return;
-        for (int dpi : {192, 144}) {
-            QTest::newRow(qPrintable(QStringLiteral("openbox, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Openbox) << dpi;
-            QTest::newRow(qPrintable(QStringLiteral("metacity, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Metacity) << dpi;
-        }
-    }
-    // Each manager on the small screen, also at 2 screen pixels to the
-    // program's pixel.
-    static void smallScreens()
-    {
-        QTest::addColumn<int>("manager");
-        QTest::addColumn<int>("dpi");
-        for (int dpi : {0, 192})
-            for (WmDisplay::Manager m : {WmDisplay::Openbox, WmDisplay::Metacity})
-                QTest::newRow(qPrintable(dpi ? QStringLiteral("%1, Xft.dpi %2").arg(QLatin1String(WmDisplay::name(m))).arg(dpi)
-                                             : QString::fromLatin1(WmDisplay::name(m))))
-                    << int(m) << dpi;
-    }
-    static Screen row()
-    {
-        QFETCH(int, manager);
-        QFETCH(int, dpi);
-        return {WmDisplay::Manager(manager), dpi};
-    }
-
 private slots:
     // Five starts in a row with fresh preferences: moved (and once sized)
     // between them, the frame comes back each time where it was left, at its
@@ -837,104 +839,6 @@ private slots:
         }
     }
 
-    // On the same screen, maximised and restored by the user five times in
-    // one start: the form is restored every time, where it stood, and asks
-    // for the same minimum after as before. A minimum taken from the size the
-    // manager gave the form while maximised (or one mixing the frame's width
-    // with the client's height) leaves a restored frame no room on the work
-    // area, and xfwm4 then keeps the form maximised.
-    void smallScreenRestoresEveryTime_data()
-    {
-        QTest::addColumn<int>("manager");
-        QTest::addColumn<int>("dpi");
-        QTest::addColumn<bool>("split");
-        for (bool split : {false, true})
-            for (WmDisplay::Manager m : {WmDisplay::Xfwm4, WmDisplay::Openbox, WmDisplay::Metacity})
-                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(WmDisplay::name(m)),
-                                                                    split ? QStringLiteral(", thickness first")
-                                                                          : QString())))
-                    << int(m) << 0 << split;
-    }
-    void smallScreenRestoresEveryTime()
-    {
-        const Screen sc = row();
-        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
-        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
-        QVERIFY(display.ok());
-        Starts starts(display);
-        QVERIFY(starts.ok());
-        QFETCH(bool, split);
-        constexpr int kCycles = 5;
-        QStringList steps{QStringLiteral("settle")};
-        for (int i = 0; i < kCycles; ++i)
-            steps << (split && i > 0 ? QStringLiteral("maximise-split") : QStringLiteral("maximise"))
-                  << QStringLiteral("restore") << QStringLiteral("settle");
-        steps << QStringLiteral("exit");
-        const StartReport r = starts.run(steps);
-        const QList<StartReport::Step> settled = r.all(QStringLiteral("settle"));
-        const QList<StartReport::Step> restores = r.all(QStringLiteral("restore"));
-        QVERIFY2(settled.size() == kCycles + 1 && restores.size() == kCycles, qPrintable(r.raw));
-        const StartReport::Step& before = settled.first();
-        QVERIFY2(before.ok && kSmallScreen.contains(before.frame), qPrintable(smallScreenView(r, before)));
-        for (int i = 0; i < kCycles; ++i) {
-            const QString view = QStringLiteral("cycle %1: %2 (before: %3):\n%4")
-                                     .arg(i + 1)
-                                     .arg(smallScreenView(r, settled[i + 1]), smallScreenView(r, before), r.raw);
-            QVERIFY2(restores[i].ok && !restores[i].maximised, qPrintable(view));
-            QVERIFY2(settled[i + 1].ok && settled[i + 1].frame == before.frame, qPrintable(view));
-        }
-        // Asked for at every step, maximised or not.
-        for (const StartReport::Step& s : r.steps)
-            QVERIFY2(s.minimumClient == before.minimumClient,
-                     qPrintable(QStringLiteral("%1: minimum client area %2x%3, %4x%5 before:\n%6")
-                                    .arg(s.verb)
-                                    .arg(s.minimumClient.width())
-                                    .arg(s.minimumClient.height())
-                                    .arg(before.minimumClient.width())
-                                    .arg(before.minimumClient.height())
-                                    .arg(r.raw)));
-        QCOMPARE(r.record.value(4), 0);
-    }
-
-    // On the same screen, left at an odd x against the work area's top, and
-    // left flush with its bottom edge, the frame comes back there at the next
-    // start, to the screen pixel.
-    void smallScreenEdgesKeepTheFrame_data() { smallScreens(); }
-    void smallScreenEdgesKeepTheFrame()
-    {
-        const Screen sc = row();
-        WmDisplay display(sc.size(::kSmallScreen), sc.manager, sc.dpi);
-        QVERIFY(display.ok());
-        Starts starts(display);
-        QVERIFY(starts.ok());
-        const StartReport first = starts.run({QStringLiteral("first-map"), QStringLiteral("settle"), QStringLiteral("exit")});
-        const StartReport::Step* s = first.step(QStringLiteral("settle"));
-        QVERIFY2(s && s->ok && first.workArea.isValid(), qPrintable(first.raw));
-        const QRect wa = first.workArea;
-        // At the size the program fitted it to: on a scaled screen a pixel
-        // or so lower than the work area, so that flush with the bottom it
-        // stands below the top.
-        const QSize size = s->frame.size();
-        // Odd screen pixels in the room the work area leaves, then its far
-        // right, flush with the bottom.
-        const int room = wa.width() - size.width();
-        const QList<QRect> left{QRect(QPoint(wa.left() + (std::min(165, room - 1) | 1), wa.top()), size),
-                                QRect(QPoint(wa.left() + (std::min(63, room - 1) | 1), wa.top()), size),
-                                QRect(QPoint(wa.left() + room, wa.bottom() + 1 - size.height()), size)};
-        QStringList seen;
-        for (const QRect& l : left) {
-            const StartReport a = starts.run({QStringLiteral("settle"), arg(QStringLiteral("place"), l), QStringLiteral("exit")});
-            QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok,
-                     qPrintable(text(l) + QLatin1Char('\n') + a.raw));
-            QCOMPARE(a.record.mid(0, 4), (QList<int>{l.x(), l.y(), l.width(), l.height()}));
-            const StartReport b = starts.run({arg(QStringLiteral("expect"), l), QStringLiteral("exit")});
-            const StartReport::Step* back = b.step(QStringLiteral("expect"));
-            QVERIFY2(back, qPrintable(b.raw));
-            seen << QStringLiteral("left %1, came back %2").arg(text(l), text(back->frame));
-            QVERIFY2(back->frame == l, qPrintable(seen.join(QStringLiteral("; "))));
-        }
-    }
-
     // Maximised by the program and restored by the user before the program
     // has read the window manager's report of either (a busy machine), the
     // form is restored, and recorded so: the next start is not maximised.
@@ -1037,6 +941,110 @@ private slots:
     }
 };
 
+// The small screen's maximise and restore cycles and its edges: a run of
+// their own (ZOL_TEST_RESTART_PART=small-screen), each a few minutes long.
+class TestWmSmallScreenCycles : public QObject {
+    Q_OBJECT
+private slots:
+    // On an 800 x 560 screen, maximised and restored by the user five times
+    // in one start: the form is restored every time, where it stood, and asks
+    // for the same minimum after as before. A minimum taken from the size the
+    // manager gave the form while maximised (or one mixing the frame's width
+    // with the client's height) leaves a restored frame no room on the work
+    // area, and xfwm4 then keeps the form maximised.
+    void smallScreenRestoresEveryTime_data()
+    {
+        QTest::addColumn<int>("manager");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("split");
+        for (bool split : {false, true})
+            for (WmDisplay::Manager m : {WmDisplay::Xfwm4, WmDisplay::Openbox, WmDisplay::Metacity})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(WmDisplay::name(m)),
+                                                                    split ? QStringLiteral(", thickness first")
+                                                                          : QString())))
+                    << int(m) << 0 << split;
+    }
+    void smallScreenRestoresEveryTime()
+    {
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        QFETCH(bool, split);
+        constexpr int kCycles = 5;
+        QStringList steps{QStringLiteral("settle")};
+        for (int i = 0; i < kCycles; ++i)
+            steps << (split && i > 0 ? QStringLiteral("maximise-split") : QStringLiteral("maximise"))
+                  << QStringLiteral("restore") << QStringLiteral("settle");
+        steps << QStringLiteral("exit");
+        const StartReport r = starts.run(steps);
+        const QList<StartReport::Step> settled = r.all(QStringLiteral("settle"));
+        const QList<StartReport::Step> restores = r.all(QStringLiteral("restore"));
+        QVERIFY2(settled.size() == kCycles + 1 && restores.size() == kCycles, qPrintable(r.raw));
+        const StartReport::Step& before = settled.first();
+        QVERIFY2(before.ok && kSmallScreen.contains(before.frame), qPrintable(smallScreenView(r, before)));
+        for (int i = 0; i < kCycles; ++i) {
+            const QString view = QStringLiteral("cycle %1: %2 (before: %3):\n%4")
+                                     .arg(i + 1)
+                                     .arg(smallScreenView(r, settled[i + 1]), smallScreenView(r, before), r.raw);
+            QVERIFY2(restores[i].ok && !restores[i].maximised, qPrintable(view));
+            QVERIFY2(settled[i + 1].ok && settled[i + 1].frame == before.frame, qPrintable(view));
+        }
+        // Asked for at every step, maximised or not.
+        for (const StartReport::Step& s : r.steps)
+            QVERIFY2(s.minimumClient == before.minimumClient,
+                     qPrintable(QStringLiteral("%1: minimum client area %2x%3, %4x%5 before:\n%6")
+                                    .arg(s.verb)
+                                    .arg(s.minimumClient.width())
+                                    .arg(s.minimumClient.height())
+                                    .arg(before.minimumClient.width())
+                                    .arg(before.minimumClient.height())
+                                    .arg(r.raw)));
+        QCOMPARE(r.record.value(4), 0);
+    }
+
+    // On the small screen, left at an odd x against the work area's top, and
+    // left flush with its bottom edge, the frame comes back there at the next
+    // start, to the screen pixel.
+    void smallScreenEdgesKeepTheFrame_data() { smallScreens(); }
+    void smallScreenEdgesKeepTheFrame()
+    {
+        const Screen sc = row();
+        WmDisplay display(sc.size(::kSmallScreen), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        const StartReport first = starts.run({QStringLiteral("first-map"), QStringLiteral("settle"), QStringLiteral("exit")});
+        const StartReport::Step* s = first.step(QStringLiteral("settle"));
+        QVERIFY2(s && s->ok && first.workArea.isValid(), qPrintable(first.raw));
+        const QRect wa = first.workArea;
+        // At the size the program fitted it to: on a scaled screen a pixel
+        // or so lower than the work area, so that flush with the bottom it
+        // stands below the top.
+        const QSize size = s->frame.size();
+        // Odd screen pixels in the room the work area leaves, then its far
+        // right, flush with the bottom.
+        const int room = wa.width() - size.width();
+        const QList<QRect> left{QRect(QPoint(wa.left() + (std::min(165, room - 1) | 1), wa.top()), size),
+                                QRect(QPoint(wa.left() + (std::min(63, room - 1) | 1), wa.top()), size),
+                                QRect(QPoint(wa.left() + room, wa.bottom() + 1 - size.height()), size)};
+        QStringList seen;
+        for (const QRect& l : left) {
+            const StartReport a = starts.run({QStringLiteral("settle"), arg(QStringLiteral("place"), l), QStringLiteral("exit")});
+            QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok,
+                     qPrintable(text(l) + QLatin1Char('\n') + a.raw));
+            QCOMPARE(a.record.mid(0, 4), (QList<int>{l.x(), l.y(), l.width(), l.height()}));
+            const StartReport b = starts.run({arg(QStringLiteral("expect"), l), QStringLiteral("exit")});
+            const StartReport::Step* back = b.step(QStringLiteral("expect"));
+            QVERIFY2(back, qPrintable(b.raw));
+            seen << QStringLiteral("left %1, came back %2").arg(text(l), text(back->frame));
+            QVERIFY2(back->frame == l, qPrintable(seen.join(QStringLiteral("; "))));
+        }
+    }
+};
+
 int main(int argc, char** argv)
 {
     const QStringList args = [&] {
@@ -1048,8 +1056,12 @@ int main(int argc, char** argv)
     if (args.value(0) == QLatin1String("--start"))
         return oneStart(1, argv, args.mid(1));
     QCoreApplication app(argc, argv);
-    TestWmMainRestart tc;
     QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariable("ZOL_TEST_RESTART_PART") == QLatin1String("small-screen")) {
+        TestWmSmallScreenCycles tc;
+        return QTest::qExec(&tc, argc, argv);
+    }
+    TestWmMainRestart tc;
     return QTest::qExec(&tc, argc, argv);
 }
 
