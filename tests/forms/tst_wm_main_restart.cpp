@@ -1,5 +1,6 @@
 // The main form's place across program starts, under two window managers
-// whose frames differ (openbox 1,1,20,5; metacity 0,0,37,0), on screens of
+// whose frames differ (openbox 1,1,20,5; metacity 0,0,37,0; the small
+// screen's maximise and restore cycles also under xfwm4), on screens of
 // one and of several screen pixels to the program's pixel (Xft.dpi 192 and
 // 144: the frame, the records and every figure here are the screen's
 // pixels, and a frame comes back to the screen pixel). Each start is a
