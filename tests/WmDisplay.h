@@ -1,8 +1,10 @@
 #pragma once
 // A private X display with a real window manager for the tests whose faults
 // show only there (frames, title bars, the manager's own placement moves):
-// Xvfb on a free display number, managed by openbox (frame 1,1,20,5) or
-// metacity (frame 0,0,37,0: no side borders, a taller title bar). Construct it
+// Xvfb on a free display number, managed by openbox (frame 1,1,20,5),
+// metacity (frame 0,0,37,0: no side borders, a taller title bar) or xfwm4
+// (borders on every side, a frame without its borders while maximised; its
+// settings store is not there, so it runs on its defaults). Construct it
 // before the QApplication; it points DISPLAY there, selects the xcb platform
 // and gives the program and the manager the same fonts, DejaVu alone (see
 // writeFontConfig). Both servers end with the object, and with the test
@@ -37,7 +39,7 @@
 
 class WmDisplay {
 public:
-    enum Manager { Openbox, Metacity };
+    enum Manager { Openbox, Metacity, Xfwm4 };
 
     enum class Start { WithManager, ManagerLater };
 
@@ -71,7 +73,15 @@ public:
     QString display() const { return m_display; }
     // The fontconfig file for every program on the display.
     QString fontConfig() const { return m_fontConfig; }
-    static const char* name(Manager m) { return m == Openbox ? "openbox" : "metacity"; }
+    static const char* name(Manager m)
+    {
+        switch (m) {
+        case Openbox: return "openbox";
+        case Metacity: return "metacity";
+        case Xfwm4: break;
+        }
+        return "xfwm4";
+    }
 
     // Where the X server has a window's client area (a round trip).
     static QPoint serverCorner(const QWidget* w)
@@ -168,9 +178,14 @@ public:
             // openbox runs its start-up command once it manages the screen.
             m_wm.start(QStringLiteral("openbox"),
                        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-        else
+        else if (m_manager == Metacity)
             m_wm.start(QStringLiteral("metacity"),
                        {QStringLiteral("--replace"), QStringLiteral("--sm-disable"), QStringLiteral("--no-composite")});
+        else
+            // Its settings daemon is a bus service the run's bus never
+            // starts: xfwm4 then keeps its defaults.
+            m_wm.start(QStringLiteral("xfwm4"), {QStringLiteral("--replace"), QStringLiteral("--compositor=off"),
+                                                 QStringLiteral("--sm-client-disable")});
         if (!m_wm.waitForStarted(30000)) {
             fail("the window manager does not start");
             return false;

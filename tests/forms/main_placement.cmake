@@ -5,3 +5,6 @@ zol_add_test(tst_wm_main_restart
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_main_restart.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
           ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h
   LIBS zol_forms zol_wm_display TIMEOUT 600)
+# The small screen's maximise and restore cycles and its edges (also under
+# xfwm4), from the same executable.
+zol_register_test(tst_wm_small_screen_cycles tst_wm_main_restart ENV ZOL_TEST_RESTART_PART=small-screen TIMEOUT 600)

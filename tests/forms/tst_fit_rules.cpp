@@ -18,6 +18,7 @@ private slots:
         QTest::newRow("minimum lowered below a small work area") << QList<int>{0, 500, 600, 0, 300}
                                                                   << QList<int>{499, 0, 500};
         QTest::newRow("minimum the work area's length") << QList<int>{0, 500, 500, 0, 500} << QList<int>{499, 0, 500};
+        QTest::newRow("at the lowered minimum stays") << QList<int>{0, 1120, 1300, 1, 1119} << QList<int>{1119, 1, 1119};
         QTest::newRow("larger than the work area stays") << QList<int>{0, 500, 600, 0, 800} << QList<int>{499, 0, 800};
     }
     void fitSpan()

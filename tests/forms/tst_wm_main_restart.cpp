@@ -1,5 +1,6 @@
 // The main form's place across program starts, under two window managers
-// whose frames differ (openbox 1,1,20,5; metacity 0,0,37,0), on screens of
+// whose frames differ (openbox 1,1,20,5; metacity 0,0,37,0; the small
+// screen's maximise and restore cycles also under xfwm4), on screens of
 // one and of several screen pixels to the program's pixel (Xft.dpi 192 and
 // 144: the frame, the records and every figure here are the screen's
 // pixels, and a frame comes back to the screen pixel). Each start is a
@@ -13,6 +14,7 @@
 #include "UF_Main.h"
 #include "WmDisplay.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QProcess>
 #include <QPushButton>
@@ -144,14 +146,23 @@ void userMaximises(QWidget& form, bool on)
 
 // The smallest frame the window manager lets the form have: the minimum
 // size the form asks for, with the frame's thickness.
-QSize minimumFrame(QWidget& form)
+// The minimum client size the form asks the window manager for.
+QSize minimumClient(QWidget& form)
 {
     const QList<quint32> h = cardinals(xcb_window_t(form.winId()), "WM_NORMAL_HINTS", atom("WM_SIZE_HINTS"));
     constexpr quint32 minSizeGiven = 1 << 4;
     if (h.size() < 7 || !(h[0] & minSizeGiven))
         return {};
+    return QSize(int(h[5]), int(h[6]));
+}
+
+QSize minimumFrame(QWidget& form)
+{
+    const QSize min = minimumClient(form);
+    if (min.isEmpty())
+        return {};
     const QMargins m = serverExtents(form);
-    return QSize(int(h[5]) + m.left() + m.right(), int(h[6]) + m.top() + m.bottom());
+    return QSize(min.width() + m.left() + m.right(), min.height() + m.top() + m.bottom());
 }
 
 // The window manager offers the user to maximise the form.
@@ -246,6 +257,33 @@ private:
     QHash<xcb_window_t, QSize> m_size, m_first;
 };
 
+// Counts the reports of a window's frame thickness the program has taken in.
+class ExtentsReports : public QAbstractNativeEventFilter {
+public:
+    ExtentsReports(xcb_window_t window, xcb_atom_t extents)
+        : m_window(window)
+        , m_extents(extents)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~ExtentsReports() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        if (type == QByteArrayLiteral("xcb_generic_event_t") && (ev->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+            if (p->window == m_window && p->atom == m_extents)
+                ++count;
+        }
+        return false;
+    }
+    int count = 0;
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_extents;
+};
+
 // One program start: the globals as start-up makes them (the placement
 // records read from the preferences folder), the main form created and shown,
 // then STEPs one by one, each reported on a line of its own:
@@ -254,6 +292,8 @@ private:
 //   expect-max        the form is maximised over the work area
 //   place=x,y,w,h     the user moves and sizes the frame there
 //   maximise|restore  the user maximises or restores it
+//   maximise-split    the user maximises it, the manager's report of the
+//                     frame's thickness reaching the program alone first
 //   first-map         the client size the manager was first given to frame,
 //                     the frame's real thickness and the work area
 //   exit              File > Exit; the stored record is reported
@@ -292,10 +332,10 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         std::fflush(stdout);
     }
     auto report = [&](const QString& step, bool ok) {
-        const QSize min = minimumFrame(form);
-        std::printf("%s %s %s %d %s %d %d\n", qPrintable(step), ok ? "ok" : "timeout", qPrintable(text(frame())),
+        const QSize min = minimumFrame(form), client = minimumClient(form);
+        std::printf("%s %s %s %d %s %d %d %d %d\n", qPrintable(step), ok ? "ok" : "timeout", qPrintable(text(frame())),
                     form.isMaximized() ? 1 : 0, maximiseOffered(form) ? "offered" : "refused", min.width(),
-                    min.height());
+                    min.height(), client.width(), client.height());
         std::fflush(stdout);
     };
     // Whatever the window manager and the form still have to say arrives
@@ -310,6 +350,8 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     const qreal ratio = form.devicePixelRatioF();
     // Restored from maximised, as the program holds it and the server shows it.
     const auto restored = [&] { return !form.isMaximized() && frame() != wa && caughtUp(form); };
+    QMargins maximisedExtents;
+    ExtentsReports extentsSeen(xcb_window_t(form.winId()), atom("_NET_FRAME_EXTENTS"));
     for (const QString& step : std::as_const(todo)) {
         const QString verb = step.section(QLatin1Char('='), 0, 0);
         const QRect r = rectArg(step.section(QLatin1Char('='), 1));
@@ -336,6 +378,26 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("maximise")) {
             userMaximises(form, true);
             ok = QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa && caughtUp(form); }, kPatience);
+            if (ok)
+                maximisedExtents = serverExtents(form);
+        } else if (verb == QLatin1String("maximise-split")) {
+            // The user maximises the form, and the manager's first report
+            // reaches the program alone, as on a busy machine: xfwm4
+            // publishes the maximised frame's thickness (as seen at an
+            // earlier maximise) before it sizes the window and marks it
+            // maximised. The program takes that in, then the rest.
+            const QMargins m = maximisedExtents;
+            const quint32 e[4] = {quint32(m.left()), quint32(m.right()), quint32(m.top()), quint32(m.bottom())};
+            const int before = extentsSeen.count;
+            xcb_change_property(x11(), XCB_PROP_MODE_REPLACE, xcb_window_t(form.winId()), atom("_NET_FRAME_EXTENTS"),
+                                XCB_ATOM_CARDINAL, 32, 4, e);
+            xcb_flush(x11());
+            ok = !m.isNull() && QTest::qWaitFor([&] { return extentsSeen.count > before; }, kPatience);
+            // What the program posted itself on that report runs now.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            userMaximises(form, true);
+            ok = ok && QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa && caughtUp(form); }, kPatience);
         } else if (verb == QLatin1String("restore")) {
             userMaximises(form, false);
             ok = QTest::qWaitFor(restored, kPatience);
@@ -405,6 +467,7 @@ struct StartReport {
         bool maximised = false;
         bool offered = false;
         QSize minimum; // the smallest frame allowed
+        QSize minimumClient; // the smallest client area asked for
     };
     QList<Step> steps;
     QRect process;
@@ -424,6 +487,15 @@ struct StartReport {
             if (s.verb == verb)
                 return &s;
         return nullptr;
+    }
+    // Every step of that verb, in order.
+    QList<Step> all(const QString& verb) const
+    {
+        QList<Step> found;
+        for (const Step& s : steps)
+            if (s.verb == verb)
+                found << s;
+        return found;
     }
 };
 
@@ -483,11 +555,11 @@ public:
                 r.markedHorz = f[2] == QLatin1String("1");
             } else if (f.value(0) == QLatin1String("process") && f.size() == 5) {
                 r.process = QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
-            } else if (f.size() == 10) {
+            } else if (f.size() == 12) {
                 r.steps << StartReport::Step{f[0], f[1] == QLatin1String("ok"),
                                              QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt()),
                                              f[6] == QLatin1String("1"), f[7] == QLatin1String("offered"),
-                                             QSize(f[8].toInt(), f[9].toInt())};
+                                             QSize(f[8].toInt(), f[9].toInt()), QSize(f[10].toInt(), f[11].toInt())};
             }
         }
         return r;
@@ -535,33 +607,47 @@ QString arg(const QString& verb, const QRect& r)
     return QStringLiteral("%1=%2,%3,%4,%5").arg(verb).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Each manager, and with `scaled` each on a screen of 2 and of 1.5 screen
+// pixels to the program's pixel.
+void managers(bool scaled = false)
+{
+    QTest::addColumn<int>("manager");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("openbox") << int(WmDisplay::Openbox) << 0;
+    QTest::newRow("metacity") << int(WmDisplay::Metacity) << 0;
+    if (!scaled)
+        return;
+    for (int dpi : {192, 144}) {
+        QTest::newRow(qPrintable(QStringLiteral("openbox, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Openbox) << dpi;
+        QTest::newRow(qPrintable(QStringLiteral("metacity, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Metacity) << dpi;
+    }
+}
+
+// Each manager on the small screen, also at 2 screen pixels to the
+// program's pixel.
+void smallScreens()
+{
+    QTest::addColumn<int>("manager");
+    QTest::addColumn<int>("dpi");
+    for (int dpi : {0, 192})
+        for (WmDisplay::Manager m : {WmDisplay::Openbox, WmDisplay::Metacity})
+            QTest::newRow(qPrintable(dpi ? QStringLiteral("%1, Xft.dpi %2").arg(QLatin1String(WmDisplay::name(m))).arg(dpi)
+                                         : QString::fromLatin1(WmDisplay::name(m))))
+                << int(m) << dpi;
+}
+
+// The screen of the test row.
+Screen row()
+{
+    QFETCH(int, manager);
+    QFETCH(int, dpi);
+    return {WmDisplay::Manager(manager), dpi};
+}
+
 } // namespace
 
 class TestWmMainRestart : public QObject {
     Q_OBJECT
-private:
-    // Each manager, and with `scaled` each on a screen of 2 and of 1.5 screen
-    // pixels to the program's pixel.
-    static void managers(bool scaled = false)
-    {
-        QTest::addColumn<int>("manager");
-        QTest::addColumn<int>("dpi");
-        QTest::newRow("openbox") << int(WmDisplay::Openbox) << 0;
-        QTest::newRow("metacity") << int(WmDisplay::Metacity) << 0;
-        if (!scaled)
-            return;
-        for (int dpi : {192, 144}) {
-            QTest::newRow(qPrintable(QStringLiteral("openbox, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Openbox) << dpi;
-            QTest::newRow(qPrintable(QStringLiteral("metacity, Xft.dpi %1").arg(dpi))) << int(WmDisplay::Metacity) << dpi;
-        }
-    }
-    static Screen row()
-    {
-        QFETCH(int, manager);
-        QFETCH(int, dpi);
-        return {WmDisplay::Manager(manager), dpi};
-    }
-
 private slots:
     // Five starts in a row with fresh preferences: moved (and once sized)
     // between them, the frame comes back each time where it was left, at its
@@ -718,9 +804,10 @@ private slots:
 
     // On the same screen, the form maximised (as when the user drags its
     // title bar to the top edge) and closed comes back maximised at the next
-    // start; restored, and at every start after, the whole frame and the
+    // start; restored, it stands where it stood before it was maximised, to
+    // the screen pixel, and at every start after the whole frame and the
     // Process button are on the screen.
-    void smallScreenClosedMaximisedComesBackMaximised_data() { managers(); }
+    void smallScreenClosedMaximisedComesBackMaximised_data() { smallScreens(); }
     void smallScreenClosedMaximisedComesBackMaximised()
     {
         const Screen sc = row();
@@ -741,11 +828,15 @@ private slots:
                                                  QStringLiteral("settle"), QStringLiteral("exit")});
             QVERIFY2(back.step(QStringLiteral("expect-max")) && back.step(QStringLiteral("expect-max"))->ok,
                      qPrintable(back.raw));
-            QVERIFY2(back.step(QStringLiteral("restore")) && back.step(QStringLiteral("restore"))->ok, qPrintable(back.raw));
+            QVERIFY2(back.step(QStringLiteral("restore")) && back.step(QStringLiteral("restore"))->ok,
+                     qPrintable(r.raw + back.raw));
             const StartReport::Step* restored = back.step(QStringLiteral("settle"));
             QVERIFY2(restored && restored->ok, qPrintable(back.raw));
             QVERIFY2(kSmallScreen.contains(restored->frame) && kSmallScreen.contains(back.process),
                      qPrintable(smallScreenView(back, *restored)));
+            QVERIFY2(restored->frame == s->frame,
+                     qPrintable(QStringLiteral("round %1: restored to %2, maximised from %3")
+                                    .arg(round).arg(text(restored->frame), text(s->frame))));
         }
     }
 
@@ -851,6 +942,110 @@ private slots:
     }
 };
 
+// The small screen's maximise and restore cycles and its edges: a run of
+// their own (ZOL_TEST_RESTART_PART=small-screen), each a few minutes long.
+class TestWmSmallScreenCycles : public QObject {
+    Q_OBJECT
+private slots:
+    // On an 800 x 560 screen, maximised and restored by the user five times
+    // in one start: the form is restored every time, where it stood, and asks
+    // for the same minimum after as before. A minimum taken from the size the
+    // manager gave the form while maximised (or one mixing the frame's width
+    // with the client's height) leaves a restored frame no room on the work
+    // area, and xfwm4 then keeps the form maximised.
+    void smallScreenRestoresEveryTime_data()
+    {
+        QTest::addColumn<int>("manager");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("split");
+        for (bool split : {false, true})
+            for (WmDisplay::Manager m : {WmDisplay::Xfwm4, WmDisplay::Openbox, WmDisplay::Metacity})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(WmDisplay::name(m)),
+                                                                    split ? QStringLiteral(", thickness first")
+                                                                          : QString())))
+                    << int(m) << 0 << split;
+    }
+    void smallScreenRestoresEveryTime()
+    {
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        QFETCH(bool, split);
+        constexpr int kCycles = 5;
+        QStringList steps{QStringLiteral("settle")};
+        for (int i = 0; i < kCycles; ++i)
+            steps << (split && i > 0 ? QStringLiteral("maximise-split") : QStringLiteral("maximise"))
+                  << QStringLiteral("restore") << QStringLiteral("settle");
+        steps << QStringLiteral("exit");
+        const StartReport r = starts.run(steps);
+        const QList<StartReport::Step> settled = r.all(QStringLiteral("settle"));
+        const QList<StartReport::Step> restores = r.all(QStringLiteral("restore"));
+        QVERIFY2(settled.size() == kCycles + 1 && restores.size() == kCycles, qPrintable(r.raw));
+        const StartReport::Step& before = settled.first();
+        QVERIFY2(before.ok && kSmallScreen.contains(before.frame), qPrintable(smallScreenView(r, before)));
+        for (int i = 0; i < kCycles; ++i) {
+            const QString view = QStringLiteral("cycle %1: %2 (before: %3):\n%4")
+                                     .arg(i + 1)
+                                     .arg(smallScreenView(r, settled[i + 1]), smallScreenView(r, before), r.raw);
+            QVERIFY2(restores[i].ok && !restores[i].maximised, qPrintable(view));
+            QVERIFY2(settled[i + 1].ok && settled[i + 1].frame == before.frame, qPrintable(view));
+        }
+        // Asked for at every step, maximised or not.
+        for (const StartReport::Step& s : r.steps)
+            QVERIFY2(s.minimumClient == before.minimumClient,
+                     qPrintable(QStringLiteral("%1: minimum client area %2x%3, %4x%5 before:\n%6")
+                                    .arg(s.verb)
+                                    .arg(s.minimumClient.width())
+                                    .arg(s.minimumClient.height())
+                                    .arg(before.minimumClient.width())
+                                    .arg(before.minimumClient.height())
+                                    .arg(r.raw)));
+        QCOMPARE(r.record.value(4), 0);
+    }
+
+    // On the small screen, left at an odd x against the work area's top, and
+    // left flush with its bottom edge, the frame comes back there at the next
+    // start, to the screen pixel.
+    void smallScreenEdgesKeepTheFrame_data() { smallScreens(); }
+    void smallScreenEdgesKeepTheFrame()
+    {
+        const Screen sc = row();
+        WmDisplay display(sc.size(::kSmallScreen), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        const StartReport first = starts.run({QStringLiteral("first-map"), QStringLiteral("settle"), QStringLiteral("exit")});
+        const StartReport::Step* s = first.step(QStringLiteral("settle"));
+        QVERIFY2(s && s->ok && first.workArea.isValid(), qPrintable(first.raw));
+        const QRect wa = first.workArea;
+        // At the size the program fitted it to: on a scaled screen a pixel
+        // or so lower than the work area, so that flush with the bottom it
+        // stands below the top.
+        const QSize size = s->frame.size();
+        // Odd screen pixels in the room the work area leaves, then its far
+        // right, flush with the bottom.
+        const int room = wa.width() - size.width();
+        const QList<QRect> left{QRect(QPoint(wa.left() + (std::min(165, room - 1) | 1), wa.top()), size),
+                                QRect(QPoint(wa.left() + (std::min(63, room - 1) | 1), wa.top()), size),
+                                QRect(QPoint(wa.left() + room, wa.bottom() + 1 - size.height()), size)};
+        QStringList seen;
+        for (const QRect& l : left) {
+            const StartReport a = starts.run({QStringLiteral("settle"), arg(QStringLiteral("place"), l), QStringLiteral("exit")});
+            QVERIFY2(a.step(QStringLiteral("place")) && a.step(QStringLiteral("place"))->ok,
+                     qPrintable(text(l) + QLatin1Char('\n') + a.raw));
+            QCOMPARE(a.record.mid(0, 4), (QList<int>{l.x(), l.y(), l.width(), l.height()}));
+            const StartReport b = starts.run({arg(QStringLiteral("expect"), l), QStringLiteral("exit")});
+            const StartReport::Step* back = b.step(QStringLiteral("expect"));
+            QVERIFY2(back, qPrintable(b.raw));
+            seen << QStringLiteral("left %1, came back %2").arg(text(l), text(back->frame));
+            QVERIFY2(back->frame == l, qPrintable(seen.join(QStringLiteral("; "))));
+        }
+    }
+};
+
 int main(int argc, char** argv)
 {
     const QStringList args = [&] {
@@ -862,8 +1057,12 @@ int main(int argc, char** argv)
     if (args.value(0) == QLatin1String("--start"))
         return oneStart(1, argv, args.mid(1));
     QCoreApplication app(argc, argv);
-    TestWmMainRestart tc;
     QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariable("ZOL_TEST_RESTART_PART") == QLatin1String("small-screen")) {
+        TestWmSmallScreenCycles tc;
+        return QTest::qExec(&tc, argc, argv);
+    }
+    TestWmMainRestart tc;
     return QTest::qExec(&tc, argc, argv);
 }
 

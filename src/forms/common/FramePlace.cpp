@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #ifdef ZOL_FRAME_XCB
 #include <xcb/xcb.h>
@@ -689,6 +690,8 @@ void FramePlace::refit()
         return;
     const QMargins seen = Seen();
     if (!seen.isNull() && seen != m_used) {
+        m_refitFrom = m_used;
+        m_refitNormal = {m_normal, m_normalMargins};
         if (onDecorated)
             onDecorated();
         else
@@ -840,6 +843,7 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         m_kept = 0;
         m_managerInput = false;
         m_userPlaces.clear();
+        m_refitFrom = QMargins();
     }
     if (o == m_form && e->type() == QEvent::WindowStateChange) {
         const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
@@ -847,6 +851,13 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
             OwnMaximise();
         else
             m_ownMaximise = false;
+        // A manager may publish the maximised frame's thickness before it
+        // sizes and marks the window (xfwm4): read alone, it was taken for
+        // the normal frame's, and the form fitted to it moved. The normal
+        // frame is the one before, with the thickness it had.
+        if (m_form->isMaximized() && !wasMaximised && !m_refitFrom.isNull() && Seen() == m_used)
+            std::tie(m_normal, m_normalMargins) = m_refitNormal;
+        m_refitFrom = QMargins();
     }
     if (o == m_form && e->type() == QEvent::Show && m_form->windowHandle()) {
         m_form->windowHandle()->installEventFilter(this);
@@ -868,6 +879,8 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
             // The last place the user left it has been taken in.
             if (!m_managerInput && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
                 m_userPlaces.clear();
+            if (m_userMoved || m_userSized)
+                m_refitFrom = QMargins();
             // Kept in place, the frame stays where the user left it.
             if (keepPlace && (m_userMoved || m_userSized))
                 m_wanted = m_asked = f;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 struct xcb_configure_notify_event_t;
@@ -192,6 +193,11 @@ private:
     int m_kept = 0; // put back by KeepPlace since shown
     QRect m_normal; // the frame in the normal state
     QMargins m_normalMargins; // its thickness then, as the manager published it
+    // The thickness a refit replaced, and the normal frame before it, until
+    // the form is next maximised: the normal frame's, should the new
+    // thickness prove the maximised frame's.
+    QMargins m_refitFrom;
+    std::pair<QRect, QMargins> m_refitNormal;
     bool m_noteQueued = false;
     bool m_maximiseWhenFramed = false;
     // The program's own maximise, until the manager's state is seen to

@@ -363,8 +363,11 @@ void TUF_Main::ApplyPlacement()
     // The record holds the frame's bounds, title bar and borders included,
     // in the screen's pixels.
     FramePlace& frame = FramePlace::Of(this);
-    const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), frame.Outer(minimumSize()), true,
-                                                              frame.WorkArea());
+    // The minimum as the fit to the work area lowers it: a frame left a
+    // pixel lower than the work area, flush with its lower edge, fits.
+    const QRect wa = frame.WorkArea();
+    const QSize min = frame.Outer(minimumSize()).boundedTo(wa.size() - QSize(1, 1));
+    const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), min, true, wa);
     if (p.bounds.isValid())
         frame.Set(p.bounds);
     if (p.maximised)

@@ -306,8 +306,9 @@ private:
     void BuildToolBar();
     void BuildPages();
     void ApplyPlacement();
-    // FitToWorkArea from the frame `from`.
-    void FitFrame(const QRect& from);
+    // FitToWorkArea from the frame `from`; without `raiseMinimum` the
+    // minimum size may only come down.
+    void FitFrame(const QRect& from, bool raiseMinimum = true);
     // The client size the layout needs (SetupConstraints), before any cut
     // to the work area.
     QSize m_layoutMinimum;

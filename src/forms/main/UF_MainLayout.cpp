@@ -103,7 +103,7 @@ void TUF_Main::FitToWorkArea()
     m_unframedFit = framed ? QRect() : frame.Wanted();
 }
 
-void TUF_Main::FitFrame(const QRect& from)
+void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
 {
     WorkAreaHeight = platform::workArea().height();
     WorkAreaWidth = platform::workArea().width();
@@ -121,7 +121,7 @@ void TUF_Main::FitFrame(const QRect& from)
             const bool first = m_unframedFrom.isValid() && !p.Settled() && p.Wanted() == m_unframedFit;
             const QRect from = first ? m_unframedFrom : p.Asked();
             m_unframedFrom = m_unframedFit = QRect();
-            FitFrame(from);
+            FitFrame(from, !p.Settled());
         };
     // The minimum from what the layout needs: one cut to the work area for
     // a thicker frame than the real one would stay too low.
@@ -130,7 +130,12 @@ void TUF_Main::FitFrame(const QRect& from)
     const QSize need = place.Outer(m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize());
     const FitRules::Span v = FitRules::FitSpan(wa.top(), wa.height(), need.height(), from.top(), from.height());
     const FitRules::Span h = FitRules::FitSpan(wa.left(), wa.width(), need.width(), from.left(), from.width());
-    setMinimumSize(place.Inner(QSize(h.minimum, v.minimum)));
+    const QSize minimum = place.Inner(QSize(h.minimum, v.minimum));
+    // A thickness seen on a settled form may be the first report of a
+    // maximise (xfwm4 publishes the maximised frame's before it marks the
+    // window): a minimum raised for it leaves the restored frame no room,
+    // and the manager keeps the form maximised.
+    setMinimumSize(raiseMinimum ? minimum : minimum.boundedTo(minimumSize()));
     // Then wholly on the work area: no larger than it, its far edges in first
     // so the title bar and left edge stay on the screen.
     auto onArea = [](int start, int available, int pos, int length) {

@@ -8,7 +8,9 @@ Span FitSpan(int workStart, int workLength, int minimum, int pos, int length)
 {
     Span s{std::min(workLength - 1, minimum), pos, length};
     const int need = std::min(workLength, minimum);
-    if (length < need) {
+    // A form at its lowered minimum (left a pixel lower than the work area,
+    // flush with its lower edge) stays where it is.
+    if (length < s.minimum) {
         s.pos = std::max(pos + length / 2 - need / 2, workStart);
         s.length = need;
     }
