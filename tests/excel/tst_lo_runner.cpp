@@ -315,7 +315,11 @@ private slots:
         QElapsedTimer t;
         t.start();
         if (answers) {
-            run(pid, [] { QThread::msleep(2000); });
+            try {
+                run(pid, [] { QThread::msleep(2000); });
+            } catch (const XLError& e) {
+                QFAIL(qPrintable(QStringLiteral("ended after %1 ms: %2").arg(t.elapsed()).arg(e.message())));
+            }
             QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::None);
             QVERIFY(!ended(pid));
         } else {
