@@ -231,7 +231,7 @@ GroupSample sampleMembers(pid_t group, const std::vector<pid_t>& members)
         if (isStopped)
             ++stopped;
         else if (!g.waitingOnMachine)
-            g.waitingOnMachine = threadWaitsOnMachine(pid);
+            g.waitingOnMachine = s.state == 'R' || s.state == 'D' || threadWaitsOnMachine(pid);
         g.cpuTicks += s.cpuTicks;
         std::snprintf(path, sizeof path, "/proc/%d/io", int(pid));
         if (readProcFile(path, io, sizeof io) > 0)
