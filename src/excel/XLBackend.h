@@ -19,6 +19,7 @@ enum class XLErrorKind {
     Busy,     // the server refuses or does not answer (quit vetoed, call timed out)
     BadRange, // an address or column the server cannot resolve
     NoAnswer, // the server stopped answering in the middle of a call and was ended
+    NoAnswerInTime, // the server, held up by a busy machine, did not answer within the call's bound and was ended
     NoSpace,  // a save found too little free space on the disk
     FolderStuck, // the folder of the file worked on stopped answering
     Other,
@@ -30,6 +31,8 @@ inline const QString kXLBusyText = QStringLiteral("OLE error 800AC472");
 inline const QString kXLBadRangeText = QStringLiteral("OLE error 800A03EC");
 // Our own lines for the failures the automation interface had no words for.
 inline const QString kXLNoAnswerText = QStringLiteral("The spreadsheet server stopped answering, and has been ended.");
+inline const QString kXLNoAnswerInTimeText =
+    QStringLiteral("The spreadsheet server did not answer in time, and has been ended.");
 inline const QString kXLNoSpaceText = QStringLiteral("There is not enough free space on the disk to save the %s.");
 inline const QString kXLFolderStuckText = QStringLiteral("The folder of the %s stopped answering.");
 

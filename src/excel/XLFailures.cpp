@@ -94,6 +94,9 @@ QStringList XLFailureLines(XLOp op, const XLFailureContext& c, XLErrorKind kind,
     if (kind == XLErrorKind::NoAnswer) {
         add(kXLNoAnswerText);
         used = true;
+    } else if (kind == XLErrorKind::NoAnswerInTime) {
+        add(kXLNoAnswerInTimeText);
+        used = true;
     } else if (kind == XLErrorKind::NoSpace) {
         add(Format(kXLNoSpaceText, {c.newLabel.isEmpty() ? c.wbLabel : c.newLabel}));
         used = true;

@@ -12,6 +12,7 @@ if(TARGET zol_excel_lo)
   target_link_libraries(zol_lo_fixtures PUBLIC zol_excel_lo)
 
   zol_add_test(tst_lo_text SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_text.cpp LIBS zol_excel_lo)
+  zol_add_test(tst_lo_stall SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_stall.cpp LIBS zol_excel_lo)
   zol_add_test(tst_lo_shares SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_shares.cpp LIBS zol_excel_lo)
   zol_add_test(tst_xlsx_numfmts SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_xlsx_numfmts.cpp
     LIBS zol_excel_lo PkgConfig::LIBZIP)

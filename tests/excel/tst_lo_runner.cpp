@@ -1,7 +1,8 @@
 // The call runner on its own, watching plain processes in place of a server:
 // an idle or stopped one is ended as hung after the stall time (a starting
 // one after the start's idle bound, whatever our side does), a busy one
-// never, and a group is judged by all its processes do; Cancel or the
+// never, one waiting for the disk only after the waiting time and as late,
+// and a group is judged by all its processes do; Cancel or the
 // give-up flag ends the wait at once, what a call raises comes back, and a
 // process a folder holds in the kernel is let go. File work done in a process
 // of its own is judged the same way.
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -313,6 +315,92 @@ private slots:
         QCOMPARE(run(-1, [] { return QStringLiteral("again"); }), QStringLiteral("again"));
     }
 
+    // What a look at a group reads of its state: a thread waiting for the
+    // disk (a read held by the folder that turned uninterruptible), a group
+    // asleep, a group stopped (the state a stopped process's threads had
+    // before counts for nothing).
+    void sampleTellsWaitingFromAsleepAndStopped()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        Child asleep(QStringLiteral("exec sleep 600"));
+        Child stopped(QStringLiteral("while :; do :; done"));
+        ::kill(stopped.pid(), SIGSTOP);
+        const pid_t disk = diskWaiter(fs, tmp.filePath("share"));
+        QVERIFY(disk > 0);
+        // Asleep once it has started.
+        QTRY_VERIFY_WITH_TIMEOUT(lo::sampleProcess(asleep.pid()).state == 'S', 10000);
+        QCOMPARE(lo::sampleGroup(asleep.pid()).processes, 1);
+        QVERIFY(!lo::sampleGroup(asleep.pid()).waitingOnMachine);
+        QVERIFY(!lo::sampleGroup(asleep.pid()).allStopped);
+        QTRY_VERIFY_WITH_TIMEOUT(lo::sampleGroup(stopped.pid()).allStopped, 10000);
+        QVERIFY(!lo::sampleGroup(stopped.pid()).waitingOnMachine);
+        QVERIFY(lo::sampleGroup(disk).waitingOnMachine);
+        QVERIFY(!lo::sampleGroup(disk).allStopped);
+        fs.release();
+        m_diskWaiter.reset();
+    }
+
+    // A server waiting for the disk (as on a machine whose disk is saturated)
+    // does no work for longer than the stall time: it is waiting, not hung.
+    // A call it answers meanwhile goes through; one it never answers is
+    // given up after the waiting time, as not answering in time.
+    void waitingForTheDiskIsNotHung_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("answers after twice the stall time") << true;
+        QTest::newRow("never answers") << false;
+    }
+    void waitingForTheDiskIsNotHung()
+    {
+        QFETCH(bool, answers);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const pid_t pid = diskWaiter(fs, tmp.filePath("share"));
+        QVERIFY(pid > 0);
+        lo::setStallTimeoutMs(1000);
+        lo::CallRunner run;
+        QElapsedTimer t;
+        t.start();
+        if (answers) {
+            try {
+                run(pid, [] { QThread::msleep(2000); });
+            } catch (const XLError& e) {
+                QFAIL(qPrintable(QStringLiteral("ended after %1 ms: %2").arg(t.elapsed()).arg(e.message())));
+            }
+            QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::None);
+            QVERIFY(!ended(pid));
+        } else {
+            // The call waits on the folder too, as the bridge waits on a
+            // server that does not answer: our side does no work meanwhile.
+            const QString file = tmp.filePath("share/data.txt");
+            try {
+                run(pid, [file] {
+                    QFile f(file);
+                    if (f.open(QIODevice::ReadOnly))
+                        f.readAll();
+                });
+                QFAIL("never given up");
+            } catch (const XLError& e) {
+                QCOMPARE(e.kind(), XLErrorKind::NoAnswerInTime);
+                QCOMPARE(e.message(), kXLNoAnswerInTimeText);
+            }
+            QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::Overran);
+            QCOMPARE(run.stateAtVerdict(), 'D');
+            QVERIFY2(t.elapsed() >= lo::waitingTimeoutMs(), qPrintable(QString::number(t.elapsed())));
+            QVERIFY(run.abandoned()); // held by the folder, it cannot die
+        }
+        fs.release();
+        m_diskWaiter.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 10000);
+    }
+
     // A process held by a folder that stopped answering, with the call
     // waiting on that folder too (as the bridge waits on a held server):
     // ended as hung, it cannot die; the wait lets it and the call go within
@@ -417,6 +505,30 @@ private slots:
         // Work given up is not waited for (it would take a minute).
         QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
     }
+
+private:
+    // A process, in a group of its own, whose read of a file on the stalled
+    // share waits for the disk (D): a signal it catches meanwhile turns the
+    // kernel's wait for the share's answer into one nothing interrupts.
+    pid_t diskWaiter(lofix::StallFs& fs, const QString& share)
+    {
+        {
+            QFile f(share + "/data.txt");
+            if (!f.open(QIODevice::WriteOnly) || f.write("data\n") != 5)
+                return -1;
+        }
+        fs.stall();
+        m_diskWaiter = std::make_unique<Child>("trap : USR1; read -r line < '" + share + "/data.txt'; exit 0");
+        const pid_t pid = m_diskWaiter->pid();
+        if (!QTest::qWaitFor([&] { return fs.holds(pid); }, 10000))
+            return -1;
+        ::kill(pid, SIGUSR1);
+        if (!QTest::qWaitFor([&] { return lo::sampleProcess(pid).state == 'D'; }, 10000))
+            return -1;
+        return pid;
+    }
+
+    std::unique_ptr<Child> m_diskWaiter;
 };
 
 int main(int argc, char** argv)

@@ -2,9 +2,11 @@
 // that was started in the background (a fresh server every time, never one
 // reused after a quit), a new spare follows each handover, a spare that died is
 // replaced by a normal start, and no server of ours outlives the backend or
-// a program killed outright, the spare included.
+// a program killed outright, the spare included; and no profile ever serves
+// two live servers at once.
 #include "LoBackend.h"
 #include "LoOffice.h"
+#include "LoProfile.h"
 #include "LoSpare.h"
 #include "lo_fixtures.h"
 #include "lo_standin.h"
@@ -16,8 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +46,56 @@ bool groupGone(int pgid)
     }
     return true;
 }
+
+// Watches every process's command line, from its own thread, for the
+// profile it names: the profiles each seen on two live processes at once,
+// and the most profiles seen in use at one look.
+class ProfileSampler {
+public:
+    ProfileSampler() : m_thread([this] { run(); }) {}
+    ~ProfileSampler() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    QStringList sharedProfiles()
+    {
+        std::lock_guard lock(m_mutex);
+        return QStringList(m_shared.begin(), m_shared.end());
+    }
+    int mostInUse() const { return m_most; }
+
+private:
+    void run()
+    {
+        const QDir proc(QStringLiteral("/proc"));
+        while (!m_stop) {
+            std::map<QByteArray, int> users;
+            for (const QString& e : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile f(proc.filePath(e + QStringLiteral("/cmdline")));
+                if (!e.front().isDigit() || !f.open(QIODevice::ReadOnly))
+                    continue;
+                for (const QByteArray& arg : f.readAll().split('\0'))
+                    if (arg.startsWith("-env:UserInstallation="))
+                        ++users[arg];
+            }
+            m_most = std::max(m_most.load(), int(users.size()));
+            std::lock_guard lock(m_mutex);
+            for (const auto& [profile, count] : users)
+                if (count > 1)
+                    m_shared.insert(QString::fromUtf8(profile));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_most{0};
+    std::mutex m_mutex;
+    std::set<QString> m_shared;
+    std::thread m_thread;
+};
 
 lo::BackendOptions withSpare()
 {
@@ -62,6 +119,8 @@ private slots:
     void spareThatNeverAnswers();
     void heldProfileFollowsItsServer_data();
     void heldProfileFollowsItsServer();
+    void profileOfAServerStillStandingIsNotTaken();
+    void noProfileServesTwoServers();
 
 private:
     QTemporaryDir m_tmp;
@@ -257,13 +316,79 @@ void TstLoSpare::heldProfileFollowsItsServer()
     QVERIFY(free());
 }
 
+// A server still standing on a profile whose program died (its lock gone
+// with it, or left stale): the profile is not taken for another server
+// while the server stands, and is once it has gone.
+void TstLoSpare::profileOfAServerStillStandingIsNotTaken()
+{
+    const QString dir = m_tmp.filePath("standing");
+    QProcess standing;
+    // Its command line names the profile, as a server's does; it waits on
+    // its input, with no child of its own.
+    standing.start("/bin/sh", {"-c", "read -r line", "sh", QString::fromUtf8(lo::userInstallationArgument(dir))});
+    QVERIFY(standing.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(lo::profileInUse(dir), 10000);
+    {
+        const lo::ProfileHold hold = lo::ProfileHold::acquire(dir);
+        QCOMPARE(hold.dir, dir + "-2");
+    }
+    standing.kill();
+    QVERIFY(standing.waitForFinished(10000));
+    QVERIFY(!lo::profileInUse(dir));
+    QCOMPARE(lo::ProfileHold::acquire(dir).dir, dir);
+}
+
+// Every server of ours, watched from first to last: the office setting up
+// a fresh profile and asking for its restart, a run's server beside the
+// spare (two profiles whose folders share a name's start), starts and quits,
+// and a program killed with both, followed at once by a new start. No
+// profile is ever named by two live processes.
+void TstLoSpare::noProfileServesTwoServers()
+{
+    const QString profile = m_tmp.filePath("fresh/profile");
+    ProfileSampler sampler;
+    {
+        lo::BackendOptions o = withSpare();
+        o.profileDir = profile;
+        lo::Backend b(o);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(b.waitSpareReady(kStartMs));
+            b.start();
+            QVERIFY(b.waitSpareReady(kStartMs));
+            b.quit();
+        }
+    }
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--serve-and-wait", profile});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).count('\n') >= 1, kStartMs);
+    ::kill(int(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(10000));
+    {
+        lo::BackendOptions o;
+        o.profileDir = profile;
+        lo::Backend b(o);
+        b.start();
+        b.quit();
+    }
+    for (const QByteArray& pid : out.trimmed().split(' '))
+        QTRY_VERIFY_WITH_TIMEOUT(gone(pid.toInt()), 20000);
+    sampler.stop();
+    QCOMPARE(sampler.sharedProfiles(), QStringList());
+    QVERIFY(sampler.mostInUse() >= 2); // the server and the spare were seen together
+}
+
 int main(int argc, char** argv)
 {
     lofix::runStandIn(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--serve-and-wait") == 0) {
         // A server that was a spare, at work, and the next spare ready.
-        lo::Backend b(withSpare());
+        lo::BackendOptions o = withSpare();
+        if (argc > 2)
+            o.profileDir = QString::fromLocal8Bit(argv[2]);
+        lo::Backend b(o);
         b.waitSpareReady(kStartMs);
         b.start();
         b.waitSpareReady(kStartMs);

@@ -1,7 +1,8 @@
 // A folder that stops answering in the middle of a run, on the test's own
 // FUSE file system: the Output File's folder while the server writes it, the
 // Data Source File's while its private copy is made. Each ends within the
-// stall time with a failure naming the file's folder, or at once on Cancel;
+// stall time (the waiting time for a server waiting for the disk) with a
+// failure naming the file's folder, or at once on Cancel;
 // the windows' events are handled all along; a server the kernel holds is let
 // go and put on record, and swept once it has died.
 #include "../EventGapProbe.h"
@@ -197,8 +198,9 @@ private slots:
             QVERIFY2(!aborted, "aborted without a Cancel");
             QCOMPARE(kind, XLErrorKind::FolderStuck);
             QVERIFY2(message.contains(file == "output" ? output : source), qPrintable(message));
-            // Ended by the stall verdict (a margin for a loaded machine).
-            QVERIFY2(took < kStallMs + 10000, qPrintable(QString::number(took)));
+            // Ended by the stall verdict, or by the waiting one should the
+            // server wait for the disk meanwhile (a margin for a loaded machine).
+            QVERIFY2(took < lo::waitingTimeoutMs() + 10000, qPrintable(QString::number(took)));
             // What the run shows: the file's folder named, no office text.
             XLFailureContext c;
             c.wbLabel = file == "output" ? "Template File" : "Data Source File";

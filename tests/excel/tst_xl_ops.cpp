@@ -246,25 +246,40 @@ private slots:
         QCOMPARE(XL->Log, spaced(c.lines));
     }
 
-    // A server ended as not answering: every operation says so in a line
-    // of its own after its message, in place of the server's details.
-    void noAnswer_data() { opRows(); }
+    // A server ended as not answering, or as not answering in time (held
+    // up by a busy machine): every operation says which in a line of its
+    // own after its message, in place of the server's details.
+    void noAnswer_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");
+        const auto all = cases();
+        for (int i = 0; i < int(all.size()); ++i) {
+            QTest::addRow("%s, stopped answering", all[size_t(i)].name)
+                << i << int(XLErrorKind::NoAnswer) << kXLNoAnswerText;
+            QTest::addRow("%s, not in time", all[size_t(i)].name)
+                << i << int(XLErrorKind::NoAnswerInTime) << kXLNoAnswerInTimeText;
+        }
+    }
     void noAnswer()
     {
         QFETCH(int, index);
+        QFETCH(int, kind);
+        QFETCH(QString, line);
         ready();
         const OpCase c = cases()[size_t(index)];
-        office->fail(QLatin1String(c.backendOp), XLErrorKind::NoAnswer, kXLNoAnswerText);
+        office->fail(QLatin1String(c.backendOp), XLErrorKind(kind), line);
         try {
             c.call();
             QFAIL("no failure");
         } catch (const XLError& e) {
-            QCOMPARE(e.kind(), XLErrorKind::NoAnswer);
+            QCOMPARE(int(e.kind()), kind);
             QCOMPARE(e.message(), QString()); // no second details line
         }
         QStringList lines = c.lines;
         lines.removeAll(QStringLiteral("Details: boom"));
-        lines.insert(1, kXLNoAnswerText);
+        lines.insert(1, line);
         QCOMPARE(XL->Log, spaced(lines));
     }
 

@@ -413,7 +413,8 @@ struct Backend::State {
         try {
             return guard(std::forward<F>(f));
         } catch (const XLError& e) {
-            if (e.kind() == XLErrorKind::NoAnswer && office && office->heldByFolder())
+            if ((e.kind() == XLErrorKind::NoAnswer || e.kind() == XLErrorKind::NoAnswerInTime) && office
+                && office->heldByFolder())
                 throw XLError(XLErrorKind::FolderStuck,
                               QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
             throw;

@@ -17,6 +17,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
@@ -71,6 +72,11 @@ void setStallTimeoutMs(int ms)
     g_stallMs = ms > 0 ? ms : 0;
 }
 
+int waitingTimeoutMs()
+{
+    return 3 * stallTimeoutMs();
+}
+
 namespace {
 
 ProcessSample sampleStat(const QString& path)
@@ -104,8 +110,12 @@ ProcessSample sampleProcess(pid_t pid)
 
 namespace {
 
-// Reads a small file of /proc whole (the group is sampled ten times a
-// second over every process of the machine: no Qt objects per file).
+// How often a watch looks at every process of the machine for the members
+// of its group; in between it reads only those it found.
+constexpr int kRescanMs = 2000;
+
+// Reads a small file of /proc whole (a group is sampled ten times a second:
+// no Qt objects per file).
 ssize_t readProcFile(const char* path, char* buf, size_t size)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -131,49 +141,132 @@ quint64 ioField(const char* io, const char* name)
     return at ? std::strtoull(at + std::strlen(name), nullptr, 10) : 0;
 }
 
-} // namespace
+// The fields of a stat file the watch uses.
+struct StatLine {
+    char state = '?';
+    pid_t group = 0;
+    quint64 cpuTicks = 0; // user + system time, children waited for included
+};
 
-GroupSample sampleGroup(pid_t group)
+bool readStat(const char* path, StatLine& out)
 {
-    GroupSample g;
-    if (group <= 0)
-        return g;
+    char buf[1024];
+    if (readProcFile(path, buf, sizeof buf) <= 0)
+        return false;
+    // The name in parentheses may hold blanks and parentheses of its own.
+    const char* close = std::strrchr(buf, ')');
+    if (!close || !close[1] || !close[2])
+        return false;
+    out.state = close[2];
+    // From the state on: state ppid pgrp session tty_nr tpgid flags minflt
+    // cminflt majflt cmajflt utime stime cutime cstime.
+    char* p = const_cast<char*>(close) + 3;
+    long long fields[14] = {};
+    for (long long& f : fields)
+        f = std::strtoll(p, &p, 10);
+    out.group = pid_t(fields[1]);
+    out.cpuTicks = quint64(fields[10] + fields[11] + fields[12] + fields[13]);
+    return true;
+}
+
+// Whether a thread of the process runs or waits to run, or waits for the
+// disk: the process's own state is its main thread's alone.
+bool threadWaitsOnMachine(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", int(pid));
+    DIR* tasks = ::opendir(path);
+    if (!tasks)
+        return false;
+    bool waiting = false;
+    while (const dirent* e = ::readdir(tasks)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        char stat[96];
+        std::snprintf(stat, sizeof stat, "/proc/%d/task/%.20s/stat", int(pid), e->d_name);
+        StatLine t;
+        if (readStat(stat, t) && (t.state == 'R' || t.state == 'D')) {
+            waiting = true;
+            break;
+        }
+    }
+    ::closedir(tasks);
+    return waiting;
+}
+
+// The live processes of a group, from a look at every process of the machine.
+std::vector<pid_t> groupMembers(pid_t group)
+{
+    std::vector<pid_t> members;
     DIR* proc = ::opendir("/proc");
     if (!proc)
-        return g;
-    int stopped = 0;
+        return members;
     char path[sizeof(dirent::d_name) + 16];
-    char buf[1024];
     while (const dirent* e = ::readdir(proc)) {
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
             continue;
         std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
-        if (readProcFile(path, buf, sizeof buf) <= 0)
-            continue;
-        // The name in parentheses may hold blanks and parentheses of its own.
-        const char* close = std::strrchr(buf, ')');
-        if (!close || !close[1] || !close[2])
-            continue;
-        const char state = close[2];
-        // From the state on: state ppid pgrp session tty_nr tpgid flags minflt
-        // cminflt majflt cmajflt utime stime cutime cstime.
-        char* p = const_cast<char*>(close) + 3;
-        long long fields[14] = {};
-        for (long long& f : fields)
-            f = std::strtoll(p, &p, 10);
-        if (pid_t(fields[1]) != group || state == 'Z' || state == 'X')
-            continue;
-        ++g.processes;
-        if (state == 'T' || state == 't')
-            ++stopped;
-        g.cpuTicks += quint64(fields[10] + fields[11] + fields[12] + fields[13]);
-        std::snprintf(path, sizeof path, "/proc/%s/io", e->d_name);
-        if (readProcFile(path, buf, sizeof buf) > 0)
-            g.ioBytes += ioField(buf, "rchar:") + ioField(buf, "wchar:");
+        StatLine s;
+        if (readStat(path, s) && s.group == group && s.state != 'Z' && s.state != 'X')
+            members.push_back(pid_t(std::atoi(e->d_name)));
     }
     ::closedir(proc);
+    return members;
+}
+
+// Samples the processes of `members` that are still live in the group.
+GroupSample sampleMembers(pid_t group, const std::vector<pid_t>& members)
+{
+    GroupSample g;
+    int stopped = 0;
+    char path[64];
+    char io[1024];
+    for (const pid_t pid : members) {
+        std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+        StatLine s;
+        if (!readStat(path, s) || s.group != group || s.state == 'Z' || s.state == 'X')
+            continue;
+        ++g.processes;
+        const bool isStopped = s.state == 'T' || s.state == 't';
+        if (isStopped)
+            ++stopped;
+        else if (!g.waitingOnMachine)
+            g.waitingOnMachine = s.state == 'R' || s.state == 'D' || threadWaitsOnMachine(pid);
+        g.cpuTicks += s.cpuTicks;
+        std::snprintf(path, sizeof path, "/proc/%d/io", int(pid));
+        if (readProcFile(path, io, sizeof io) > 0)
+            g.ioBytes += ioField(io, "rchar:") + ioField(io, "wchar:");
+    }
     g.allStopped = g.processes > 0 && stopped == g.processes;
     return g;
+}
+
+// Samples one group again and again, cheaply: its members are found by a
+// look at every process of the machine only now and then (a process that
+// joins meanwhile shows as its work once it is found).
+class GroupReader {
+public:
+    explicit GroupReader(pid_t group) : m_group(group) {}
+    GroupSample sample()
+    {
+        if (!m_sinceScan.isValid() || m_sinceScan.elapsed() >= kRescanMs) {
+            m_members = groupMembers(m_group);
+            m_sinceScan.start();
+        }
+        return sampleMembers(m_group, m_members);
+    }
+
+private:
+    pid_t m_group;
+    std::vector<pid_t> m_members;
+    QElapsedTimer m_sinceScan;
+};
+
+} // namespace
+
+GroupSample sampleGroup(pid_t group)
+{
+    return group > 0 ? sampleMembers(group, groupMembers(group)) : GroupSample();
 }
 
 bool processEnded(pid_t pid)
@@ -264,47 +357,41 @@ struct CallRunner::Worker {
 
 namespace {
 
-// Decides, sample by sample, whether the server has stopped making progress.
+// Decides, look by look, whether the server has stopped making progress
+// (see LoStall.h).
 class StallWatch {
 public:
-    // `worker`: the worker's thread id, known once it has started.
-    StallWatch(pid_t pid, const std::atomic<pid_t>& worker, CallRunner::Watch watch)
-        : m_pid(pid), m_worker(worker), m_start(watch == CallRunner::Watch::Start)
+    // `worker`: the worker's thread id, known once it has started. A start
+    // bounded as a whole (`answerWithinMs`) has no waiting bound of its own.
+    StallWatch(pid_t pid, const std::atomic<pid_t>& worker, CallRunner::Watch watch, int answerWithinMs)
+        : m_pid(pid), m_worker(worker), m_start(watch == CallRunner::Watch::Start), m_group(pid)
     {
-        m_since.start();
+        m_bounds.idleMs = m_start ? kStartIdleMs : stallTimeoutMs();
+        m_bounds.waitMs = m_start && answerWithinMs >= 0 ? -1 : waitingTimeoutMs();
+        m_clock.start();
     }
 
-    bool hung()
+    StallVerdict look()
     {
         const ProcessSample s = sampleProcess(m_pid);
         // Gone or dying: the call returns with the bridge's error by itself.
         if (!s.exists || s.state == 'Z' || s.state == 'X')
-            return false;
+            return StallVerdict::Going;
+        GroupLook look;
+        look.atMs = m_clock.elapsed();
         // The server waiting on us is no stall of its own: a long reply is
         // still being taken in by the bridge or converted by the worker,
         // which on a busy machine may take longer than the stall time.
         // A start's worker only looks for the connection, again and again:
         // that is no work of the server's.
-        if (!m_start && ownSideWorking()) {
-            m_since.restart();
-            return false;
-        }
+        look.ownSideWorking = !m_start && ownSideWorking();
         // All the group does counts: a launcher waits while its child works.
         // A process that leads no group of its own is watched alone.
-        GroupSample g = sampleGroup(m_pid);
-        if (g.processes == 0)
-            g = {1, s.state == 'T' || s.state == 't', s.cpuTicks, 0};
-        // Busy on the processor, or reading and writing files, is progress.
-        // Waiting for the disk is not: a server held by a folder that stopped
-        // answering waits for ever.
-        if (!g.allStopped && (g.cpuTicks != m_cpu || g.ioBytes != m_io || !m_sampled)) {
-            m_cpu = g.cpuTicks;
-            m_io = g.ioBytes;
-            m_sampled = true;
-            m_since.restart();
-            return false;
-        }
-        return m_since.elapsed() >= (m_start ? kStartIdleMs : stallTimeoutMs());
+        look.group = m_group.sample();
+        if (look.group.processes == 0)
+            look.group = {1, s.state == 'T' || s.state == 't', s.state == 'R' || s.state == 'D', s.cpuTicks, 0};
+        m_track = observe(m_track, look);
+        return judge(m_track, look.atMs, m_bounds);
     }
 
 private:
@@ -341,14 +428,14 @@ private:
     pid_t m_pid;
     const std::atomic<pid_t>& m_worker;
     bool m_start;
-    quint64 m_cpu = 0;
-    quint64 m_io = 0;
-    bool m_sampled = false;
+    GroupReader m_group;
+    StallBounds m_bounds;
+    StallTrack m_track;
+    QElapsedTimer m_clock;
     QList<pid_t> m_readers;
     bool m_readersFound = false;
     quint64 m_ownTicks = 0;
     bool m_ownSampled = false;
-    QElapsedTimer m_since;
 };
 
 void endGroup(pid_t pid)
@@ -357,6 +444,15 @@ void endGroup(pid_t pid)
     // its group can belong to anybody else.
     ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
+}
+
+// What a server ended by the watch is told as: hung, or waiting on the
+// machine past its bound.
+[[noreturn]] void throwUnanswered(CallRunner::Verdict verdict)
+{
+    if (verdict == CallRunner::Verdict::Overran)
+        throw XLError(XLErrorKind::NoAnswerInTime, kXLNoAnswerInTimeText);
+    throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
 }
 
 bool onGuiThread()
@@ -473,7 +569,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
     w->cv.notify_all();
 
     Verdict verdict = Verdict::None;
-    StallWatch stall(server, w->tid, watch);
+    StallWatch stall(server, w->tid, watch, answerWithinMs);
     QElapsedTimer sinceVerdict;
     bool stuck = false; // the server was ended but cannot die, and the call never returns
     // One look at the cancel flag and the server; true once the wait is over:
@@ -496,8 +592,10 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
                 verdict = Verdict::GivenUp;
             else if (answerWithinMs >= 0 && sinceAsked.elapsed() >= answerWithinMs)
                 verdict = Verdict::Overran;
-            else if (stall.hung())
+            else if (const StallVerdict seen = stall.look(); seen == StallVerdict::Hung)
                 verdict = Verdict::Stalled;
+            else if (seen == StallVerdict::Late)
+                verdict = Verdict::Overran;
             if (verdict != Verdict::None) {
                 m_verdict = verdict;
                 m_stateAtVerdict = sampleProcess(server).state;
@@ -577,7 +675,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         w = std::make_unique<Worker>();
         if (verdict == Verdict::Cancelled || verdict == Verdict::GivenUp)
             throw OperationAborted();
-        throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
+        throwUnanswered(verdict);
     }
     std::exception_ptr error;
     {
@@ -589,7 +687,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
     if (verdict == Verdict::Cancelled || verdict == Verdict::GivenUp)
         throw OperationAborted();
     if (verdict != Verdict::None)
-        throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
+        throwUnanswered(verdict);
     if (error)
         std::rethrow_exception(error);
 }

@@ -6,10 +6,14 @@
 // outstanding the server is watched: Cancel ends its process group (the call
 // returns with the bridge's disposed error and the run unwinds with the
 // silent abort), and a server that makes no progress for the stall time
-// (stopped, or using no CPU time and reading and writing nothing anywhere in
-// its process group, waiting for a disk included) is ended and reported as
-// not answering.
+// (stopped, or asleep, using no CPU time and reading and writing nothing
+// anywhere in its process group) is ended and reported as not answering.
+// One that waits on a busy machine (runnable, or waiting for the disk) is
+// not hung: it is given the waiting time, and ended after it with no work at
+// all as not answering in time (see LoStall.h).
 // Honest long work keeps the server's CPU busy and is never cut off.
+#include "LoStall.h"
+
 #include <QString>
 
 #include <sys/types.h>
@@ -28,12 +32,15 @@ namespace lo {
 // environment's ZOL_LO_STALL_MS, else 30 seconds.
 int stallTimeoutMs();
 void setStallTimeoutMs(int ms); // 0 restores the default
+// How long a server that waits on the machine (see LoStall.h) may do no work
+// at all during a call before it is given up as late: three stall times.
+int waitingTimeoutMs();
 
 // How long a server that is starting (its connection not up yet) may stand
-// stopped, or use no processor time and read and write nothing, before it is
-// taken as hung. A start is work from end to end: a server held back by a
-// loaded machine still gets the processor many times a second, and keeps the
-// start's own bound however slowly it goes.
+// stopped, or asleep using no processor time and reading and writing
+// nothing, before it is taken as hung. A start is work from end to end: a
+// server held back by a loaded machine waits on it (runnable, or for the
+// disk) and keeps the start's own bound however slowly it goes.
 constexpr int kStartIdleMs = 5000;
 
 // What the watch reads of a process.
@@ -44,15 +51,8 @@ struct ProcessSample {
     quint64 startTime = 0; // clock ticks after boot: with the id, names the process for good
 };
 ProcessSample sampleProcess(pid_t pid);
-// What the watch reads of a whole process group: a server started through a
-// launcher (a shell script, a distribution's wrapper) does its work in a
-// child while the process we spawned waits for it.
-struct GroupSample {
-    int processes = 0;       // in the group, zombies left out
-    bool allStopped = false; // every one of them stopped by a signal
-    quint64 cpuTicks = 0;    // user + system time, children waited for included
-    quint64 ioBytes = 0;     // bytes read and written through any file, the same
-};
+// What the watch reads of a whole process group (see GroupSample): every
+// process of the machine is looked at to find its members.
 GroupSample sampleGroup(pid_t group);
 // Whether a process has ended: for a child of ours, once it can be waited for
 // (all its threads gone; it is left unreaped); for another, once it is gone
@@ -94,19 +94,22 @@ public:
     // What the watch takes as progress: processor time used, or bytes read
     // or written, anywhere in the server's process group (see sampleGroup),
     // unless all of it stands stopped. A call: that, or our side still taking
-    // in a long reply; stalled after the stall time. A start: the server's
-    // work alone, as our side only looks for the server's connection
-    // meanwhile; stalled after kStartIdleMs.
+    // in a long reply; stalled after the stall time, late after the waiting
+    // time. A start: the server's work alone, as our side only looks for the
+    // server's connection meanwhile; stalled after kStartIdleMs, and late at
+    // the start's own bound. A group waiting on the machine is not stalled.
     enum class Watch { Call, Start };
     // Why the last call was cut short, if it was: the server made no
-    // progress (Stalled), did not answer within `answerWithinMs` (Overran),
-    // Cancel was pressed, or the give-up flag was set (GivenUp).
+    // progress (Stalled), did not answer within `answerWithinMs` or, waiting
+    // on the machine, did no work for the waiting time (Overran), Cancel was
+    // pressed, or the give-up flag was set (GivenUp).
     enum class Verdict { None, Stalled, Overran, Cancelled, GivenUp };
 
     // Runs `call` on the worker while this thread waits, and passes on what
     // it raised. `server` is the process group watched (none when <= 0). A
-    // cancel raises OperationAborted, a hung server XLError (NoAnswer), each
-    // once the server is ended and the call has returned. A call made while
+    // cancel raises OperationAborted, a hung server XLError (NoAnswer), one
+    // that overran XLError (NoAnswerInTime), each once the server is ended
+    // and the call has returned. A call made while
     // another is outstanding (from an event handler of the wait) is refused
     // as Busy.
     // A server ended by the watch or a cancel that cannot die (a thread held

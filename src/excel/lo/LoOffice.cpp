@@ -185,8 +185,7 @@ void Office::spawn(const QString& pipeName)
     QDir().mkpath(m_options.profileDir);
     recordVersionSeen(m_options.profileDir, m_options.program);
     const QByteArray program = QFile::encodeName(m_options.program);
-    const QByteArray profile =
-        "-env:UserInstallation=" + QUrl::fromLocalFile(QDir(m_options.profileDir).absolutePath()).toEncoded();
+    const QByteArray profile = userInstallationArgument(m_options.profileDir);
     const QByteArray accept =
         "--accept=pipe,name=" + pipeName.toUtf8() + ";urp;StarOffice.ComponentContext";
     std::vector<QByteArray> args = {program, "--headless", "--invisible", "--norestore", "--nologo",

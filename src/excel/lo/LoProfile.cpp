@@ -1,8 +1,10 @@
 #include "LoProfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cstdio>
 #include <mutex>
@@ -82,6 +84,26 @@ void recordVersionSeen(const QString& profileDir, const QString& program)
     if (!written || out.error() != QFileDevice::NoError
         || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
         QFile::remove(temp);
+}
+
+QByteArray userInstallationArgument(const QString& profileDir)
+{
+    return "-env:UserInstallation=" + QUrl::fromLocalFile(QDir(profileDir).absolutePath()).toEncoded();
+}
+
+bool profileInUse(const QString& profileDir)
+{
+    // Read once per server's start; a zombie's command line reads empty.
+    const QByteArray argument = userInstallationArgument(profileDir);
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isEmpty() || !entry.front().isDigit())
+            continue;
+        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(argument))
+            return true;
+    }
+    return false;
 }
 
 } // namespace lo

@@ -23,4 +23,12 @@ QByteArray withLastVersionSeen(const QByteArray& settings, const QString& versio
 // once the office has set the profile up (a fresh profile is left to it).
 void recordVersionSeen(const QString& profileDir, const QString& program);
 
+// The server's argument that names `profileDir` as its user profile.
+QByteArray userInstallationArgument(const QString& profileDir);
+// Whether a process still runs on the profile at `profileDir` (its command
+// line names it): a server whose program died, or that was let go, before it
+// could be made to end. Another server on that profile would hand its start
+// over to it.
+bool profileInUse(const QString& profileDir);
+
 } // namespace lo

@@ -1,6 +1,7 @@
 #include "LoSpare.h"
 
 #include "LoLeftovers.h"
+#include "LoProfile.h"
 #include "LoWait.h"
 
 #include <QDir>
@@ -76,7 +77,9 @@ ProfileHold ProfileHold::acquire(const QString& profileDir)
     QDir().mkpath(QFileInfo(profileDir).absolutePath());
     for (const QString& dir : {profileDir, profileDir + QStringLiteral("-2")}) {
         auto lock = std::make_unique<QLockFile>(dir + QStringLiteral(".lock"));
-        if (lock->tryLock(0)) {
+        // A lock left by a program that died frees the folder, not a server
+        // of that program still standing on it.
+        if (lock->tryLock(0) && !profileInUse(dir)) {
             h.dir = dir;
             h.lock = std::move(lock);
             return h;
