@@ -71,17 +71,11 @@ ProcessTag tagProcess(pid_t pid);
 // names another process.
 bool processEnded(const ProcessTag& process);
 
-// Work on the user's files (or on the folders around them) that a share that
-// stopped answering could hold for ever: it runs on a thread of its own while
-// the caller waits, the windows' events handled on the user-interface
-// thread. The work reports its progress (bytes, steps) through the counter;
-// when the counter stands still for `stallMs` the work is taken as stuck and
-// left to its thread, so it must own everything it touches (capture by
-// value). Done when it returned, Failed when it raised (`error` then holds
-// what it raised), Cancelled on the progress form's Cancel when honoured.
+// What became of work on the user's files (or on the folders around them)
+// that a share that stopped answering could hold for ever: Done when it
+// returned, Failed when it raised, Stuck when its progress stood still for the
+// stall time, Cancelled on the progress form's Cancel when honoured.
 enum class FileWork { Done, Failed, Stuck, Cancelled };
-FileWork boundedFileWork(std::function<void(std::atomic<quint64>& progress)> work, int stallMs,
-                         bool honourCancel, std::exception_ptr* error = nullptr);
 
 class CallRunner {
 public:
