@@ -5,6 +5,7 @@
 #include "Artwork.h"
 #include "FormHooks.h"
 #include "FormText.h"
+#include "KeyStore.h"
 #include "Progress.h"
 #include "RF_CD_Consts.h"
 #include "RF_PS_Consts.h"
@@ -107,6 +108,16 @@ bool runStep(const Step& step)
     }
     Utils::ShowFatalError(step.failText, step.number >= 3);
     return false;
+}
+
+// A refused write is the user's to hear, as at any other occasion.
+void commitWrites(platform::KeyStoreWrites& writes)
+{
+    try {
+        writes.commit();
+    } catch (const std::exception& e) {
+        Utils::ShowRegistryError(true, {Utils::ExceptionMessage(e)});
+    }
 }
 
 void createSplash()
@@ -281,9 +292,13 @@ void DestroyForms()
 
 int Run(const Options& options)
 {
+    // The preferences and the forms' records the steps and the forms write
+    // reach the file together once start-up is done.
+    platform::KeyStoreWrites startWrites;
     if (!CreateGlobals(options))
         return 1;
     if (!haveWidgets()) {
+        commitWrites(startWrites);
         FreeGlobals();
         return 0;
     }
@@ -297,6 +312,7 @@ int Run(const Options& options)
     // the progress form repaints and its Cancel answers.
     Progress::setPump([] { QCoreApplication::processEvents(); });
     CreateForms();
+    commitWrites(startWrites);
 
     FinishSplash();
     int rc = 0;

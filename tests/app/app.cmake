@@ -10,4 +10,5 @@ set_target_properties(startup_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_
 add_dependencies(tst_startup startup_probe)
 zol_add_test(tst_startup_process SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_startup_process.cpp
              LIBS Qt6::Core TIMEOUT 180)
+target_include_directories(tst_startup_process PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 add_dependencies(tst_startup_process startup_probe)
