@@ -6,6 +6,7 @@
 #include "FormHooks.h"
 #include "FormText.h"
 #include "KeyStore.h"
+#include "MapGuard.h"
 #include "Progress.h"
 #include "RF_CD_Consts.h"
 #include "RF_PS_Consts.h"
@@ -161,6 +162,9 @@ void SetFreeObserver(FreeObserver observer)
 bool CreateGlobals(const Options& options)
 {
     g_options = options;
+    // From the splash on, to the main form and a failed start's box.
+    if (haveWidgets())
+        MapGuard::Install();
     Utils::SetFatalShutdown([](bool withSplash) {
         if (withSplash)
             freeSplash();

@@ -12,3 +12,9 @@ zol_add_test(tst_startup_process SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_startup_p
              LIBS Qt6::Core TIMEOUT 180)
 target_include_directories(tst_startup_process PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 add_dependencies(tst_startup_process startup_probe)
+
+# The start on a display whose window manager drops the main form's first
+# request to be mapped (private Xvfb, then openbox).
+zol_add_test(tst_wm_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_startup.cpp
+             LIBS Qt6::Widgets zol_wm_display TIMEOUT 300)
+add_dependencies(tst_wm_startup startup_probe)
