@@ -5,6 +5,8 @@
 #include "Artwork.h"
 #include "FormHooks.h"
 #include "FormText.h"
+#include "KeyStore.h"
+#include "MapGuard.h"
 #include "Progress.h"
 #include "RF_CD_Consts.h"
 #include "RF_PS_Consts.h"
@@ -109,6 +111,16 @@ bool runStep(const Step& step)
     return false;
 }
 
+// A refused write is the user's to hear, as at any other occasion.
+void commitWrites(platform::KeyStoreWrites& writes)
+{
+    try {
+        writes.commit();
+    } catch (const std::exception& e) {
+        Utils::ShowRegistryError(true, {Utils::ExceptionMessage(e)});
+    }
+}
+
 void createSplash()
 {
     if (!haveWidgets())
@@ -150,6 +162,9 @@ void SetFreeObserver(FreeObserver observer)
 bool CreateGlobals(const Options& options)
 {
     g_options = options;
+    // From the splash on, to the main form and a failed start's box.
+    if (haveWidgets())
+        MapGuard::Install();
     Utils::SetFatalShutdown([](bool withSplash) {
         if (withSplash)
             freeSplash();
@@ -281,9 +296,13 @@ void DestroyForms()
 
 int Run(const Options& options)
 {
+    // The preferences and the forms' records the steps and the forms write
+    // reach the file together once start-up is done.
+    platform::KeyStoreWrites startWrites;
     if (!CreateGlobals(options))
         return 1;
     if (!haveWidgets()) {
+        commitWrites(startWrites);
         FreeGlobals();
         return 0;
     }
@@ -297,6 +316,7 @@ int Run(const Options& options)
     // the progress form repaints and its Cancel answers.
     Progress::setPump([] { QCoreApplication::processEvents(); });
     CreateForms();
+    commitWrites(startWrites);
 
     FinishSplash();
     int rc = 0;

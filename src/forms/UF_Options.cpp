@@ -651,11 +651,15 @@ void TUF_Options::BBtn_UP_ResetSizePositionClick()
         // The main form is on screen already: it keeps the place it was given.
         if (WMs->HighIndex() >= wmMain)
             WMs->getItems(wmMain).SetFormPositionReset(false);
-        WMs->SaveAll();
     }
     UP->SetAllAutoSize();
     UP->SetAllAutoAlign();
-    UP->Save();
+    // The records and the preferences reach the store in one write.
+    Utils::SaveRegistryValues([] {
+        if (WMs)
+            WMs->SaveAll();
+        UP->Save();
+    });
     m_storeWritten = true;
     // Taken at once: Cancel keeps the automatic sizing switched back on.
     if (m_snapshot) {

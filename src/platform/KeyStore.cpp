@@ -2,9 +2,15 @@
 #include "MachineKeys.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -54,46 +60,171 @@ QString valuePath(const QString& key, const QString& name)
     return groupOf(key) + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("@") : name);
 }
 
+// What tells that the file changed on the disk since it was read: an atomic
+// rewrite gives it another inode, an edit in place another time or size.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 sec = 0;
+    qint64 nsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& file)
+{
+    FileStamp st;
+    struct stat sb;
+    if (::stat(QFile::encodeName(file).constData(), &sb) != 0)
+        return st;
+    st.exists = true;
+    st.device = sb.st_dev;
+    st.inode = sb.st_ino;
+    st.size = sb.st_size;
+    st.sec = sb.st_mtim.tv_sec;
+    st.nsec = sb.st_mtim.tv_nsec;
+    return st;
+}
+
+// The whole file is written under another name, flushed to the disk, and
+// renamed over the old one: a crash leaves the old file or the new one, never
+// half of either. The other name is a fresh one each time, as the toolkit
+// keeps what it read, or failed to write, of a file by its name.
+void writeFile(const QString& file, const QMap<QString, QString>& values)
+{
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        throw RegistryError("Unable to create the key store folder.");
+    QTemporaryFile next(file + QStringLiteral(".XXXXXX"));
+    if (!next.open())
+        throw RegistryError("Unable to write the key store.");
+    next.close();
+    QSettings::Status status;
+    {
+        QSettings s(next.fileName(), QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            s.setValue(it.key(), *it);
+        s.sync();
+        status = s.status();
+    }
+    if (status != QSettings::NoError
+        || ::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(file).constData()) != 0)
+        throw RegistryError("Unable to write the key store.");
+}
+
+// Holds the file's values in memory: a read parses the file only when it
+// changed on the disk, and the writes of an occasion go to it together, as
+// one atomic rewrite (each rewrite is a flush to the disk, seconds on a busy
+// or network one).
 class DefaultKeyStore : public IKeyStore {
 public:
     bool keyExists(RootKey root, const QString& key) override
     {
         if (root != RootKey::CurrentUser)
             return machineKeys().keyExists(root, key);
-        QSettings s(userStoreFile(), QSettings::IniFormat);
-        const QString g = groupOf(key);
+        std::lock_guard lock(m_mutex);
+        refresh();
         // A key exists once anything was written under it.
-        const QStringList all = s.allKeys();
-        for (const QString& k : all)
-            if (k.startsWith(g + QLatin1Char('/')))
-                return true;
-        return false;
+        const QString prefix = groupOf(key) + QLatin1Char('/');
+        auto under = [&](const QMap<QString, QString>& values) {
+            const auto it = values.lowerBound(prefix);
+            return it != values.end() && it.key().startsWith(prefix);
+        };
+        return under(m_pending) || under(m_values);
     }
 
     RegValue read(RootKey root, const QString& key, const QString& name) override
     {
         if (root != RootKey::CurrentUser)
             return machineKeys().read(root, key, name);
-        QSettings s(userStoreFile(), QSettings::IniFormat);
-        const QVariant v = s.value(valuePath(key, name));
-        if (!v.isValid())
-            return {};
-        return decode(v.toString());
+        std::lock_guard lock(m_mutex);
+        refresh();
+        const QString path = valuePath(key, name);
+        if (const auto it = m_pending.constFind(path); it != m_pending.cend())
+            return decode(*it);
+        if (const auto it = m_values.constFind(path); it != m_values.cend())
+            return decode(*it);
+        return {};
     }
 
     void write(RootKey root, const QString& key, const QString& name, const RegValue& value) override
     {
         if (root != RootKey::CurrentUser)
             throw RegistryError("Access is denied.");
-        const QString file = userStoreFile();
-        if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-            throw RegistryError("Unable to create the key store folder.");
-        QSettings s(file, QSettings::IniFormat);
-        s.setValue(valuePath(key, name), encode(value));
-        s.sync();
-        if (s.status() != QSettings::NoError)
-            throw RegistryError("Unable to write the key store.");
+        std::lock_guard lock(m_mutex);
+        m_pending.insert(valuePath(key, name), encode(value));
+        if (m_depth == 0)
+            flush();
     }
+
+    void beginWrites() override
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_depth;
+    }
+
+    void commitWrites() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_depth > 0 && --m_depth == 0)
+            flush();
+    }
+
+    void discardWrites() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_depth > 0 && --m_depth == 0)
+            m_pending.clear();
+    }
+
+private:
+    void refresh()
+    {
+        const QString file = userStoreFile();
+        const FileStamp now = stampOf(file);
+        if (m_loaded && file == m_file && now == m_stamp)
+            return;
+        m_values.clear();
+        if (now.exists) {
+            const QSettings s(file, QSettings::IniFormat);
+            const QStringList all = s.allKeys();
+            for (const QString& k : all)
+                m_values.insert(k, s.value(k).toString());
+        }
+        m_file = file;
+        m_stamp = now;
+        m_loaded = true;
+    }
+
+    // Writes what is pending and differs from the file, in one rewrite.
+    void flush()
+    {
+        refresh();
+        QMap<QString, QString> next = m_values;
+        bool changed = false;
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            const auto stored = m_values.constFind(it.key());
+            if (stored == m_values.cend() || *stored != *it) {
+                next.insert(it.key(), *it);
+                changed = true;
+            }
+        }
+        m_pending.clear();
+        if (!changed)
+            return;
+        const QString file = userStoreFile();
+        writeFile(file, next);
+        m_values = next;
+        m_stamp = stampOf(file);
+    }
+
+    std::mutex m_mutex;
+    QMap<QString, QString> m_values; // the file as last read or written
+    QMap<QString, QString> m_pending; // written in the open occasion
+    int m_depth = 0;
+    bool m_loaded = false;
+    QString m_file;
+    FileStamp m_stamp;
 };
 
 DefaultKeyStore& defaultStore()
@@ -120,6 +251,26 @@ IKeyStore& keyStore()
 void setKeyStore(IKeyStore* store)
 {
     g_store = store;
+}
+
+KeyStoreWrites::KeyStoreWrites()
+    : m_store(&keyStore())
+{
+    m_store->beginWrites();
+}
+
+KeyStoreWrites::~KeyStoreWrites()
+{
+    if (m_open)
+        m_store->discardWrites();
+}
+
+void KeyStoreWrites::commit()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_store->commitWrites();
 }
 
 } // namespace platform

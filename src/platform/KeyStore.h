@@ -31,6 +31,29 @@ public:
     virtual bool keyExists(RootKey root, const QString& key) = 0;
     virtual RegValue read(RootKey root, const QString& key, const QString& name) = 0;
     virtual void write(RootKey root, const QString& key, const QString& name, const RegValue& value) = 0;
+
+    // Writes between a begin and its commit reach the store together, at the
+    // outermost commit; a refusal is raised there. A discard drops what the
+    // outermost occasion wrote. Stores without occasions write at once.
+    virtual void beginWrites() {}
+    virtual void commitWrites() {}
+    virtual void discardWrites() {}
+};
+
+// One occasion of writes (a dialog's OK, a form's place, the end of
+// start-up): its writes reach the store as one, at commit(), which raises a
+// refused write. Left without commit, its writes are dropped.
+class KeyStoreWrites {
+public:
+    KeyStoreWrites();
+    ~KeyStoreWrites();
+    KeyStoreWrites(const KeyStoreWrites&) = delete;
+    KeyStoreWrites& operator=(const KeyStoreWrites&) = delete;
+    void commit();
+
+private:
+    IKeyStore* m_store;
+    bool m_open = true;
 };
 
 // The store in use; the default one keeps HKEY_CURRENT_USER in
@@ -40,7 +63,9 @@ IKeyStore& keyStore();
 // Replaces the store (tests); nullptr restores the default.
 void setKeyStore(IKeyStore* store);
 
-// Path of the per-user file of the default store.
+// Path of the per-user file of the default store. The default store reads
+// the file once (again only when it changed on the disk) and writes it whole
+// and atomically once per occasion.
 QString userStoreFile();
 
 } // namespace platform

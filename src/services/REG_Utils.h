@@ -1,5 +1,6 @@
 #pragma once
-// Reading and writing keys of the key store; each call stands alone.
+// Reading and writing keys of the key store. A write inside an occasion
+// (platform::KeyStoreWrites) reaches the file with the occasion's others.
 // A value of another type than the reader expects, and a refused write,
 // raise platform::RegistryError for the caller's handler.
 #include "KeyStore.h"

@@ -47,7 +47,9 @@ bool RegistryLoadErrors::report() const
 bool SaveRegistryValues(const std::function<void()>& write)
 {
     try {
+        platform::KeyStoreWrites writes;
         write();
+        writes.commit();
     } catch (const std::exception& e) {
         ShowRegistryError(true, {ExceptionMessage(e)});
         return false;

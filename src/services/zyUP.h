@@ -156,7 +156,8 @@ private:
     QStringList m_details;
 };
 
-// Runs the writes of a group of values; the first failure stops them and is
-// reported. False then.
+// Runs the writes of a group of values as one occasion: they reach the store
+// together (inside an occasion already open, with that one's). The first
+// failure stops them and is reported. False then.
 bool SaveRegistryValues(const std::function<void()>& write);
 } // namespace Utils

@@ -1,6 +1,8 @@
 // The program's start-up between real processes: a failing step, the
 // release order at exit, a second start while idle or during the splash, and
 // a lock left by a killed instance.
+#include "StoreWrites.h"
+
 #include <QtTest>
 
 namespace {
@@ -137,6 +139,29 @@ private slots:
         QCOMPARE(probe.prefixed(QStringLiteral("STEP|")).size(), 12);
         QCOMPARE(probe.stop(), 0);
         QCOMPARE(probe.prefixed(QStringLiteral("FREED|")), QStringList{"UF_Splash"} + kFormsFreed + kGlobalsFreed);
+    }
+
+    // A start and its exit write the preferences file a few times (the end
+    // of start-up, the exit's prompt and the main form's place), not once a
+    // value: on a fresh configuration, and again once it is there.
+    void startAndExitWriteThePreferencesAFewTimes()
+    {
+        const QString store = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+        QFile::remove(store);
+        for (const char* round : {"fresh", "again"}) {
+            StoreWrites rewrites(store);
+            QVERIFY(rewrites.ok());
+            Probe probe(QStringLiteral("startup_writes"));
+            probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
+            QVERIFY(probe.waitFor(QStringLiteral("READY")));
+            const int atStart = rewrites.count();
+            QCOMPARE(probe.stop(), 0);
+            const int inAll = rewrites.count();
+            qInfo("%s: %d rewrites at start, %d in all", round, atStart, inAll);
+            QVERIFY(QFileInfo::exists(store));
+            QVERIFY2(atStart <= 1 && inAll <= 3, round);
+        }
     }
 
     void secondStartWhileIdleActivatesTheFirst()

@@ -1,19 +1,62 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
 #include "REG_Utils.h"
+#include "StoreWrites.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace REG_Utils;
 using platform::RegistryError;
 using platform::RootKey;
 
+namespace {
+constexpr auto CU = RootKey::CurrentUser;
+
+// A folder no write reaches, as a read-only home folder: a read-only mount
+// of this thread's own (root writes anywhere else), else no write permission.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        if (::geteuid() == 0) {
+            m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "mode=0755") == 0;
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+        else
+            QFile::setPermissions(QString::fromLocal8Bit(m_folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                        | QFileDevice::ExeOwner);
+    }
+    bool usable() const { return ::geteuid() != 0 || m_mounted; }
+    bool seal()
+    {
+        if (m_mounted)
+            return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return QFile::setPermissions(QString::fromLocal8Bit(m_folder), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+} // namespace
+
 class TestRegistry : public QObject {
     Q_OBJECT
     const QString key = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\UP");
+    const QString other = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Other");
 
 private slots:
     void storeIsInTheTestsConfigFolder()
@@ -71,6 +114,109 @@ private slots:
         QSettings s(platform::userStoreFile(), QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause")).toString(),
                  QStringLiteral("dword:000002ee"));
+    }
+
+    // The writes of an occasion reach the file in one rewrite, are read back
+    // with their types meanwhile, and are read so by a later start; a value
+    // written as it stands costs no rewrite.
+    void occasionIsOneRewrite()
+    {
+        StoreWrites rewrites(platform::userStoreFile());
+        QVERIFY(rewrites.ok());
+        {
+            platform::KeyStoreWrites occasion;
+            for (int n = 0; n < 20; ++n)
+                WriteInteger(CU, other, QStringLiteral("N%1").arg(n), n - 5);
+            WriteString(CU, other, QStringLiteral("Text"), QStringLiteral("a;b=c, \"d\""));
+            WriteBool(CU, other, QStringLiteral("Flag"), true);
+            QCOMPARE(ReadInteger(CU, other, QStringLiteral("N3"), 0), -2);
+            QVERIFY_THROWS_EXCEPTION(RegistryError, ReadString(CU, other, QStringLiteral("N3"), QString()));
+            QVERIFY(platform::keyStore().keyExists(CU, other));
+            QCOMPARE(rewrites.count(), 0);
+            occasion.commit();
+        }
+        QCOMPARE(rewrites.count(), 1);
+
+        WriteInteger(CU, other, QStringLiteral("N3"), -2);
+        QCOMPARE(rewrites.count(), 1);
+        WriteInteger(CU, other, QStringLiteral("N3"), 3);
+        QCOMPARE(rewrites.count(), 2);
+        {
+            // An occasion inside another writes with the outer one.
+            platform::KeyStoreWrites outer;
+            {
+                platform::KeyStoreWrites inner;
+                WriteInteger(CU, other, QStringLiteral("N4"), 4);
+                inner.commit();
+            }
+            WriteInteger(CU, other, QStringLiteral("N5"), 5);
+            QCOMPARE(rewrites.count(), 2);
+            outer.commit();
+        }
+        QCOMPARE(rewrites.count(), 3);
+
+        QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+        const QString group = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/");
+        QCOMPARE(s.value(group + "N0").toString(), QStringLiteral("dword:fffffffb"));
+        QCOMPARE(s.value(group + "N5").toString(), QStringLiteral("dword:00000005"));
+        QCOMPARE(s.value(group + "Text").toString(), QStringLiteral("sz:a;b=c, \"d\""));
+        QCOMPARE(s.value(group + "Flag").toString(), QStringLiteral("dword:00000001"));
+    }
+
+    void occasionLeftUncommittedWritesNothing()
+    {
+        StoreWrites rewrites(platform::userStoreFile());
+        {
+            platform::KeyStoreWrites occasion;
+            WriteInteger(CU, other, QStringLiteral("Dropped"), 1);
+        }
+        QVERIFY(!ValueExists(CU, other, QStringLiteral("Dropped")));
+        QCOMPARE(rewrites.count(), 0);
+    }
+
+    // The file is read once and held; changed on the disk, it is read again.
+    void fileChangedOnTheDiskIsReadAgain()
+    {
+        WriteInteger(CU, other, QStringLiteral("Outside"), 1);
+        {
+            QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+            s.setValue(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/Outside"), QStringLiteral("dword:00000002"));
+        }
+        QCOMPARE(ReadInteger(CU, other, QStringLiteral("Outside"), 0), 2);
+        QVERIFY(QFile::remove(platform::userStoreFile()));
+        QVERIFY(!platform::keyStore().keyExists(CU, other));
+        QCOMPARE(ReadInteger(CU, other, QStringLiteral("Outside"), 7), 7);
+    }
+
+    // A write the disk refuses is raised to the caller, at once or at its
+    // occasion's commit, and the store keeps what the file holds.
+    void refusedWriteIsRaised()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const QString folder = QFileInfo(platform::userStoreFile()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.usable())
+            QSKIP("No mount of this test's own here, and root writes any folder.");
+        WriteInteger(CU, other, QStringLiteral("Kept"), 1);
+        QVERIFY(readOnly.seal());
+
+        QVERIFY_THROWS_EXCEPTION(RegistryError, WriteInteger(CU, other, QStringLiteral("Kept"), 2));
+        QCOMPARE(ReadInteger(CU, other, QStringLiteral("Kept"), 0), 1);
+        {
+            platform::KeyStoreWrites occasion;
+            WriteInteger(CU, other, QStringLiteral("Kept"), 3);
+            WriteString(CU, other, QStringLiteral("New"), QStringLiteral("x"));
+            QVERIFY_THROWS_EXCEPTION(RegistryError, occasion.commit());
+        }
+        QCOMPARE(ReadInteger(CU, other, QStringLiteral("Kept"), 0), 1);
+        QVERIFY(!ValueExists(CU, other, QStringLiteral("New")));
+        // Nothing to write, nothing refused.
+        WriteInteger(CU, other, QStringLiteral("Kept"), 1);
     }
 
     void machineKeysAreReadOnly()
