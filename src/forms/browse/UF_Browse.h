@@ -127,6 +127,8 @@ private:
     void AutoSizeSBPanels();
     QSize ContentSize() const;
     FramePlace& Place() const;
+    // The work area of the monitor the anchor is on (screen pixels).
+    QRect AlignArea() const;
     // Moves and sizes the dialog's frame by code (not a user's drag).
     void SetFormRect(const QRect& outer);
     QRect FormRect() const;

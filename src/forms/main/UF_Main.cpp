@@ -364,7 +364,7 @@ void TUF_Main::ApplyPlacement()
     // in the screen's pixels.
     FramePlace& frame = FramePlace::Of(this);
     const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), frame.Outer(minimumSize()), true,
-                                                              frame.WorkArea());
+                                                              FramePlace::ScreenWorkAreas());
     if (p.bounds.isValid())
         frame.Set(p.bounds);
     if (p.maximised)
@@ -431,7 +431,7 @@ bool TUF_Main::FormCloseQuery()
             state = FormState::Maximised;
         const FramePlace& frame = FramePlace::Of(this);
         WMs->getItems(wmMain).ReadFromForm(frame.NormalFrame(), state, frame.Outer(minimumSize()), true,
-                                           frame.WorkArea());
+                                           FramePlace::ScreenWorkAreas());
         WMs->SaveItem(wmMain);
     }
     return true;
