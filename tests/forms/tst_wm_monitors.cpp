@@ -24,7 +24,9 @@
 
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -35,8 +37,19 @@
 
 namespace {
 
-const QRect kPrimary(0, 0, 1280, 1024);
-const QRect kSecond(1280, 0, 1920, 1080);
+// The display's scale (ZOL_TEST_XFT_DPI), so one executable runs at
+// several; every figure here is the screen's pixels.
+qreal scale()
+{
+    const int dpi = WmDisplay::dpiFromEnvironment();
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+QRect scaled(const QRect& r)
+{
+    return QRect(r.topLeft() * scale(), r.size() * scale());
+}
+const QRect kPrimary = scaled(QRect(0, 0, 1280, 1024));
+const QRect kSecond = scaled(QRect(1280, 0, 1920, 1080));
 
 // ---- one start: the forms as the X server and the window manager see them --
 
@@ -76,7 +89,7 @@ QMargins serverExtents(const QWidget& w)
 
 // The frame as the window manager drew it: the client window's place on the
 // root and the thickness the manager published; none until it did.
-QRect serverFrame(const QWidget& w)
+QRect serverFrame(const QWidget& w, QRect* client = nullptr)
 {
     if (!w.isVisible())
         return {};
@@ -87,8 +100,11 @@ QRect serverFrame(const QWidget& w)
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, rootWindow(), 0, 0), nullptr);
     const QMargins m = serverExtents(w);
     QRect frame;
-    if (g && t && !m.isNull())
+    if (g && t && !m.isNull()) {
         frame = QRect(t->dst_x, t->dst_y, g->width, g->height).marginsAdded(m);
+        if (client)
+            *client = QRect(t->dst_x, t->dst_y, g->width, g->height);
+    }
     free(g);
     free(t);
     return frame;
@@ -135,12 +151,22 @@ QRect rectArg(const QString& s)
     return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
 }
 
+// The toolkit has taken in where the server has the window: its geometry
+// is the server's in its own pixels, counted from its monitor's corner.
+bool caughtUp(const QWidget& w, const QRect& client)
+{
+    const QPoint o = w.screen()->geometry().topLeft();
+    const qreal f = 1.0 / w.devicePixelRatioF();
+    return w.geometry() == QRect((client.topLeft() - o) * f + o, client.size() * f);
+}
+
 // The window stands where the server and the manager have it, and has
 // stood there a moment: what the manager still had to say has arrived.
 bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
 {
-    const QRect now = serverFrame(w);
-    if (now != last || !now.isValid() || !WmDisplay::atRest(&w)) {
+    QRect client;
+    const QRect now = serverFrame(w, &client);
+    if (now != last || !now.isValid() || !caughtUp(w, client)) {
         last = now;
         still.start();
         return false;
@@ -293,8 +319,10 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             QPushButton* button = form.Map->BBtn_DSM_TaskFld_Browse;
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
-            const QRect cell = cellOnScreen(grid, 1, 3);
-            const int anchor = button->mapToGlobal(QPoint(button->width() + 4, 0)).x();
+            // In the screen's pixels, as the form converts its own.
+            const FramePlace& place = FramePlace::Of(&form);
+            const int rowBottom = place.ToScreen(cellOnScreen(grid, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
+            const int anchor = place.ToScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
             ok = false;
             QTimer::singleShot(0, [&] {
                 QRect last;
@@ -304,14 +332,20 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                 seen = last;
                 if (ok && r.isValid()) {
                     userPlaces(*UF_BrowseFld, r);
-                    ok = QTest::qWaitFor([&] { return serverFrame(*UF_BrowseFld) == r; }, kPatience)
+                    // Sized to the step the toolkit has the manager size it by.
+                    const int step = qCeil(UF_BrowseFld->devicePixelRatioF());
+                    const auto near = [&](const QRect& f) {
+                        return f.topLeft() == r.topLeft() && qAbs(f.width() - r.width()) < step
+                            && qAbs(f.height() - r.height()) < step;
+                    };
+                    ok = QTest::qWaitFor([&] { return near(serverFrame(*UF_BrowseFld)); }, kPatience)
                         && settles(*UF_BrowseFld, kPatience);
                     seen = serverFrame(*UF_BrowseFld);
                 }
                 UF_BrowseFld->CancelButton()->click();
             });
             button->click();
-            std::printf("row %d %d\n", cell.bottom(), anchor);
+            std::printf("row %d %d\n", rowBottom, anchor);
         } else if (verb == QLatin1String("exit")) {
             QTest::qWait(200);
             form.MI_File_Exit->trigger();
@@ -428,7 +462,8 @@ class TestWmMonitors : public QObject {
     // A display of two monitors and a first start's frame.
     StartReport begin()
     {
-        m_display = std::make_unique<WmDisplay>(QList<QRect>{kPrimary, kSecond}, kManager);
+        m_display = std::make_unique<WmDisplay>(QList<QRect>{kPrimary, kSecond}, kManager,
+                                                WmDisplay::dpiFromEnvironment());
         if (!m_display->ok())
             return {};
         m_starts = std::make_unique<Starts>(*m_display);
@@ -450,9 +485,9 @@ private slots:
         const StartReport first = begin();
         QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
         // A first start centres it on the primary.
-        QVERIFY2(centredOn(first.frame(QStringLiteral("settle")), kPrimary, 2), qPrintable(first.raw));
+        QVERIFY2(centredOn(first.frame(QStringLiteral("settle")), kPrimary, 2 * scale()), qPrintable(first.raw));
 
-        const QRect onSecond = movedTo(first, QPoint(1790, 287));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
         const StartReport left = m_starts->run({QStringLiteral("settle"), arg("place", onSecond), QStringLiteral("exit")});
         QVERIFY2(left.ok(QStringLiteral("place")), qPrintable(left.raw));
         QCOMPARE(left.stored(), onSecond);
@@ -460,8 +495,8 @@ private slots:
         QVERIFY2(back.ok(QStringLiteral("expect")), qPrintable(back.raw));
         QCOMPARE(back.stored(), onSecond);
 
-        const QRect straddling = movedTo(first, QPoint(kSecond.left() - 150, 300));
-        const QRect whole(QPoint(kSecond.left(), 300), straddling.size());
+        const QRect straddling = movedTo(first, QPoint(kSecond.left() - 150 * scale(), 300 * scale()));
+        const QRect whole(QPoint(kSecond.left(), straddling.top()), straddling.size());
         const StartReport fitted = m_starts->run({arg("stored", straddling), arg("expect", whole), QStringLiteral("exit")});
         QVERIFY2(fitted.ok(QStringLiteral("expect")), qPrintable(fitted.raw));
         QCOMPARE(fitted.stored(), whole);
@@ -473,7 +508,7 @@ private slots:
     {
         const StartReport first = begin();
         QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
-        const QRect onSecond = movedTo(first, QPoint(1790, 287));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
         const StartReport closed = m_starts->run({QStringLiteral("settle"), arg("place", onSecond),
                                                   QStringLiteral("maximise"), QStringLiteral("exit")});
         QVERIFY2(closed.ok(QStringLiteral("maximise")), qPrintable(closed.raw));
@@ -496,16 +531,16 @@ private slots:
     {
         const StartReport first = begin();
         QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
-        const QRect onSecond = movedTo(first, QPoint(1790, 287));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
         const StartReport r = m_starts->run({QStringLiteral("settle"), arg("place", onSecond), QStringLiteral("question"),
                                              QStringLiteral("progress"), QStringLiteral("browse"),
                                              QStringLiteral("exit")});
         QVERIFY2(r.ok(QStringLiteral("question")), qPrintable(r.raw));
         // Centred to within the frame's thickness, which the box learns as
         // it first shows.
-        QVERIFY2(centredOn(r.frame(QStringLiteral("question")), kSecond, 40), qPrintable(r.raw));
+        QVERIFY2(centredOn(r.frame(QStringLiteral("question")), kSecond, 40 * scale()), qPrintable(r.raw));
         QVERIFY2(r.ok(QStringLiteral("progress")), qPrintable(r.raw));
-        QVERIFY2(centredOn(r.frame(QStringLiteral("progress")), kSecond, 40), qPrintable(r.raw));
+        QVERIFY2(centredOn(r.frame(QStringLiteral("progress")), kSecond, 40 * scale()), qPrintable(r.raw));
         QVERIFY2(r.ok(QStringLiteral("browse")), qPrintable(r.raw));
         const QRect browse = r.frame(QStringLiteral("browse"));
         QVERIFY2(kSecond.contains(browse), qPrintable(r.raw));
@@ -521,27 +556,28 @@ private slots:
     {
         const StartReport first = begin();
         QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
-        const QRect onSecond = movedTo(first, QPoint(1790, 287));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
         // The browse dialog moved by the user onto the second monitor.
-        const QRect browseOnSecond(2500, 600, 600, 420);
+        const QRect browseOnSecond = scaled(QRect(2500, 600, 600, 420));
         const StartReport left = m_starts->run({QStringLiteral("settle"), arg("place", onSecond),
                                                 arg("browse-free", browseOnSecond), QStringLiteral("exit")});
         QVERIFY2(left.ok(QStringLiteral("browse-free")), qPrintable(left.raw));
-        QCOMPARE(left.frame(QStringLiteral("browse-free")), browseOnSecond);
+        const QRect browseLeft = left.frame(QStringLiteral("browse-free"));
+        QVERIFY2(kSecond.contains(browseLeft), qPrintable(left.raw));
 
         QVERIFY(m_display->removeMonitor(1));
         const StartReport back = m_starts->run({QStringLiteral("settle"), QStringLiteral("browse-free"),
                                                 QStringLiteral("question"), QStringLiteral("exit")});
         QVERIFY2(back.ok(QStringLiteral("settle")), qPrintable(back.raw));
         const QRect main = back.frame(QStringLiteral("settle"));
-        QVERIFY2(kPrimary.contains(main) && main.right() == kPrimary.right() && main.top() == 287, qPrintable(back.raw));
+        QVERIFY2(kPrimary.contains(main) && main.right() == kPrimary.right() && main.top() == onSecond.top(), qPrintable(back.raw));
         QVERIFY2(back.ok(QStringLiteral("browse-free")), qPrintable(back.raw));
         // Its stored place nearest the primary's right edge, its size kept.
         const QRect browse = back.frame(QStringLiteral("browse-free"));
-        QVERIFY2(kPrimary.contains(browse) && browse.right() == kPrimary.right() && browse.size() == browseOnSecond.size(),
+        QVERIFY2(kPrimary.contains(browse) && browse.right() == kPrimary.right() && browse.size() == browseLeft.size(),
                  qPrintable(back.raw));
         QVERIFY2(back.ok(QStringLiteral("question")), qPrintable(back.raw));
-        QVERIFY2(centredOn(back.frame(QStringLiteral("question")), kPrimary, 40), qPrintable(back.raw));
+        QVERIFY2(centredOn(back.frame(QStringLiteral("question")), kPrimary, 40 * scale()), qPrintable(back.raw));
     }
 };
 

@@ -17,12 +17,14 @@
 #include "zyWM.h"
 
 #include <QAbstractTableModel>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -423,17 +425,30 @@ void TUF_Browse::AutoSize()
         SetFormRect(r.form);
 }
 
+QPoint TUF_Browse::AnchorOnScreen() const
+{
+    // The anchor is a point of the control's monitor, counted from that
+    // monitor's corner as the toolkit counts it there; the dialog may still
+    // stand on another.
+    const QPoint a = Anchor();
+    const QScreen* s = QGuiApplication::screenAt(a);
+    if (!s)
+        return Place().ToScreen(a);
+    const QPoint o = s->geometry().topLeft();
+    return (a - o) * s->devicePixelRatio() + o;
+}
+
 QRect TUF_Browse::AlignArea() const
 {
     // The form's top-right corner goes at the anchor: the pixel left of it
     // is the form's, on the control's monitor.
-    const QPoint a = Place().ToScreen(Anchor());
+    const QPoint a = AnchorOnScreen();
     return FramePlace::WorkAreaOf(QRect(a - QPoint(1, 0), QSize(1, 1)));
 }
 
 void TUF_Browse::AutoAlign()
 {
-    const QRect r = BrowseRules::AutoAlign(FormRect(), Place().ToScreen(Anchor()), m_sbAutoSize->isChecked(),
+    const QRect r = BrowseRules::AutoAlign(FormRect(), AnchorOnScreen(), m_sbAutoSize->isChecked(),
                                            QSize(m_autoWidth, m_autoHeight), m_minSize, AlignArea());
     SetFormRect(r);
 }
