@@ -15,10 +15,16 @@
 // twice the pixels, 144 for one and a half), where the toolkit, as on a
 // user's desktop, takes it from; the window manager may also be started only
 // once the program stands on the display (a session whose manager is slow).
+//
+// Several monitors are one X screen split by RandR monitors, as a desktop
+// with two monitors side by side has it (the first given is the primary);
+// one can be taken away while the display runs (xrandr, of
+// x11-xserver-utils).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -49,6 +55,22 @@ public:
     {
         start(screen);
         if (m_ok && when == Start::WithManager)
+            startManager();
+    }
+
+    // One screen as large as the monitors together, split into them.
+    explicit WmDisplay(const QList<QRect>& monitors, Manager manager = Openbox, int dpi = 0)
+        : m_manager(manager)
+        , m_dpi(dpi)
+    {
+        QRect all;
+        for (const QRect& m : monitors)
+            all |= m;
+        start(QSize(all.right() + 1, all.bottom() + 1));
+        for (qsizetype i = 0; m_ok && i < monitors.size(); ++i)
+            if (!setMonitor(int(i), monitors[i]))
+                fail("the monitors cannot be set (xrandr, of x11-xserver-utils)");
+        if (m_ok)
             startManager();
     }
 
@@ -120,6 +142,40 @@ public:
             .arg(g.x()).arg(g.y()).arg(m.x()).arg(m.y()).arg(s.x()).arg(s.y());
     }
     Manager manager() const { return m_manager; }
+
+    // Takes monitor `index` (as given) off the display, as when one is
+    // unplugged.
+    bool removeMonitor(int index)
+    {
+        return xrandr({QStringLiteral("--delmonitor"), monitorName(index)});
+    }
+
+private:
+    static QString monitorName(int index) { return QStringLiteral("M%1").arg(index + 1); }
+
+    bool xrandr(const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("xrandr"), QStringList{QStringLiteral("--display"), m_display} + args);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    // The first monitor takes the server's one output and is the primary;
+    // the others are monitors of no output, as a split screen has them.
+    bool setMonitor(int index, const QRect& r)
+    {
+        const auto mm = [](int px) { return qRound(px * 25.4 / 96); };
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(r.width()).arg(mm(r.width())).arg(r.height()).arg(mm(r.height()))
+                                     .arg(r.x()).arg(r.y());
+        return xrandr({QStringLiteral("--setmonitor"),
+                       (index == 0 ? QStringLiteral("*") : QString()) + monitorName(index), geometry,
+                       index == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+    }
+
+public:
 
 private:
     void start(QSize screen)

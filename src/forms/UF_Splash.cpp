@@ -164,6 +164,8 @@ void TUF_Splash::SetMinSize()
 
 void TUF_Splash::FitToScreen()
 {
+    // Shown before any form, it has no owner: on the primary monitor, where
+    // a first start puts the main form.
     const QRect wa = platform::workArea();
     const FitRules::Span v = FitRules::CentreSpan(wa.top(), wa.height(), minimumHeight());
     const FitRules::Span h = FitRules::CentreSpan(wa.left(), wa.width(), minimumWidth());

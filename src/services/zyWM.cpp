@@ -81,23 +81,38 @@ QPoint TzyWM::CentredOnWorkArea(const QSize& size, const QRect& wa)
 
 FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize)
 {
-    return ApplyToForm(currentSize, minSize, applySize, platform::workArea());
+    return ApplyToForm(currentSize, minSize, applySize, platform::workAreas());
 }
 
 FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize, const QRect& wa)
 {
+    return ApplyToForm(currentSize, minSize, applySize, QList<QRect>{wa});
+}
+
+FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
+                                 const QList<QRect>& areas)
+{
+    if (areas.isEmpty())
+        return {};
     FormPlacement p;
     QSize size = currentSize;
     if (applySize) {
         const int h = m_Height < 0 ? m_DefaultHeight : m_Height;
         const int w = m_Width < 0 ? m_DefaultWidth : m_Width;
-        size = {fitLength(w, minSize.width(), wa.width()), fitLength(h, minSize.height(), wa.height())};
+        size = {std::max(w, minSize.width()), std::max(h, minSize.height())};
         p.maximised = m_WindowSize == 1;
     }
     if (m_FormPositionReset) {
         m_Left = m_Top = -1;
         m_FormPositionReset = false;
     }
+    // A position of its own keeps the form on its monitor (or, that one
+    // gone, on the nearest); none centres it on the primary.
+    const bool placed = m_Left >= 0 && m_Top >= 0;
+    const QRect wa = placed ? areas[platform::monitorOf(QRect(QPoint(m_Left, m_Top), size), areas)] : areas.first();
+    if (applySize)
+        size = {fitLength(size.width(), minSize.width(), wa.width()),
+                fitLength(size.height(), minSize.height(), wa.height())};
     const QPoint centre = CentredOnWorkArea(size, wa);
     const int left = m_Left < 0 ? centre.x() : m_Left;
     const int top = m_Top < 0 ? centre.y() : m_Top;
@@ -109,12 +124,21 @@ FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize,
 
 void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize)
 {
-    ReadFromForm(normalBounds, state, minSize, captureSize, platform::workArea());
+    ReadFromForm(normalBounds, state, minSize, captureSize, platform::workAreas());
 }
 
 void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
                          const QRect& wa)
 {
+    ReadFromForm(normalBounds, state, minSize, captureSize, QList<QRect>{wa});
+}
+
+void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
+                         const QList<QRect>& areas)
+{
+    if (areas.isEmpty())
+        return;
+    const QRect wa = areas[platform::monitorOf(normalBounds, areas)];
     SetLeft(std::max(normalBounds.left(), 0));
     SetTop(std::max(normalBounds.top(), 0));
     if (!captureSize)
@@ -129,6 +153,11 @@ void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize
 FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize)
 {
     return ResetForm(currentSize, resetSize, platform::workArea());
+}
+
+FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const QList<QRect>& areas)
+{
+    return areas.isEmpty() ? FormPlacement{} : ResetForm(currentSize, resetSize, areas.first());
 }
 
 FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const QRect& wa)

@@ -1,8 +1,10 @@
 #pragma once
 // The placement records of the six resizable forms: normal bounds and
 // maximised state, kept per user between runs. The records work with plain
-// rectangles against the work area (platform::workArea()); each form applies
-// the result to itself.
+// rectangles against the monitors' work areas (platform::workAreas(), the
+// primary's first): a form is kept on the monitor its bounds stand on, and
+// centred on the primary; each form applies the result to itself.
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -62,22 +64,32 @@ public:
 
     // Where the form goes when the record is applied. `currentSize` is the
     // form's size, used when the size is not applied; `minSize` its minimum.
-    // A pending reset of the position is consumed. The work area is given
-    // in the unit of the record (the screen's pixels), or is the platform's.
+    // A pending reset of the position is consumed. The stored bounds keep
+    // to the work area of the monitor they stand on (the one holding most
+    // of them, else the nearest); no stored position, the primary's. The
+    // work areas are given in the unit of the record (the screen's pixels),
+    // the primary's first, or are the platform's.
     FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize);
     FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize, const QRect& workArea);
+    FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
+                              const QList<QRect>& workAreas);
     // Captures a form's placement: `normalBounds` are its normal (restored)
-    // bounds, also while maximised or minimised.
+    // bounds, also while maximised or minimised; the size is cut to the
+    // work area of the monitor they stand on.
     void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize);
     void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
                       const QRect& workArea);
-    // Centres the form on the work area, with its default size when
-    // `resetSize` (the form is then made normal), and marks the record for
-    // re-centring the next time the form is shown.
+    void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
+                      const QList<QRect>& workAreas);
+    // Centres the form on the primary's work area, with its default size
+    // when `resetSize` (the form is then made normal), and marks the record
+    // for re-centring the next time the form is shown.
     FormPlacement ResetForm(const QSize& currentSize, bool resetSize);
     FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QRect& workArea);
+    FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QList<QRect>& workAreas);
 
-    // The top-left corner that centres a form of this size on the work area.
+    // The top-left corner that centres a form of this size on the primary's
+    // work area, or on the one given.
     static QPoint CentredOnWorkArea(const QSize& size);
     static QPoint CentredOnWorkArea(const QSize& size, const QRect& workArea);
 

@@ -14,6 +14,9 @@ constexpr auto CU = platform::RootKey::CurrentUser;
 // A work area that does not start at the screen's corner (a panel on the
 // left and one at the top).
 const QRect kArea(100, 50, 800, 600);
+// Two monitors side by side, the primary at the left.
+const QRect kPrimary(0, 0, 1280, 1024);
+const QRect kSecond(1280, 0, 1920, 1080);
 
 class Recorder : public StdDlg::IPrompter {
 public:
@@ -214,6 +217,93 @@ private slots:
         const FormPlacement p = wm.ApplyToForm(QSize(), QSize(100, 100), true);
         QVERIFY(p.maximised);
         QCOMPARE(p.bounds, QRect(150, 80, 500, 400));
+    }
+
+    // Which monitor a rectangle stands on: two side by side, the primary
+    // 1280 x 1024 at the left, 1920 x 1080 right of it.
+    void monitorOf_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QList<QRect>>("areas");
+        QTest::addColumn<int>("monitor");
+        const QList<QRect> two{kPrimary, kSecond};
+        QTest::newRow("on the primary") << QRect(100, 100, 600, 500) << two << 0;
+        QTest::newRow("on the second") << QRect(1790, 287, 700, 600) << two << 1;
+        QTest::newRow("straddling, most on the second") << QRect(1000, 287, 700, 600) << two << 1;
+        QTest::newRow("straddling, most on the primary") << QRect(900, 100, 600, 500) << two << 0;
+        QTest::newRow("halves: the primary") << QRect(980, 100, 600, 500) << two << 0;
+        QTest::newRow("below the primary, on neither") << QRect(100, 1030, 600, 40) << two << 0;
+        QTest::newRow("right of both") << QRect(4000, 100, 600, 500) << two << 1;
+        QTest::newRow("empty") << QRect() << two << 0;
+        QTest::newRow("the second gone") << QRect(1790, 287, 700, 600) << QList<QRect>{kPrimary} << 0;
+        QTest::newRow("no monitor") << QRect(0, 0, 10, 10) << QList<QRect>{} << -1;
+    }
+    void monitorOf()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(QList<QRect>, areas);
+        QFETCH(int, monitor);
+        QCOMPARE(int(platform::monitorOf(rect, areas)), monitor);
+    }
+
+    // A stored place keeps to the work area of the monitor it stands on;
+    // none, or a pending reset, centres the form on the primary.
+    void applyOnTwoMonitors_data()
+    {
+        QTest::addColumn<QList<int>>("stored"); // left, top, width, height, window size
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QList<QRect>>("areas");
+        QTest::addColumn<QRect>("expected");
+        const QList<QRect> two{kPrimary, kSecond};
+        QTest::newRow("on the second") << QList<int>{1790, 287, 700, 600, 0} << false << two << QRect(1790, 287, 700, 600);
+        QTest::newRow("maximised on the second") << QList<int>{1790, 287, 700, 600, 1} << false << two
+                                                 << QRect(1790, 287, 700, 600);
+        QTest::newRow("larger than the primary, on the second") << QList<int>{1300, 10, 1500, 1050, 0} << false << two
+                                                                << QRect(1300, 10, 1500, 1050);
+        QTest::newRow("larger than the second") << QList<int>{1400, 0, 2500, 1200, 0} << false << two
+                                                << QRect(1280, 0, 1920, 1080);
+        QTest::newRow("straddling, whole on the second") << QList<int>{1000, 287, 700, 600, 0} << false << two
+                                                         << QRect(1280, 287, 700, 600);
+        QTest::newRow("straddling, whole on the primary") << QList<int>{900, 100, 600, 500, 0} << false << two
+                                                          << QRect(680, 100, 600, 500);
+        QTest::newRow("the second gone") << QList<int>{1790, 287, 700, 600, 0} << false << QList<QRect>{kPrimary}
+                                         << QRect(580, 287, 700, 600);
+        QTest::newRow("first start") << QList<int>{-1, -1, -1, -1, 0} << false << two << QRect(400, 332, 480, 360);
+        QTest::newRow("reset") << QList<int>{1790, 287, 700, 600, 0} << true << two << QRect(290, 212, 700, 600);
+    }
+    void applyOnTwoMonitors()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(bool, reset);
+        QFETCH(QList<QRect>, areas);
+        QFETCH(QRect, expected);
+        TzyWM wm;
+        wm.SetDefaultWidth(480);
+        wm.SetDefaultHeight(360);
+        wm.SetLeft(stored[0]);
+        wm.SetTop(stored[1]);
+        wm.SetWidth(stored[2]);
+        wm.SetHeight(stored[3]);
+        wm.SetWindowSize(stored[4]);
+        wm.SetFormPositionReset(reset);
+        const FormPlacement p = wm.ApplyToForm(QSize(10, 10), QSize(200, 150), true, areas);
+        QCOMPARE(p.bounds, expected);
+        QCOMPARE(p.maximised, stored[4] == 1);
+    }
+
+    // Read on the second monitor, a size larger than the primary is kept;
+    // a reset centres on the primary whichever monitor the form was on.
+    void readAndResetOnTwoMonitors()
+    {
+        const QList<QRect> two{kPrimary, kSecond};
+        TzyWM wm;
+        wm.SetDefaultWidth(480);
+        wm.SetDefaultHeight(360);
+        wm.ReadFromForm(QRect(1300, 10, 1500, 1050), FormState::Maximised, QSize(200, 150), true, two);
+        QCOMPARE(QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()), QRect(1300, 10, 1500, 1050));
+        QCOMPARE(wm.WindowSize(), 1);
+        const FormPlacement p = wm.ResetForm(QSize(1500, 1050), true, two);
+        QCOMPARE(p.bounds, QRect(400, 332, 480, 360));
     }
 
     void readFromForm_data()

@@ -7,6 +7,7 @@
 #include "Glyphs.h"
 #include "StdDlg.h"
 #include "UF_Progress.h"
+#include "WindowOwner.h"
 #include "Utils.h"
 #include "WorkArea.h"
 #include "zyAD.h"
@@ -16,12 +17,14 @@
 #include "zyWM.h"
 
 #include <QAbstractTableModel>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -228,7 +231,7 @@ void TUF_Browse::Build(QWidget* descPanel)
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
-    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, Place().WorkArea());
+    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, FramePlace::ScreenWorkAreas());
     SetFormRect(p.bounds);
     WMs->SaveItem(m_wmIndex);
     Updating = true;
@@ -291,7 +294,9 @@ int TUF_Browse::ColumnWidth(int col) const
 
 void TUF_Browse::CalcAlignPos(std::optional<QPoint> anchor)
 {
-    const QRect wa = platform::workArea();
+    // No control to go under: the corner of the owner's monitor.
+    const QWidget* owner = WindowOwner::OwnerFor(this);
+    const QRect wa = platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
     const QPoint p = anchor.value_or(QPoint(wa.x() + wa.width(), wa.y()));
     m_anchorX = p.x();
     m_anchorY = p.y();
@@ -408,7 +413,8 @@ void TUF_Browse::AutoSize()
     AutoSizeSBPanels();
     const QSize wanted = Place().Outer(ContentSize());
     const BrowseRules::AutoSizeResult r =
-        BrowseRules::AutoSize(FormRect(), wanted, m_minSize, Place().WorkArea(), m_sbAutoAlign->isChecked());
+        BrowseRules::AutoSize(FormRect(), wanted, m_minSize, m_sbAutoAlign->isChecked() ? AlignArea() : Place().WorkArea(),
+                              m_sbAutoAlign->isChecked());
     if (r.minSize != m_minSize) {
         m_minSize = r.minSize;
         setMinimumSize(Place().Inner(m_minSize));
@@ -419,10 +425,31 @@ void TUF_Browse::AutoSize()
         SetFormRect(r.form);
 }
 
+QPoint TUF_Browse::AnchorOnScreen() const
+{
+    // The anchor is a point of the control's monitor, counted from that
+    // monitor's corner as the toolkit counts it there; the dialog may still
+    // stand on another.
+    const QPoint a = Anchor();
+    const QScreen* s = QGuiApplication::screenAt(a);
+    if (!s)
+        return Place().ToScreen(a);
+    const QPoint o = s->geometry().topLeft();
+    return (a - o) * s->devicePixelRatio() + o;
+}
+
+QRect TUF_Browse::AlignArea() const
+{
+    // The form's top-right corner goes at the anchor: the pixel left of it
+    // is the form's, on the control's monitor.
+    const QPoint a = AnchorOnScreen();
+    return FramePlace::WorkAreaOf(QRect(a - QPoint(1, 0), QSize(1, 1)));
+}
+
 void TUF_Browse::AutoAlign()
 {
-    const QRect r = BrowseRules::AutoAlign(FormRect(), Place().ToScreen(Anchor()), m_sbAutoSize->isChecked(),
-                                           QSize(m_autoWidth, m_autoHeight), m_minSize, Place().WorkArea());
+    const QRect r = BrowseRules::AutoAlign(FormRect(), AnchorOnScreen(), m_sbAutoSize->isChecked(),
+                                           QSize(m_autoWidth, m_autoHeight), m_minSize, AlignArea());
     SetFormRect(r);
 }
 
@@ -455,7 +482,8 @@ void TUF_Browse::showEvent(QShowEvent* e)
         AutoSize();
     TzyWM& wm = WMs->getItems(m_wmIndex);
     if (wm.FormPositionReset()) {
-        const QRect wa = Place().WorkArea();
+        // The places were reset: on the primary monitor, as at a first start.
+        const QRect wa = FramePlace::ScreenWorkAreas().constFirst();
         const QRect f = FormRect();
         SetFormRect(QRect(QPoint(wa.x() + (wa.width() - f.width()) / 2, wa.y() + (wa.height() - f.height()) / 2),
                           f.size()));
@@ -571,7 +599,7 @@ void TUF_Browse::done(int r)
         m_active = false;
         TzyWM& wm = WMs->getItems(m_wmIndex);
         const FormState state = isMaximized() ? FormState::Maximised : FormState::Normal;
-        wm.ReadFromForm(Place().NormalFrame(), state, m_minSize, true, Place().WorkArea());
+        wm.ReadFromForm(Place().NormalFrame(), state, m_minSize, true, FramePlace::ScreenWorkAreas());
         WMs->SaveItem(m_wmIndex);
         SetAutoSizePref(m_sbAutoSize->isChecked());
         SetAutoAlignPref(m_sbAutoAlign->isChecked());

@@ -127,6 +127,9 @@ private:
     void AutoSizeSBPanels();
     QSize ContentSize() const;
     FramePlace& Place() const;
+    // The anchor in screen pixels, and the work area of its monitor.
+    QPoint AnchorOnScreen() const;
+    QRect AlignArea() const;
     // Moves and sizes the dialog's frame by code (not a user's drag).
     void SetFormRect(const QRect& outer);
     QRect FormRect() const;

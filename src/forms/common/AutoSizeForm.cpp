@@ -89,7 +89,7 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
     const QSize dflt = QSize(defaultWidth, defaultHeight) * devicePixelRatioF();
     wm.SetDefaultHeight(dflt.height());
     wm.SetDefaultWidth(dflt.width());
-    const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, ScreenWorkArea());
+    const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, FramePlace::ScreenWorkAreas());
     ByCode([&] {
         PlaceFrame(p.bounds);
         if (p.maximised)
@@ -99,9 +99,8 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
     SetAutoSizeDown(UP && (*UP.*m_pref)());
 }
 
-void TAutoSizeForm::CentreOnWorkArea()
+void TAutoSizeForm::CentreOnWorkArea(const QRect& wa)
 {
-    const QRect wa = ScreenWorkArea();
     const QSize outer = Outer(size());
     ByCode([&] {
         PlaceFrame(QRect(QPoint(wa.left() + (wa.width() - outer.width()) / 2,
@@ -118,14 +117,15 @@ void TAutoSizeForm::ActivatePlacement()
     if ((isMaximized() || place.MaximisePending()) && wm.WindowSize() == 0) {
         place.CancelMaximise();
         ByCode([&] { setWindowState(windowState() & ~Qt::WindowMaximized); });
-        CentreOnWorkArea();
+        CentreOnWorkArea(ScreenWorkArea());
     }
     m_sbtnAutoSize->setEnabled(!isMaximized() && !place.MaximisePending());
     SetAutoSizeDown(UP && (*UP.*m_pref)());
     if (m_sbtnAutoSize->isEnabled() && m_sbtnAutoSize->isChecked())
         AutoSize();
     if (wm.FormPositionReset()) {
-        CentreOnWorkArea();
+        // The places were reset: on the primary monitor, as at a first start.
+        CentreOnWorkArea(FramePlace::ScreenWorkAreas().constFirst());
         wm.SetFormPositionReset(false);
         WMs->SaveItem(m_wmIndex);
     }
@@ -136,7 +136,8 @@ void TAutoSizeForm::StorePlacement()
     const FormState state = isMaximized() ? FormState::Maximised
         : isMinimized()                   ? FormState::Minimised
                                           : FormState::Normal;
-    Record().ReadFromForm(FramePlace::Of(this).NormalFrame(), state, Outer(minimumSize()), true, ScreenWorkArea());
+    Record().ReadFromForm(FramePlace::Of(this).NormalFrame(), state, Outer(minimumSize()), true,
+                         FramePlace::ScreenWorkAreas());
     WMs->SaveItem(m_wmIndex);
     if (UP) {
         (*UP.*m_setPref)(m_sbtnAutoSize->isChecked());
@@ -159,7 +160,8 @@ void TAutoSizeForm::FitClientSize(const QSize& wanted)
         : m_restoring && FramePlace::Of(this).LastNormal().isValid() ? FramePlace::Of(this).LastNormal()
                                                                       : FramePlace::Of(this).Frame();
     // In the screen's pixels, as the frame is.
-    const AutoFit::Result r = AutoFit::FitInWorkArea(from, Outer(wanted), Outer(minimumSize()), ScreenWorkArea());
+    const AutoFit::Result r = AutoFit::FitInWorkArea(from, Outer(wanted), Outer(minimumSize()),
+                                                              FramePlace::WorkAreaOf(from));
     const QSize client = Inner(r.frame.size());
     const QSize min = Inner(r.minSize);
     ByCode([&] {

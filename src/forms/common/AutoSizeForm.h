@@ -85,7 +85,8 @@ protected:
 
 private:
     void SBtn_AutoSizeClick();
-    void CentreOnWorkArea();
+    // Centres the frame on `wa` (screen pixels).
+    void CentreOnWorkArea(const QRect& wa);
     void UserSizing();
     // Puts the frame at `frame` (the form's own change).
     void PlaceFrame(const QRect& frame);

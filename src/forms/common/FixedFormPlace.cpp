@@ -1,6 +1,7 @@
 #include "FixedFormPlace.h"
 
 #include "FixedFormFit.h"
+#include "WindowOwner.h"
 #include "WorkArea.h"
 
 #include <QWidget>
@@ -14,6 +15,34 @@ void placeFrame(QWidget* w, const QPoint& frameTopLeft, const QSize& client)
     w->setFixedSize(client);
     w->setGeometry(QRect(frameTopLeft + inset, client));
 }
+
+// The work area of the monitor the form's owner stands on; the primary's
+// when it has none.
+QRect ownerArea(const QWidget* w)
+{
+    const QWidget* owner = WindowOwner::OwnerFor(w);
+    return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
+}
+
+void fitTo(QWidget* w, const QSize& minClient, const QRect& wa)
+{
+    const QSize frame = FrameExtra(w);
+    const FixedFormFit fit = FitFixedForm(minClient + frame, w->frameGeometry(), wa);
+    placeFrame(w, fit.topLeft, (fit.size - frame).expandedTo(QSize(0, 0)));
+}
+
+void centreOn(QWidget* w, const QSize& minClient, const QRect& wa)
+{
+    // Onto that monitor first, so the fit is to its work area.
+    if (platform::workAreaOf(w->frameGeometry()) != wa)
+        placeFrame(w, wa.topLeft(), w->size());
+    fitTo(w, minClient, wa);
+    const QSize outer = w->frameGeometry().size();
+    placeFrame(w,
+               QPoint(std::max(wa.left(), wa.left() + (wa.width() - outer.width()) / 2),
+                      std::max(wa.top(), wa.top() + (wa.height() - outer.height()) / 2)),
+               w->size());
+}
 } // namespace
 
 QSize FrameExtra(const QWidget* w)
@@ -23,20 +52,16 @@ QSize FrameExtra(const QWidget* w)
 
 void Fit(QWidget* w, const QSize& minClient)
 {
-    const QSize frame = FrameExtra(w);
-    const FixedFormFit fit = FitFixedForm(minClient + frame, w->frameGeometry(), platform::workArea());
-    placeFrame(w, fit.topLeft, (fit.size - frame).expandedTo(QSize(0, 0)));
+    const QRect at = platform::workAreaOf(w->frameGeometry());
+    // Opened for an owner on another monitor, it goes over to that one.
+    if (WindowOwner::OwnerFor(w) && at != ownerArea(w))
+        return centreOn(w, minClient, ownerArea(w));
+    fitTo(w, minClient, at);
 }
 
 void Centre(QWidget* w, const QSize& minClient)
 {
-    Fit(w, minClient);
-    const QRect wa = platform::workArea();
-    const QSize outer = w->frameGeometry().size();
-    placeFrame(w,
-               QPoint(std::max(wa.left(), wa.left() + (wa.width() - outer.width()) / 2),
-                      std::max(wa.top(), wa.top() + (wa.height() - outer.height()) / 2)),
-               w->size());
+    centreOn(w, minClient, ownerArea(w));
 }
 
 } // namespace FixedFormPlace

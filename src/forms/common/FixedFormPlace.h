@@ -10,9 +10,12 @@ class QWidget;
 namespace FixedFormPlace {
 
 QSize FrameExtra(const QWidget* w);
-// Its minimum client size cut to the work area, centred where it was.
+// Its minimum client size cut to the work area of the monitor it stands
+// on, centred where it was; standing on another monitor than its owner,
+// centred on the owner's.
 void Fit(QWidget* w, const QSize& minClient);
-// Fitted, then centred on the work area.
+// Fitted, then centred on the work area of its owner's monitor (the
+// primary's when it has none).
 void Centre(QWidget* w, const QSize& minClient);
 
 } // namespace FixedFormPlace

@@ -422,20 +422,27 @@ QSize FramePlace::Inner(const QSize& frame) const
 
 QRect FramePlace::WorkArea() const
 {
-    return ScreenWorkArea(m_form);
+    return WorkAreaOf(Frame());
+}
+
+QRect FramePlace::WorkAreaOf(const QRect& frame)
+{
+    return platform::screenWorkAreaOf(frame);
 }
 
 QRect FramePlace::ScreenWorkArea(const QWidget* w)
 {
-    const QRect wa = platform::workArea();
+    // The window's frame in screen pixels, converted as the toolkit
+    // converts a window on its screen.
+    const QRect f = w->frameGeometry();
     const qreal r = w->devicePixelRatioF();
-    if (r == 1.0)
-        return wa;
-    // Edge by edge: the far edges stay where the screen's pixels have them.
     const QPoint o = screenOrigin(w);
-    auto edge = [&](int v, int origin) { return qRound((v - origin) * r) + origin; };
-    const int left = edge(wa.left(), o.x()), top = edge(wa.top(), o.y());
-    return QRect(QPoint(left, top), QPoint(edge(wa.left() + wa.width(), o.x()) - 1, edge(wa.top() + wa.height(), o.y()) - 1));
+    return WorkAreaOf(r == 1.0 ? f : QRect((f.topLeft() - o) * r + o, f.size() * r));
+}
+
+QList<QRect> FramePlace::ScreenWorkAreas()
+{
+    return platform::screenWorkAreas();
 }
 
 QRect FramePlace::Client() const

@@ -45,10 +45,14 @@ public:
     QSize Outer(const QSize& client) const;
     // The largest logical client size whose frame is no larger than this.
     QSize Inner(const QSize& frame) const;
-    // The work area in screen pixels.
+    // The work area, in screen pixels, of the monitor the frame stands on.
     QRect WorkArea() const;
-    // The same for any window of the program.
+    // That of the monitor a frame put at `frame` would stand on.
+    static QRect WorkAreaOf(const QRect& frame);
+    // The monitor's work area for any window of the program.
     static QRect ScreenWorkArea(const QWidget* window);
+    // Every monitor's, the primary's first.
+    static QList<QRect> ScreenWorkAreas();
     // Where the client area stands, in screen pixels.
     QRect Client() const;
 

@@ -17,6 +17,7 @@
 #include "UF_MainTexts.h"
 #include "Utils.h"
 #include "WindowOwner.h"
+#include "WorkArea.h"
 #include "ZolStyle.h"
 #include "zyAD.h"
 #include "zyGrid.h"
@@ -363,11 +364,17 @@ void TUF_Main::ApplyPlacement()
     // The record holds the frame's bounds, title bar and borders included,
     // in the screen's pixels.
     FramePlace& frame = FramePlace::Of(this);
-    // The minimum as the fit to the work area lowers it: a frame left a
-    // pixel lower than the work area, flush with its lower edge, fits.
-    const QRect wa = frame.WorkArea();
+    // The minimum as the fit to the record's monitor lowers it: a frame left
+    // a pixel lower than that work area, flush with its lower edge, fits.
+    const TzyWM& record = WMs->getItems(wmMain);
+    const QList<QRect> areas = FramePlace::ScreenWorkAreas();
+    const bool placed = record.Left() >= 0 && record.Top() >= 0 && !areas.isEmpty();
+    const QRect wa = placed ? areas[platform::monitorOf(QRect(record.Left(), record.Top(), std::max(record.Width(), 1),
+                                                              std::max(record.Height(), 1)),
+                                                        areas)]
+                            : frame.WorkArea();
     const QSize min = frame.Outer(minimumSize()).boundedTo(wa.size() - QSize(1, 1));
-    const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), min, true, wa);
+    const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), min, true, areas);
     if (p.bounds.isValid())
         frame.Set(p.bounds);
     if (p.maximised)
@@ -434,7 +441,7 @@ bool TUF_Main::FormCloseQuery()
             state = FormState::Maximised;
         const FramePlace& frame = FramePlace::Of(this);
         WMs->getItems(wmMain).ReadFromForm(frame.NormalFrame(), state, frame.Outer(minimumSize()), true,
-                                           frame.WorkArea());
+                                           FramePlace::ScreenWorkAreas());
         WMs->SaveItem(wmMain);
     }
     return true;

@@ -105,8 +105,8 @@ void TUF_Main::FitToWorkArea()
 
 void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
 {
-    WorkAreaHeight = platform::workArea().height();
-    WorkAreaWidth = platform::workArea().width();
+    WorkAreaHeight = FramePlace::WorkAreaOf(from).height();
+    WorkAreaWidth = FramePlace::WorkAreaOf(from).width();
     // The whole frame, title bar included, goes on the work area. Once the
     // window manager has framed the form, the client area placed with a
     // guessed thickness has the wrong size: the fit starts again from the
@@ -126,7 +126,7 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     // The minimum from what the layout needs: one cut to the work area for
     // a thicker frame than the real one would stay too low.
     // All in the screen's pixels, as the frame is.
-    const QRect wa = place.WorkArea();
+    const QRect wa = place.WorkAreaOf(from);
     const QSize need = place.Outer(m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize());
     const FitRules::Span v = FitRules::FitSpan(wa.top(), wa.height(), need.height(), from.top(), from.height());
     const FitRules::Span h = FitRules::FitSpan(wa.left(), wa.width(), need.width(), from.left(), from.width());

@@ -358,6 +358,9 @@ void TUF_Progress::showEvent(QShowEvent* e)
     if (e->spontaneous())
         return;
     WindowOwner::Own(this);
+    // Shown for an owner on another monitor, it goes over to that one.
+    if (WindowOwner::OwnerFor(this) && platform::workAreaOf(frameGeometry()) != OwnerWorkArea())
+        CentreOnScreen();
     FormHooks::RestoreIfIconic();
     m_cancelLogged = false;
     if (m_btnPanel->isVisible())
@@ -478,9 +481,15 @@ QSize TUF_Progress::FrameExtra() const
     return frameGeometry().size() - size();
 }
 
+QRect TUF_Progress::OwnerWorkArea() const
+{
+    const QWidget* owner = WindowOwner::OwnerFor(this);
+    return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
+}
+
 void TUF_Progress::FitToWorkArea()
 {
-    const QRect wa = platform::workArea();
+    const QRect wa = platform::workAreaOf(frameGeometry());
     const QSize frame = FrameExtra();
     const QSize min = MinimumClientSize();
     const int h = std::min(std::max(0, wa.height() - frame.height()), min.height());
@@ -495,11 +504,16 @@ void TUF_Progress::FitToWorkArea()
 
 void TUF_Progress::CentreOnScreen()
 {
+    const QRect wa = OwnerWorkArea();
+    const auto centre = [&] {
+        const QSize full = size() + FrameExtra();
+        move(std::max(wa.left(), wa.left() + (wa.width() - full.width()) / 2),
+             std::max(wa.top(), wa.top() + (wa.height() - full.height()) / 2));
+    };
+    // Over on that monitor first, so the fit is to its work area.
+    centre();
     FitToWorkArea();
-    const QRect wa = platform::workArea();
-    const QSize full = size() + FrameExtra();
-    move(std::max(wa.left(), wa.left() + (wa.width() - full.width()) / 2),
-         std::max(wa.top(), wa.top() + (wa.height() - full.height()) / 2));
+    centre();
 }
 
 void TUF_Progress::FitText(const QString& line)
@@ -510,7 +524,7 @@ void TUF_Progress::FitText(const QString& line)
         + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
     if (need <= width())
         return;
-    const QRect wa = platform::workArea();
+    const QRect wa = platform::workAreaOf(frameGeometry());
     const QSize frame = FrameExtra();
     const int w = std::min(need, std::max(0, wa.width() - frame.width()));
     if (w <= width())

@@ -91,6 +91,9 @@ private:
     void SetSizes();
     void ArrangeControls();
     QSize MinimumClientSize() const;
+    // The work area of the monitor the form's owner stands on, the
+    // primary's when it has none.
+    QRect OwnerWorkArea() const;
     void FitToWorkArea();
     QSize FrameExtra() const;
     void SetPanel(int index, const QString& text);

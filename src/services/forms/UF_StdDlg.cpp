@@ -299,7 +299,7 @@ void TUF_StdDlg::Setup(int level, const QString& msgId)
     }
 
     const QFontMetrics fm(m_memo->font());
-    m_textWidthLimit = platform::workArea().width() - FrameExtra().width() - kSpacerWidth
+    m_textWidthLimit = OwnerWorkArea().width() - FrameExtra().width() - kSpacerWidth
         - 2 * fm.horizontalAdvance(QStringLiteral("  ")) - kImagePanelWidth;
 
     m_memoLines = MemoLines(Msgs, m_memo->font(), m_textWidthLimit);
@@ -428,9 +428,15 @@ QSize TUF_StdDlg::FrameExtra() const
     return frameGeometry().size() - size();
 }
 
+QRect TUF_StdDlg::OwnerWorkArea() const
+{
+    const QWidget* owner = WindowOwner::OwnerFor(this);
+    return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
+}
+
 void TUF_StdDlg::FitToWorkArea()
 {
-    const QRect wa = platform::workArea();
+    const QRect wa = OwnerWorkArea();
     const QSize frame = FrameExtra();
 
     m_memoScrolls = false;

@@ -1,0 +1,597 @@
+// Two monitors side by side, as one X screen split by RandR monitors: the
+// primary 1280 x 1024 at the left, 1920 x 1080 right of it (private Xvfb
+// displays under openbox, or metacity where built so). The main form left
+// on the second monitor comes back there at the next start, to the pixel,
+// also closed maximised; a question raised with it there, and the progress
+// form, stand on that monitor; a browse dialog opens there under the control
+// that opened it. Once the second monitor is gone, every form comes back
+// whole on the first.
+//
+// Each start is a process of its own over one preferences folder, as the
+// program starts. Run with --start STEP... this executable is one such start
+// (see oneStart).
+#include "FormsTestKit.h"
+#include "FramePlace.h"
+#include "ServiceForms.h"
+#include "UF_BrowseFld.h"
+#include "UF_Main.h"
+#include "UF_MainMap.h"
+#include "UF_MainTaskFld.h"
+#include "UF_Progress.h"
+#include "UF_StdDlg.h"
+#include "WmDisplay.h"
+#include "zyGrid.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The display's scale (ZOL_TEST_XFT_DPI), so one executable runs at
+// several; every figure here is the screen's pixels.
+qreal scale()
+{
+    const int dpi = WmDisplay::dpiFromEnvironment();
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+QRect scaled(const QRect& r)
+{
+    return QRect(r.topLeft() * scale(), r.size() * scale());
+}
+const QRect kPrimary = scaled(QRect(0, 0, 1280, 1024));
+const QRect kSecond = scaled(QRect(1280, 0, 1920, 1080));
+
+// ---- one start: the forms as the X server and the window manager see them --
+
+xcb_connection_t* x11()
+{
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* c = x11();
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root;
+}
+
+QMargins serverExtents(const QWidget& w)
+{
+    xcb_connection_t* c = x11();
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(w.winId()), atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    QMargins m;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) == 16) {
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(r));
+        m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    free(r);
+    return m;
+}
+
+// The frame as the window manager drew it: the client window's place on the
+// root and the thickness the manager published; none until it did.
+QRect serverFrame(const QWidget& w, QRect* client = nullptr)
+{
+    if (!w.isVisible())
+        return {};
+    xcb_connection_t* c = x11();
+    const auto id = xcb_window_t(w.winId());
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, rootWindow(), 0, 0), nullptr);
+    const QMargins m = serverExtents(w);
+    QRect frame;
+    if (g && t && !m.isNull()) {
+        frame = QRect(t->dst_x, t->dst_y, g->width, g->height).marginsAdded(m);
+        if (client)
+            *client = QRect(t->dst_x, t->dst_y, g->width, g->height);
+    }
+    free(g);
+    free(t);
+    return frame;
+}
+
+void sendToManager(const QWidget& w, const char* type, std::array<quint32, 5> data)
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(w.winId());
+    ev.type = atom(type);
+    for (int i = 0; i < 5; ++i)
+        ev.data.data32[i] = data[size_t(i)];
+    xcb_send_event(x11(), 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(x11());
+}
+
+// The window manager moves and sizes the frame, as for the user's drag.
+void userPlaces(const QWidget& w, const QRect& frame)
+{
+    const QMargins m = serverExtents(w);
+    constexpr quint32 northWest = 1, x = 1 << 8, y = 1 << 9, width = 1 << 10, height = 1 << 11, byUser = 2 << 12;
+    sendToManager(w, "_NET_MOVERESIZE_WINDOW",
+                  {northWest | x | y | width | height | byUser, quint32(frame.x()), quint32(frame.y()),
+                   quint32(frame.width() - m.left() - m.right()), quint32(frame.height() - m.top() - m.bottom())});
+}
+
+void userMaximises(const QWidget& w, bool on)
+{
+    sendToManager(w, "_NET_WM_STATE",
+                  {on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+}
+
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect rectArg(const QString& s)
+{
+    const QStringList v = s.split(QLatin1Char(','));
+    return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
+}
+
+// The toolkit has taken in where the server has the window: its geometry
+// is the server's in its own pixels, counted from its monitor's corner.
+bool caughtUp(const QWidget& w, const QRect& client)
+{
+    const QPoint o = w.screen()->geometry().topLeft();
+    const qreal f = 1.0 / w.devicePixelRatioF();
+    return w.geometry() == QRect((client.topLeft() - o) * f + o, client.size() * f);
+}
+
+// The window stands where the server and the manager have it, and has
+// stood there a moment: what the manager still had to say has arrived.
+bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
+{
+    QRect client;
+    const QRect now = serverFrame(w, &client);
+    if (now != last || !now.isValid() || !caughtUp(w, client)) {
+        last = now;
+        still.start();
+        return false;
+    }
+    return still.elapsed() >= ms;
+}
+
+bool settles(const QWidget& w, int patience)
+{
+    QRect last;
+    QElapsedTimer still;
+    still.start();
+    return QTest::qWaitFor([&] { return stillFor(w, last, still, 500); }, patience);
+}
+
+TzySD& sd() { return SDs->getItems(SDs->ActiveSD()); }
+
+// A grid's cell on the screen.
+QRect cellOnScreen(TzyGrid* g, int col, int row)
+{
+    const QRect r = g->GridToClient(g->CellRect(col, row)).toQRect();
+    return QRect(g->viewport()->mapToGlobal(r.topLeft()), r.size());
+}
+
+// One program start: the globals as start-up makes them (the placement
+// records read from the preferences folder), the main form created and
+// shown, then STEPs one by one, each reported on a line of its own:
+//   settle             the frame stays put
+//   place=x,y,w,h      the user moves and sizes the frame there
+//   maximise|restore   the user maximises or restores it
+//   expect=x,y,w,h     the frame comes to stand there, not maximised
+//   expect-max=x,y,w,h the form is maximised over that rectangle
+//   question           File > Reset asks its question: where the box stands
+//   progress           the progress form shows: where it stands
+//   browse             the task field browse opens from the map's third row
+//                      (Auto Align down): where it stands, and the row
+//   browse-free[=x,y,w,h] the same with Auto Align and Auto Size up; the
+//                      user moves it there before it closes
+//   exit               File > Exit; the stored record is reported
+// A first step stored=x,y,w,h is the main form's record as a start finds it
+// (one window manager takes no move across two monitors from anyone but a
+// hand).
+int oneStart(int argc, char** argv, const QStringList& steps)
+{
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    QApplication app(argc, argv);
+    formskit::FixLook();
+    formskit::Globals globals;
+    WMs->Load();
+    QStringList todo = steps;
+    if (todo.value(0).startsWith(QLatin1String("stored="))) {
+        const QRect r = rectArg(todo.takeFirst().section(QLatin1Char('='), 1));
+        TzyWM& wm = WMs->getItems(wmMain);
+        wm.SetLeft(r.left());
+        wm.SetTop(r.top());
+        wm.SetWidth(r.width());
+        wm.SetHeight(r.height());
+        wm.SetWindowSize(0);
+    }
+    WMs->Validate();
+    WMs->SaveAll();
+    UP->SetPromptOnExit(false);
+    ServiceForms::CreateServiceForms();
+    BrowseCommands::CreateBrowseForms();
+    sd().SCF.SetDataSourceFile(QStringLiteral("/d/plan.xlsx"));
+    TUF_Main form;
+    form.LoadPage0();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form, 30000))
+        return 3;
+    constexpr int kPatience = 30000;
+    auto frame = [&form] { return serverFrame(form); };
+    if (!QTest::qWaitFor([&] { return frame().isValid(); }, kPatience))
+        return 4;
+    auto report = [](const QString& verb, bool ok, const QRect& r, bool maximised) {
+        std::printf("%s %s %s %d\n", qPrintable(verb), ok ? "ok" : "timeout", qPrintable(text(r)), maximised ? 1 : 0);
+        std::fflush(stdout);
+    };
+    for (const QString& step : std::as_const(todo)) {
+        const QString verb = step.section(QLatin1Char('='), 0, 0);
+        const QRect r = rectArg(step.section(QLatin1Char('='), 1));
+        bool ok = true;
+        QRect seen;
+        if (verb == QLatin1String("settle")) {
+            ok = settles(form, kPatience);
+        } else if (verb == QLatin1String("place")) {
+            userPlaces(form, r);
+            ok = QTest::qWaitFor([&] { return frame() == r; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("maximise") || verb == QLatin1String("restore")) {
+            const bool on = verb == QLatin1String("maximise");
+            userMaximises(form, on);
+            ok = QTest::qWaitFor([&] { return form.isMaximized() == on; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("expect")) {
+            ok = QTest::qWaitFor([&] { return frame() == r && !form.isMaximized(); }, kPatience);
+        } else if (verb == QLatin1String("expect-max")) {
+            ok = QTest::qWaitFor([&] { return frame() == r && form.isMaximized(); }, kPatience);
+        } else if (verb == QLatin1String("question")) {
+            UP->SetPromptOnExit(false);
+            QTimer watch;
+            watch.setInterval(20);
+            QRect last;
+            QElapsedTimer still;
+            still.start();
+            ok = false;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!UF_StdDlg->isVisible() || !stillFor(*UF_StdDlg, last, still, 500))
+                    return;
+                watch.stop();
+                seen = last;
+                ok = true;
+                UF_StdDlg->done(UF_StdDlg->ButtonModalResult(2));
+            });
+            watch.start();
+            QTimer::singleShot(kPatience, UF_StdDlg, [] {
+                if (UF_StdDlg->isVisible())
+                    UF_StdDlg->done(UF_StdDlg->ButtonModalResult(2));
+            });
+            form.MI_File_Reset->trigger();
+        } else if (verb == QLatin1String("progress")) {
+            UF_Progress->Show();
+            QRect last;
+            QElapsedTimer still;
+            still.start();
+            ok = QTest::qWaitFor([&] { return stillFor(*UF_Progress, last, still, 500); }, kPatience);
+            seen = last;
+            UF_Progress->Close();
+            ok = QTest::qWaitFor([&] { return !UF_Progress->isVisible(); }, kPatience) && ok;
+        } else if (verb == QLatin1String("browse") || verb == QLatin1String("browse-free")) {
+            const bool align = verb == QLatin1String("browse");
+            UP->SetAutoAlignBrowseFld(align);
+            UP->SetAutoSizeBrowseFld(align);
+            MainTaskFld::PageLinks().BrowseTaskField = [](const QString& current, const QString& caption, int mode,
+                                                          const QString& item, std::optional<QPoint> anchor) {
+                UF_BrowseFld->SetTaskFld(current);
+                UF_BrowseFld->Populate(caption, mode, item, anchor);
+                BrowseCommands::FieldChoice c;
+                c.result = UF_BrowseFld->ShowModal();
+                return c;
+            };
+            form.GoToPage(2);
+            sd().setFL_Count(3);
+            for (int i = 1; i <= 3; ++i) {
+                sd().setFL_TaskFld(i, QString(QChar('A' + i - 1)));
+                sd().setFL_TaskFldDesc(i, QStringLiteral("Header %1").arg(i));
+            }
+            sd().setFL_Loaded(true);
+            TzyGrid* grid = form.Map->SG_DSM;
+            grid->setFocus();
+            grid->MoveToCell(1, 3);
+            QPushButton* button = form.Map->BBtn_DSM_TaskFld_Browse;
+            if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
+                return 7;
+            // In the screen's pixels, as the form converts its own.
+            const FramePlace& place = FramePlace::Of(&form);
+            const int rowBottom = place.ToScreen(cellOnScreen(grid, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
+            const int anchor = place.ToScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
+            ok = false;
+            QTimer::singleShot(0, [&] {
+                QRect last;
+                QElapsedTimer still;
+                still.start();
+                ok = QTest::qWaitFor([&] { return stillFor(*UF_BrowseFld, last, still, 500); }, kPatience);
+                seen = last;
+                if (ok && r.isValid()) {
+                    userPlaces(*UF_BrowseFld, r);
+                    // Sized to the step the toolkit has the manager size it by.
+                    const int step = qCeil(UF_BrowseFld->devicePixelRatioF());
+                    const auto near = [&](const QRect& f) {
+                        return f.topLeft() == r.topLeft() && qAbs(f.width() - r.width()) < step
+                            && qAbs(f.height() - r.height()) < step;
+                    };
+                    ok = QTest::qWaitFor([&] { return near(serverFrame(*UF_BrowseFld)); }, kPatience)
+                        && settles(*UF_BrowseFld, kPatience);
+                    seen = serverFrame(*UF_BrowseFld);
+                }
+                UF_BrowseFld->CancelButton()->click();
+            });
+            button->click();
+            std::printf("row %d %d\n", rowBottom, anchor);
+        } else if (verb == QLatin1String("exit")) {
+            QTest::qWait(200);
+            form.MI_File_Exit->trigger();
+            ok = QTest::qWaitFor([&] { return !form.isVisible(); }, kPatience);
+            const TzyWM& wm = WMs->getItems(wmMain);
+            std::printf("record %d %d %d %d %d\n", wm.Left(), wm.Top(), wm.Width(), wm.Height(), wm.WindowSize());
+            std::fflush(stdout);
+            continue;
+        } else {
+            return 2;
+        }
+        report(verb, ok, seen.isValid() ? seen : frame(), form.isMaximized());
+    }
+    MainTaskFld::ResetPageLinks();
+    BrowseCommands::FreeBrowseForms();
+    ServiceForms::FreeServiceForms();
+    return 0;
+}
+
+// ---- the starts, seen from the test -----------------------------------------
+
+struct StartReport {
+    struct Step {
+        bool ok = false;
+        QRect frame;
+        bool maximised = false;
+    };
+    QHash<QString, Step> steps; // the last of each verb
+    QList<int> record;          // left, top, width, height, window size
+    int rowBottom = -1, anchor = -1;
+    QString raw;
+
+    bool ok(const QString& verb) const { return steps.contains(verb) && steps[verb].ok; }
+    QRect frame(const QString& verb) const { return steps.value(verb).frame; }
+    QRect stored() const { return record.size() == 5 ? QRect(record[0], record[1], record[2], record[3]) : QRect(); }
+};
+
+class Starts {
+public:
+    explicit Starts(const WmDisplay& display)
+        : m_display(display)
+    {
+    }
+    bool ok() const { return m_prefs.isValid(); }
+
+    StartReport run(const QStringList& steps)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display.display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), m_display.fontConfig());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_prefs.path());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start")} + steps);
+        StartReport r;
+        const bool finished = p.waitForFinished(240000);
+        r.raw = QString::fromLocal8Bit(p.readAllStandardOutput());
+        if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            p.kill();
+            p.waitForFinished();
+            r.raw = QStringLiteral("the start ended with %1: %2").arg(p.exitCode()).arg(r.raw);
+            return r;
+        }
+        for (const QString& line : r.raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(QLatin1Char(' '));
+            if (f.value(0) == QLatin1String("record") && f.size() == 6) {
+                for (int i = 1; i < 6; ++i)
+                    r.record << f[i].toInt();
+            } else if (f.value(0) == QLatin1String("row") && f.size() == 3) {
+                r.rowBottom = f[1].toInt();
+                r.anchor = f[2].toInt();
+            } else if (f.size() == 7) {
+                r.steps[f[0]] = StartReport::Step{f[1] == QLatin1String("ok"),
+                                                  QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt()),
+                                                  f[6] == QLatin1String("1")};
+            }
+        }
+        return r;
+    }
+
+private:
+    const WmDisplay& m_display;
+    QTemporaryDir m_prefs;
+};
+
+QString arg(const char* verb, const QRect& r)
+{
+    return QStringLiteral("%1=%2,%3,%4,%5").arg(QLatin1String(verb)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The frame the main form has at a first start, moved to `at`.
+QRect movedTo(const StartReport& first, QPoint at)
+{
+    return QRect(at, first.frame(QStringLiteral("settle")).size());
+}
+
+// `inner` stands on `area` and its middle lies within `slack` of the area's.
+bool centredOn(const QRect& inner, const QRect& area, int slack)
+{
+    const QPoint d = inner.center() - area.center();
+    return area.contains(inner) && qAbs(d.x()) <= slack && qAbs(d.y()) <= slack;
+}
+
+} // namespace
+
+class TestWmMonitors : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WmDisplay> m_display;
+    std::unique_ptr<Starts> m_starts;
+
+    // A display of two monitors and a first start's frame.
+    StartReport begin()
+    {
+        m_display = std::make_unique<WmDisplay>(QList<QRect>{kPrimary, kSecond}, kManager,
+                                                WmDisplay::dpiFromEnvironment());
+        if (!m_display->ok())
+            return {};
+        m_starts = std::make_unique<Starts>(*m_display);
+        return m_starts->run({QStringLiteral("settle"), QStringLiteral("exit")});
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_starts.reset();
+        m_display.reset();
+    }
+
+    // Left on the second monitor, and left straddling both, the main form
+    // comes back at the next start where it was left on the second, and
+    // whole on the monitor that held most of it.
+    void leftOnTheSecondComesBackThere()
+    {
+        const StartReport first = begin();
+        QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
+        // A first start centres it on the primary.
+        QVERIFY2(centredOn(first.frame(QStringLiteral("settle")), kPrimary, 2 * scale()), qPrintable(first.raw));
+
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
+        const StartReport left = m_starts->run({QStringLiteral("settle"), arg("place", onSecond), QStringLiteral("exit")});
+        QVERIFY2(left.ok(QStringLiteral("place")), qPrintable(left.raw));
+        QCOMPARE(left.stored(), onSecond);
+        const StartReport back = m_starts->run({arg("expect", onSecond), QStringLiteral("exit")});
+        QVERIFY2(back.ok(QStringLiteral("expect")), qPrintable(back.raw));
+        QCOMPARE(back.stored(), onSecond);
+
+        const QRect straddling = movedTo(first, QPoint(kSecond.left() - 150 * scale(), 300 * scale()));
+        const QRect whole(QPoint(kSecond.left(), straddling.top()), straddling.size());
+        const StartReport fitted = m_starts->run({arg("stored", straddling), arg("expect", whole), QStringLiteral("exit")});
+        QVERIFY2(fitted.ok(QStringLiteral("expect")), qPrintable(fitted.raw));
+        QCOMPARE(fitted.stored(), whole);
+    }
+
+    // Closed maximised on the second monitor, the form comes back maximised
+    // there, and Restore puts it back where it stood on that monitor.
+    void closedMaximisedOnTheSecondComesBackThere()
+    {
+        const StartReport first = begin();
+        QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
+        const StartReport closed = m_starts->run({QStringLiteral("settle"), arg("place", onSecond),
+                                                  QStringLiteral("maximise"), QStringLiteral("exit")});
+        QVERIFY2(closed.ok(QStringLiteral("maximise")), qPrintable(closed.raw));
+        QCOMPARE(closed.frame(QStringLiteral("maximise")), kSecond);
+        QCOMPARE(closed.stored(), onSecond);
+        QCOMPARE(closed.record.value(4), 1);
+
+        const StartReport again = m_starts->run(
+            {arg("expect-max", kSecond), QStringLiteral("restore"), arg("expect", onSecond), QStringLiteral("exit")});
+        QVERIFY2(again.ok(QStringLiteral("expect-max")), qPrintable(again.raw));
+        QVERIFY2(again.ok(QStringLiteral("expect")), qPrintable(again.raw));
+        QCOMPARE(again.stored(), onSecond);
+        QCOMPARE(again.record.value(4), 0);
+    }
+
+    // With the main form on the second monitor, File > Reset's question and
+    // the progress form stand centred on that monitor, and the task field
+    // browse opens there under the row it was opened from.
+    void dialogsOpenOnTheOwnersMonitor()
+    {
+        const StartReport first = begin();
+        QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
+        const StartReport r = m_starts->run({QStringLiteral("settle"), arg("place", onSecond), QStringLiteral("question"),
+                                             QStringLiteral("progress"), QStringLiteral("browse"),
+                                             QStringLiteral("exit")});
+        QVERIFY2(r.ok(QStringLiteral("question")), qPrintable(r.raw));
+        // Centred to within the frame's thickness, which the box learns as
+        // it first shows.
+        QVERIFY2(centredOn(r.frame(QStringLiteral("question")), kSecond, 40 * scale()), qPrintable(r.raw));
+        QVERIFY2(r.ok(QStringLiteral("progress")), qPrintable(r.raw));
+        QVERIFY2(centredOn(r.frame(QStringLiteral("progress")), kSecond, 40 * scale()), qPrintable(r.raw));
+        QVERIFY2(r.ok(QStringLiteral("browse")), qPrintable(r.raw));
+        const QRect browse = r.frame(QStringLiteral("browse"));
+        QVERIFY2(kSecond.contains(browse), qPrintable(r.raw));
+        QVERIFY2(browse.top() == r.rowBottom + 1, qPrintable(r.raw));
+        // Its top-right corner at the anchor, or its left edge on the
+        // monitor's where it is wider than the room left of the anchor.
+        QVERIFY2(browse.right() + 1 == r.anchor || browse.left() == kSecond.left(), qPrintable(r.raw));
+    }
+
+    // The second monitor unplugged, the main form left there, the one left
+    // straddling and a browse dialog left there come back whole on the first.
+    void secondRemovedBringsEveryFormToTheFirst()
+    {
+        const StartReport first = begin();
+        QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
+        // The browse dialog moved by the user onto the second monitor.
+        const QRect browseOnSecond = scaled(QRect(2500, 600, 600, 420));
+        const StartReport left = m_starts->run({QStringLiteral("settle"), arg("place", onSecond),
+                                                arg("browse-free", browseOnSecond), QStringLiteral("exit")});
+        QVERIFY2(left.ok(QStringLiteral("browse-free")), qPrintable(left.raw));
+        const QRect browseLeft = left.frame(QStringLiteral("browse-free"));
+        QVERIFY2(kSecond.contains(browseLeft), qPrintable(left.raw));
+
+        QVERIFY(m_display->removeMonitor(1));
+        const StartReport back = m_starts->run({QStringLiteral("settle"), QStringLiteral("browse-free"),
+                                                QStringLiteral("question"), QStringLiteral("exit")});
+        QVERIFY2(back.ok(QStringLiteral("settle")), qPrintable(back.raw));
+        const QRect main = back.frame(QStringLiteral("settle"));
+        QVERIFY2(kPrimary.contains(main) && main.right() == kPrimary.right() && main.top() == onSecond.top(), qPrintable(back.raw));
+        QVERIFY2(back.ok(QStringLiteral("browse-free")), qPrintable(back.raw));
+        // Its stored place nearest the primary's right edge, its size kept.
+        const QRect browse = back.frame(QStringLiteral("browse-free"));
+        QVERIFY2(kPrimary.contains(browse) && browse.right() == kPrimary.right() && browse.size() == browseLeft.size(),
+                 qPrintable(back.raw));
+        QVERIFY2(back.ok(QStringLiteral("question")), qPrintable(back.raw));
+        QVERIFY2(centredOn(back.frame(QStringLiteral("question")), kPrimary, 40 * scale()), qPrintable(back.raw));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--start"))
+        return oneStart(1, argv, args.mid(1));
+    QCoreApplication app(argc, argv);
+    TestWmMonitors tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_wm_monitors.moc"
