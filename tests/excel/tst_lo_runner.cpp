@@ -446,7 +446,7 @@ private slots:
 
     // File work in a process of its own: what it gave comes back; work that
     // stands still is taken as stuck after the stall time, work that goes on
-    // never; Cancel ends the wait; the copy holds none of the program's open
+    // never, nor work that runs past it without telling; Cancel ends the wait; the copy holds none of the program's open
     // files (a window system's connection among them).
     void fileWorkApart_data()
     {
@@ -459,6 +459,7 @@ private slots:
         QTest::newRow("raised") << "raised" << false << int(lo::FileWork::Failed) << int(EIO);
         QTest::newRow("stands still") << "still" << false << int(lo::FileWork::Stuck) << 0;
         QTest::newRow("goes on past the stall time") << "going" << false << int(lo::FileWork::Done) << 0;
+        QTest::newRow("runs untold past the stall time") << "runs" << false << int(lo::FileWork::Done) << 0;
         QTest::newRow("cancelled") << "still" << true << int(lo::FileWork::Cancelled) << 0;
         QTest::newRow("none of our open files") << "files" << false << int(lo::FileWork::Done) << 0;
     }
@@ -493,6 +494,14 @@ private slots:
                 if (work == "going")
                     for (int i = 0; i < 3 * kStill / 20; ++i, ++progress)
                         ::usleep(20000);
+                if (work == "runs") {
+                    // Runnable all along, as work given no processor on a
+                    // busy machine is, and telling no progress.
+                    QElapsedTimer busy;
+                    busy.start();
+                    while (busy.elapsed() < kStill + kStill / 2) {
+                    }
+                }
                 if (work == "files")
                     return ::fcntl(ours[0], F_GETFD) < 0 && ::fcntl(ours[1], F_GETFD) < 0 ? 0 : EEXIST;
                 return 0;

@@ -1,5 +1,6 @@
 #include "LoApart.h"
 
+#include "LoStall.h"
 #include "LoWait.h"
 #include "Progress.h"
 
@@ -77,9 +78,13 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
         ::_exit(0);
     }
 
-    QElapsedTimer still;
-    still.start();
-    quint64 seen = 0;
+    // The copy is judged as a server is: its progress is its work, and while
+    // it waits for the disk or for a processor (a saturated machine) it is
+    // not stuck, up to the waiting bound.
+    QElapsedTimer clock;
+    clock.start();
+    StallTrack track;
+    const StallBounds bounds{stallMs, 3 * stallMs};
     bool ended = false; // the copy has ended (and been reaped)
     const auto endedNow = [&] {
         int status = 0;
@@ -89,11 +94,15 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
     const auto over = [&] {
         if (endedNow())
             return true;
-        if (const quint64 now = report->progress.load(); now != seen) {
-            seen = now;
-            still.restart();
-        }
-        return still.elapsed() >= stallMs;
+        GroupLook look;
+        look.atMs = clock.elapsed();
+        const ProcessSample p = sampleProcess(pid);
+        look.group.processes = p.exists ? 1 : 0;
+        look.group.allStopped = p.state == 'T' || p.state == 't';
+        look.group.waitingOnMachine = p.state == 'R' || p.state == 'D';
+        look.group.ioBytes = report->progress.load();
+        track = observe(track, look);
+        return judge(track, look.atMs, bounds) != StallVerdict::Going;
     };
     // Quick work is waited for as it is, without the windows' events.
     QElapsedTimer quick;
