@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,11 +51,19 @@ bool groupGone(int pgid)
 }
 
 // Watches every process's command line, from its own thread, for the
-// profile it names: the profiles each seen on two live processes at once,
-// and the most profiles seen in use at one look.
+// profile it names: the profiles each seen on two live servers at once, and
+// the most profiles seen in use at one look. A process whose parent names the
+// same profile is that server's own copy, between its fork and its exec of a
+// helper (the office starts some; a busy machine makes the moment long): it
+// is no second server, and is only noted.
 class ProfileSampler {
 public:
-    ProfileSampler() : m_thread([this] { run(); }) {}
+    // Only profiles below `under` are watched: other programs' servers are
+    // not ours to judge.
+    explicit ProfileSampler(const QString& under)
+        : m_under("-env:UserInstallation=" + QUrl::fromLocalFile(under).toEncoded()), m_thread([this] { run(); })
+    {
+    }
     ~ProfileSampler() { stop(); }
     void stop()
     {
@@ -65,35 +76,70 @@ public:
         std::lock_guard lock(m_mutex);
         return QStringList(m_shared.begin(), m_shared.end());
     }
+    QStringList serversOwnCopies()
+    {
+        std::lock_guard lock(m_mutex);
+        return QStringList(m_copies.begin(), m_copies.end());
+    }
     int mostInUse() const { return m_most; }
 
 private:
+    static int parentOf(const QString& pid)
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 1 ? fields[1].toInt() : -1;
+    }
+
     void run()
     {
         const QDir proc(QStringLiteral("/proc"));
         while (!m_stop) {
-            std::map<QByteArray, int> users;
+            std::map<QByteArray, std::vector<std::pair<int, int>>> users; // profile: (pid, parent)
             for (const QString& e : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                 QFile f(proc.filePath(e + QStringLiteral("/cmdline")));
                 if (!e.front().isDigit() || !f.open(QIODevice::ReadOnly))
                     continue;
                 for (const QByteArray& arg : f.readAll().split('\0'))
-                    if (arg.startsWith("-env:UserInstallation="))
-                        ++users[arg];
+                    if (arg.startsWith(m_under))
+                        users[arg].push_back({e.toInt(), parentOf(e)});
             }
             m_most = std::max(m_most.load(), int(users.size()));
             std::lock_guard lock(m_mutex);
-            for (const auto& [profile, count] : users)
-                if (count > 1)
-                    m_shared.insert(QString::fromUtf8(profile));
+            for (const auto& [profile, procs] : users) {
+                int servers = 0;
+                QStringList seen;
+                for (const auto& [pid, parent] : procs) {
+                    // Once a copy, always one: its parent may end before it
+                    // execs (the office forks twice for some helpers).
+                    const bool copy = m_copyPids.count(pid)
+                                      || std::any_of(procs.begin(), procs.end(),
+                                                     [&](const auto& other) { return other.first == parent; });
+                    if (copy)
+                        m_copyPids.insert(pid);
+                    servers += copy ? 0 : 1;
+                    seen << QStringLiteral("%1 (parent %2)").arg(pid).arg(parent);
+                }
+                const QString line = QString::fromUtf8(profile) + QStringLiteral(": ") + seen.join(QStringLiteral(", "));
+                if (servers > 1)
+                    m_shared.insert(line);
+                else if (procs.size() > 1)
+                    m_copies.insert(line);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 
+    const QByteArray m_under;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_most{0};
     std::mutex m_mutex;
     std::set<QString> m_shared;
+    std::set<QString> m_copies;
+    std::set<int> m_copyPids;
     std::thread m_thread;
 };
 
@@ -346,7 +392,7 @@ void TstLoSpare::profileOfAServerStillStandingIsNotTaken()
 void TstLoSpare::noProfileServesTwoServers()
 {
     const QString profile = m_tmp.filePath("fresh/profile");
-    ProfileSampler sampler;
+    ProfileSampler sampler(m_tmp.path());
     {
         lo::BackendOptions o = withSpare();
         o.profileDir = profile;
@@ -375,7 +421,9 @@ void TstLoSpare::noProfileServesTwoServers()
     for (const QByteArray& pid : out.trimmed().split(' '))
         QTRY_VERIFY_WITH_TIMEOUT(gone(pid.toInt()), 20000);
     sampler.stop();
-    QCOMPARE(sampler.sharedProfiles(), QStringList());
+    for (const QString& copy : sampler.serversOwnCopies())
+        qInfo("a server's own copy seen: %s", qPrintable(copy));
+    QVERIFY2(sampler.sharedProfiles().isEmpty(), qPrintable(sampler.sharedProfiles().join('\n')));
     QVERIFY(sampler.mostInUse() >= 2); // the server and the spare were seen together
 }
 
