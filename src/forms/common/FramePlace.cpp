@@ -382,6 +382,24 @@ QPoint screenOrigin(const QWidget* form)
     const QScreen* s = form->screen();
     return s ? s->geometry().topLeft() : QPoint();
 }
+
+// The corner of the monitor a rectangle stands on, given in the toolkit's
+// units or in the screen's: a form on its way to another monitor is
+// converted with that monitor's corner, not with the one the toolkit still
+// has it on (it learns of the move only from the server, later on a busy
+// machine).
+QPoint screenOriginFor(const QRect& r, bool screenPixels, const QWidget* form)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || r.isEmpty())
+        return screenOrigin(form);
+    QList<QRect> areas;
+    for (const QScreen* s : screens) {
+        const QRect g = s->geometry();
+        areas << (screenPixels ? QRect(g.topLeft(), g.size() * s->devicePixelRatio()) : g);
+    }
+    return screens[platform::monitorOf(r, areas)]->geometry().topLeft();
+}
 } // namespace
 
 QPoint FramePlace::ToScreen(const QPoint& logical) const
@@ -397,12 +415,13 @@ QSize FramePlace::ToScreen(const QSize& logical) const
 
 QRect FramePlace::ToScreen(const QRect& logical) const
 {
-    return QRect(ToScreen(logical.topLeft()), ToScreen(logical.size()));
+    const QPoint o = screenOriginFor(logical, false, m_form);
+    return QRect((logical.topLeft() - o) * Ratio() + o, ToScreen(logical.size()));
 }
 
 QRect FramePlace::FromScreen(const QRect& screen) const
 {
-    const QPoint o = screenOrigin(m_form);
+    const QPoint o = screenOriginFor(screen, true, m_form);
     const qreal f = qreal(1) / Ratio();
     return QRect((screen.topLeft() - o) * f + o, screen.size() * f);
 }
