@@ -523,10 +523,12 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
             return false;
         }
         // The bridge lets go when the server's pipe closes, a moment before
-        // the process has quite ended: the caller may count on its end. A
-        // process with a thread held in the kernel (a file system that stopped
-        // answering) does neither, perhaps never: it is let go.
-        if (done && processEnded(server))
+        // the process has quite ended: the caller may count on its end, and
+        // on that of every process of its group (a launcher's child among
+        // them, which dies apart from it; on a busy machine a while after).
+        // A process with a thread held in the kernel (a file system that
+        // stopped answering) does neither, perhaps never: it is let go.
+        if (done && processEnded(server) && sampleGroup(server).processes == 0)
             return true;
         if (sinceVerdict.elapsed() >= kLetGoMs) {
             stuck = true;
