@@ -235,7 +235,7 @@ void FramePlace::CountOnFrame()
 #endif
 }
 
-QSize FramePlace::Extra() const
+QSize FramePlace::FrameExtraScreen() const
 {
     const QMargins m = Margins();
     return QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -280,12 +280,12 @@ QRect FramePlace::FromScreen(const QRect& screen) const
 
 QSize FramePlace::Outer(const QSize& client) const
 {
-    return ToScreen(client) + Extra();
+    return ToScreen(client) + FrameExtraScreen();
 }
 
 QSize FramePlace::Inner(const QSize& frame) const
 {
-    const QSize s = frame - Extra();
+    const QSize s = frame - FrameExtraScreen();
     const qreal r = Ratio();
     // Down, so the toolkit's own rounding up never makes the frame larger.
     return QSize(int(std::floor(s.width() / r + 1e-9)), int(std::floor(s.height() / r + 1e-9)));
