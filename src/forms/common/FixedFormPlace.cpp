@@ -2,6 +2,7 @@
 
 #include "FixedFormFit.h"
 #include "FrameExtra.h"
+#include "PlaceRules.h"
 #include "WindowOwner.h"
 #include "WorkArea.h"
 
@@ -31,10 +32,7 @@ void centreOn(QWidget* w, const QSize& minClient, const QRect& wa)
         placeFrame(w, wa.topLeft(), w->size());
     fitTo(w, minClient, wa);
     const QSize outer = w->frameGeometry().size();
-    placeFrame(w,
-               QPoint(std::max(wa.left(), wa.left() + (wa.width() - outer.width()) / 2),
-                      std::max(wa.top(), wa.top() + (wa.height() - outer.height()) / 2)),
-               w->size());
+    placeFrame(w, PlaceRules::CentredInside(outer, wa), w->size());
 }
 } // namespace
 

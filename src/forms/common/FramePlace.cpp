@@ -1,5 +1,6 @@
 #include "FramePlace.h"
 
+#include "PlaceRules.h"
 #include "WorkArea.h"
 #include "X11Frame.h"
 
@@ -18,7 +19,6 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -257,38 +257,32 @@ QPoint screenOrigin(const QWidget* form)
 
 QPoint FramePlace::ToScreen(const QPoint& logical) const
 {
-    const QPoint o = screenOrigin(m_form);
-    return (logical - o) * Ratio() + o;
+    return PlaceRules::ToScreen(logical, screenOrigin(m_form), Ratio());
 }
 
 QSize FramePlace::ToScreen(const QSize& logical) const
 {
-    return logical * Ratio();
+    return PlaceRules::ToScreen(logical, Ratio());
 }
 
 QRect FramePlace::ToScreen(const QRect& logical) const
 {
-    return QRect(ToScreen(logical.topLeft()), ToScreen(logical.size()));
+    return PlaceRules::ToScreen(logical, screenOrigin(m_form), Ratio());
 }
 
 QRect FramePlace::FromScreen(const QRect& screen) const
 {
-    const QPoint o = screenOrigin(m_form);
-    const qreal f = qreal(1) / Ratio();
-    return QRect((screen.topLeft() - o) * f + o, screen.size() * f);
+    return PlaceRules::FromScreen(screen, screenOrigin(m_form), Ratio());
 }
 
 QSize FramePlace::Outer(const QSize& client) const
 {
-    return ToScreen(client) + FrameExtraScreen();
+    return PlaceRules::OuterScreen(client, FrameExtraScreen(), Ratio());
 }
 
 QSize FramePlace::Inner(const QSize& frame) const
 {
-    const QSize s = frame - FrameExtraScreen();
-    const qreal r = Ratio();
-    // Down, so the toolkit's own rounding up never makes the frame larger.
-    return QSize(int(std::floor(s.width() / r + 1e-9)), int(std::floor(s.height() / r + 1e-9)));
+    return PlaceRules::InnerLogical(frame, FrameExtraScreen(), Ratio());
 }
 
 QRect FramePlace::WorkArea() const
@@ -305,10 +299,7 @@ QRect FramePlace::ScreenWorkArea(const QWidget* w)
 {
     // The window's frame in screen pixels, converted as the toolkit
     // converts a window on its screen.
-    const QRect f = w->frameGeometry();
-    const qreal r = w->devicePixelRatioF();
-    const QPoint o = screenOrigin(w);
-    return WorkAreaOf(r == 1.0 ? f : QRect((f.topLeft() - o) * r + o, f.size() * r));
+    return WorkAreaOf(PlaceRules::ToScreen(w->frameGeometry(), screenOrigin(w), w->devicePixelRatioF()));
 }
 
 QList<QRect> FramePlace::ScreenWorkAreas()
