@@ -69,24 +69,9 @@ void TzyWM::SetDefaultHeight(int v) { m_DefaultHeight = v; }
 void TzyWM::SetDefaultWidth(int v) { m_DefaultWidth = v; }
 void TzyWM::SetWindowSize(int v) { m_WindowSize = v; }
 
-QPoint TzyWM::CentredOnWorkArea(const QSize& size)
-{
-    return CentredOnWorkArea(size, platform::workArea());
-}
-
 QPoint TzyWM::CentredOnWorkArea(const QSize& size, const QRect& wa)
 {
     return {wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2};
-}
-
-FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize)
-{
-    return ApplyToForm(currentSize, minSize, applySize, platform::workAreas());
-}
-
-FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize, const QRect& wa)
-{
-    return ApplyToForm(currentSize, minSize, applySize, QList<QRect>{wa});
 }
 
 FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
@@ -122,17 +107,6 @@ FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize,
     return p;
 }
 
-void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize)
-{
-    ReadFromForm(normalBounds, state, minSize, captureSize, platform::workAreas());
-}
-
-void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
-                         const QRect& wa)
-{
-    ReadFromForm(normalBounds, state, minSize, captureSize, QList<QRect>{wa});
-}
-
 void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
                          const QList<QRect>& areas)
 {
@@ -150,18 +124,12 @@ void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize
     SetWindowSize(maximised ? 1 : 0);
 }
 
-FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize)
-{
-    return ResetForm(currentSize, resetSize, platform::workArea());
-}
-
 FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const QList<QRect>& areas)
 {
-    return areas.isEmpty() ? FormPlacement{} : ResetForm(currentSize, resetSize, areas.first());
-}
-
-FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const QRect& wa)
-{
+    if (areas.isEmpty())
+        return {};
+    // Centred on the primary, whichever monitor the form was on.
+    const QRect wa = areas.first();
     QSize size = currentSize;
     if (resetSize) {
         SetWindowSize(0);

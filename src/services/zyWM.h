@@ -68,29 +68,20 @@ public:
     // to the work area of the monitor they stand on (the one holding most
     // of them, else the nearest); no stored position, the primary's. The
     // work areas are given in the unit of the record (the screen's pixels),
-    // the primary's first, or are the platform's.
-    FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize);
-    FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize, const QRect& workArea);
+    // the primary's first.
     FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
                               const QList<QRect>& workAreas);
     // Captures a form's placement: `normalBounds` are its normal (restored)
     // bounds, also while maximised or minimised; the size is cut to the
     // work area of the monitor they stand on.
-    void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize);
-    void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
-                      const QRect& workArea);
     void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
                       const QList<QRect>& workAreas);
     // Centres the form on the primary's work area, with its default size
     // when `resetSize` (the form is then made normal), and marks the record
     // for re-centring the next time the form is shown.
-    FormPlacement ResetForm(const QSize& currentSize, bool resetSize);
-    FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QRect& workArea);
     FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QList<QRect>& workAreas);
 
-    // The top-left corner that centres a form of this size on the primary's
-    // work area, or on the one given.
-    static QPoint CentredOnWorkArea(const QSize& size);
+    // The top-left corner that centres a form of this size on the work area.
     static QPoint CentredOnWorkArea(const QSize& size, const QRect& workArea);
 
 private:

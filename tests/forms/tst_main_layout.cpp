@@ -403,7 +403,7 @@ private slots:
         // The frame, title bar included, fills the work area; its minimum
         // stays a pixel below it, so a window manager still offers to
         // maximise the form.
-        const QSize frame = FramePlace::Of(&form).Extra();
+        const QSize frame = FramePlace::Of(&form).FrameExtraScreen();
         QCOMPARE(form.minimumSize() + frame, QSize(min.width() - 41, min.height() - 31));
         QCOMPARE(FramePlace::Of(&form).Wanted().size(), QSize(min.width() - 40, min.height() - 30));
         QCOMPARE(form.WorkAreaWidth, min.width() - 40);

@@ -699,7 +699,7 @@ private slots:
             QCOMPARE(QSize(wm.Width(), wm.Height()), d);
             QCOMPARE(wm.WindowSize(), 0);
             QCOMPARE(wm.FormPositionReset(), i != wmMain);
-            QCOMPARE(QPoint(wm.Left(), wm.Top()), TzyWM::CentredOnWorkArea(d));
+            QCOMPARE(QPoint(wm.Left(), wm.Top()), TzyWM::CentredOnWorkArea(d, wa));
             QVERIFY(wa.contains(QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height())));
             // Saved at once.
             QCOMPARE(REG_Utils::ReadInteger(RootKey::CurrentUser, WMs->ItemKey(i), QStringLiteral("Width"), -1),

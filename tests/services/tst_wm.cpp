@@ -180,7 +180,7 @@ private slots:
         wm.SetTop(stored[1]);
         wm.SetWidth(stored[2]);
         wm.SetHeight(stored[3]);
-        const FormPlacement p = wm.ApplyToForm(QSize(10, 10), minimum, true);
+        const FormPlacement p = wm.ApplyToForm(QSize(10, 10), minimum, true, {kArea});
         QCOMPARE(p.bounds, expected);
         QVERIFY(!p.maximised);
     }
@@ -190,7 +190,7 @@ private slots:
         TzyWM wm;
         wm.SetLeft(600);
         wm.SetTop(400);
-        const FormPlacement p = wm.ApplyToForm(QSize(1000, 900), QSize(), false);
+        const FormPlacement p = wm.ApplyToForm(QSize(1000, 900), QSize(), false, {kArea});
         QCOMPARE(p.bounds, QRect(100, 50, 1000, 900));
     }
 
@@ -202,7 +202,7 @@ private slots:
         wm.SetLeft(110);
         wm.SetTop(60);
         wm.SetFormPositionReset(true);
-        QCOMPARE(wm.ApplyToForm(QSize(), QSize(), true).bounds, QRect(300, 250, 400, 200));
+        QCOMPARE(wm.ApplyToForm(QSize(), QSize(), true, {kArea}).bounds, QRect(300, 250, 400, 200));
         QVERIFY(!wm.FormPositionReset());
         QCOMPARE(wm.Left(), -1);
     }
@@ -212,9 +212,9 @@ private slots:
     void maximisedFormRoundTrip()
     {
         TzyWM wm;
-        wm.ReadFromForm(QRect(150, 80, 500, 400), FormState::Maximised, QSize(100, 100), true);
+        wm.ReadFromForm(QRect(150, 80, 500, 400), FormState::Maximised, QSize(100, 100), true, {kArea});
         QCOMPARE(wm.WindowSize(), 1);
-        const FormPlacement p = wm.ApplyToForm(QSize(), QSize(100, 100), true);
+        const FormPlacement p = wm.ApplyToForm(QSize(), QSize(100, 100), true, {kArea});
         QVERIFY(p.maximised);
         QCOMPARE(p.bounds, QRect(150, 80, 500, 400));
     }
@@ -328,7 +328,7 @@ private slots:
         QFETCH(QRect, stored);
         TzyWM wm;
         wm.SetWasMaximised(wasMaximised);
-        wm.ReadFromForm(bounds, FormState(state), QSize(200, 150), true);
+        wm.ReadFromForm(bounds, FormState(state), QSize(200, 150), true, {kArea});
         QCOMPARE(wm.WindowSize(), windowSize);
         QCOMPARE(QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()), stored);
     }
@@ -336,7 +336,7 @@ private slots:
     void readWithoutSizeTakesOnlyThePosition()
     {
         TzyWM wm;
-        wm.ReadFromForm(QRect(130, 90, 500, 400), FormState::Maximised, QSize(), false);
+        wm.ReadFromForm(QRect(130, 90, 500, 400), FormState::Maximised, QSize(), false, {kArea});
         QCOMPARE(wm.Left(), 130);
         QCOMPARE(wm.Top(), 90);
         QCOMPARE(wm.Width(), -1);
@@ -350,14 +350,14 @@ private slots:
         wm.SetDefaultHeight(360);
         wm.SetWindowSize(1);
         wm.SetWidth(700);
-        const FormPlacement p = wm.ResetForm(QSize(700, 500), true);
+        const FormPlacement p = wm.ResetForm(QSize(700, 500), true, {kArea});
         QCOMPARE(p.bounds, QRect(260, 170, 480, 360));
         QVERIFY(!p.maximised);
         QCOMPARE(wm.WindowSize(), 0);
         QCOMPARE(wm.Width(), 480);
         QCOMPARE(wm.Left(), 260);
         QVERIFY(wm.FormPositionReset());
-        QCOMPARE(wm.ResetForm(QSize(200, 100), false).bounds, QRect(400, 300, 200, 100));
+        QCOMPARE(wm.ResetForm(QSize(200, 100), false, {kArea}).bounds, QRect(400, 300, 200, 100));
     }
 
     void badIndexesAreReported()

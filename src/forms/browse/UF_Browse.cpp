@@ -5,6 +5,7 @@
 #include "FormText.h"
 #include "FramePlace.h"
 #include "Glyphs.h"
+#include "PlaceRules.h"
 #include "StdDlg.h"
 #include "UF_Progress.h"
 #include "WindowOwner.h"
@@ -485,8 +486,7 @@ void TUF_Browse::showEvent(QShowEvent* e)
         // The places were reset: on the primary monitor, as at a first start.
         const QRect wa = FramePlace::ScreenWorkAreas().constFirst();
         const QRect f = FormRect();
-        SetFormRect(QRect(QPoint(wa.x() + (wa.width() - f.width()) / 2, wa.y() + (wa.height() - f.height()) / 2),
-                          f.size()));
+        SetFormRect(QRect(PlaceRules::Centred(f.size(), wa), f.size()));
         wm.SetFormPositionReset(false);
         WMs->SaveItem(m_wmIndex);
     }

@@ -3,6 +3,7 @@
 #include "AutoFit.h"
 #include "FramePlace.h"
 #include "Glyphs.h"
+#include "PlaceRules.h"
 #include "WorkArea.h"
 #include "zyUP.h"
 #include "zyWM.h"
@@ -103,9 +104,7 @@ void TAutoSizeForm::CentreOnWorkArea(const QRect& wa)
 {
     const QSize outer = Outer(size());
     ByCode([&] {
-        PlaceFrame(QRect(QPoint(wa.left() + (wa.width() - outer.width()) / 2,
-                                wa.top() + (wa.height() - outer.height()) / 2),
-                         outer));
+        PlaceFrame(QRect(PlaceRules::Centred(outer, wa), outer));
     });
 }
 

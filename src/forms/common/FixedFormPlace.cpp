@@ -1,6 +1,8 @@
 #include "FixedFormPlace.h"
 
 #include "FixedFormFit.h"
+#include "FrameExtra.h"
+#include "PlaceRules.h"
 #include "WindowOwner.h"
 #include "WorkArea.h"
 
@@ -16,17 +18,9 @@ void placeFrame(QWidget* w, const QPoint& frameTopLeft, const QSize& client)
     w->setGeometry(QRect(frameTopLeft + inset, client));
 }
 
-// The work area of the monitor the form's owner stands on; the primary's
-// when it has none.
-QRect ownerArea(const QWidget* w)
-{
-    const QWidget* owner = WindowOwner::OwnerFor(w);
-    return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
-}
-
 void fitTo(QWidget* w, const QSize& minClient, const QRect& wa)
 {
-    const QSize frame = FrameExtra(w);
+    const QSize frame = FrameExtraLogical(w);
     const FixedFormFit fit = FitFixedForm(minClient + frame, w->frameGeometry(), wa);
     placeFrame(w, fit.topLeft, (fit.size - frame).expandedTo(QSize(0, 0)));
 }
@@ -38,30 +32,22 @@ void centreOn(QWidget* w, const QSize& minClient, const QRect& wa)
         placeFrame(w, wa.topLeft(), w->size());
     fitTo(w, minClient, wa);
     const QSize outer = w->frameGeometry().size();
-    placeFrame(w,
-               QPoint(std::max(wa.left(), wa.left() + (wa.width() - outer.width()) / 2),
-                      std::max(wa.top(), wa.top() + (wa.height() - outer.height()) / 2)),
-               w->size());
+    placeFrame(w, PlaceRules::CentredInside(outer, wa), w->size());
 }
 } // namespace
-
-QSize FrameExtra(const QWidget* w)
-{
-    return w->frameGeometry().size() - w->size();
-}
 
 void Fit(QWidget* w, const QSize& minClient)
 {
     const QRect at = platform::workAreaOf(w->frameGeometry());
     // Opened for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(w) && at != ownerArea(w))
-        return centreOn(w, minClient, ownerArea(w));
+    if (WindowOwner::OwnerFor(w) && at != WindowOwner::OwnerWorkArea(w))
+        return centreOn(w, minClient, WindowOwner::OwnerWorkArea(w));
     fitTo(w, minClient, at);
 }
 
 void Centre(QWidget* w, const QSize& minClient)
 {
-    centreOn(w, minClient, ownerArea(w));
+    centreOn(w, minClient, WindowOwner::OwnerWorkArea(w));
 }
 
 } // namespace FixedFormPlace

@@ -9,7 +9,6 @@ class QWidget;
 
 namespace FixedFormPlace {
 
-QSize FrameExtra(const QWidget* w);
 // Its minimum client size cut to the work area of the monitor it stands
 // on, centred where it was; standing on another monitor than its owner,
 // centred on the owner's.

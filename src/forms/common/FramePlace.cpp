@@ -1,6 +1,8 @@
 #include "FramePlace.h"
 
+#include "PlaceRules.h"
 #include "WorkArea.h"
+#include "X11Frame.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -17,7 +19,6 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -42,87 +43,6 @@ bool managerFrames()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-#ifdef ZOL_FRAME_XCB
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-}
-
-// The atom of the property in which the window manager publishes a frame's
-// thickness.
-xcb_atom_t frameExtentsAtom()
-{
-    static const xcb_atom_t a = [] {
-        xcb_connection_t* c = x11Connection();
-        return c ? internAtom(c, "_NET_FRAME_EXTENTS") : xcb_atom_t(XCB_ATOM_NONE);
-    }();
-    return a;
-}
-
-xcb_atom_t wmStateAtom()
-{
-    static const xcb_atom_t a = [] {
-        xcb_connection_t* c = x11Connection();
-        return c ? internAtom(c, "_NET_WM_STATE") : xcb_atom_t(XCB_ATOM_NONE);
-    }();
-    return a;
-}
-
-// The atoms of the maximised marks: vertical, horizontal.
-std::pair<xcb_atom_t, xcb_atom_t> maximisedAtoms(xcb_connection_t* c)
-{
-    static const std::pair<xcb_atom_t, xcb_atom_t> atoms{internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                                                         internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ")};
-    return atoms;
-}
-
-// The window's maximised marks on the server now: vertical, horizontal.
-std::pair<bool, bool> maximisedMarks(xcb_connection_t* c, xcb_window_t w)
-{
-    const auto [vert, horz] = maximisedAtoms(c);
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmStateAtom(), XCB_ATOM_ATOM, 0, 64), nullptr);
-    std::pair<bool, bool> marks{false, false};
-    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-        const int n = xcb_get_property_value_length(r) / 4;
-        marks = {std::find(atoms, atoms + n, vert) != atoms + n, std::find(atoms, atoms + n, horz) != atoms + n};
-    }
-    free(r);
-    return marks;
-}
-#endif
-
-// A pointer button is held: the user drags the frame. The window manager
-// holds the pointer then, so only the server can tell.
-bool pointerButtonHeld()
-{
-#ifdef ZOL_FRAME_XCB
-    xcb_connection_t* c = x11Connection();
-    if (!c)
-        return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen)
-        return false;
-    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-    if (!r)
-        return false;
-    const bool held = r->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
-    free(r);
-    return held;
-#else
-    return false;
-#endif
-}
 } // namespace
 
 // The window manager frames a window and reports its frame through window
@@ -193,9 +113,9 @@ public:
         case XCB_PROPERTY_NOTIFY: {
             const auto* pn = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
             window = pn->window;
-            if (pn->atom == frameExtentsAtom())
+            if (pn->atom == X11Frame::FrameExtentsAtom())
                 refreshToolkitFrame(window);
-            if (pn->atom == wmStateAtom())
+            if (pn->atom == X11Frame::WmStateAtom())
                 for (FramePlace* p : std::as_const(places))
                     if (p->m_form->internalWinId() == window)
                         p->ManagerReported(true, ev->sequence);
@@ -262,59 +182,6 @@ FramePlace& FramePlace::Of(QWidget* form)
     return *new FramePlace(form);
 }
 
-#ifdef ZOL_FRAME_XCB
-namespace {
-// The frame's thickness as the window manager published it on the window,
-// read from the server itself: the toolkit's copy can stay at what it read
-// before the window was framed.
-std::optional<QMargins> publishedFrame(QWidget* form)
-{
-    xcb_connection_t* c = x11Connection();
-    if (!c || !form->testAttribute(Qt::WA_WState_Created))
-        return std::nullopt;
-    const xcb_atom_t extents = frameExtentsAtom();
-    if (extents == XCB_ATOM_NONE)
-        return std::nullopt;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(form->internalWinId()), extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-    std::optional<QMargins> m;
-    if (r && r->type == XCB_ATOM_CARDINAL && r->format == 32 && xcb_get_property_value_length(r) == 16) {
-        const auto* v = static_cast<const quint32*>(xcb_get_property_value(r));
-        // left, right, top, bottom
-        m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-    }
-    free(r);
-    return m;
-}
-// The window manager says it publishes the frame's thickness on the windows
-// it frames. Asked again until it does: a manager started after the program
-// says so only then.
-bool managerPublishesFrames()
-{
-    static bool says = false;
-    if (says)
-        return true;
-    xcb_connection_t* c = x11Connection();
-    if (!c)
-        return false;
-    static const xcb_atom_t supported = internAtom(c, "_NET_SUPPORTED");
-    const xcb_atom_t extents = frameExtentsAtom();
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || supported == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
-        return false;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
-    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-        const int n = xcb_get_property_value_length(r) / 4;
-        says = std::find(atoms, atoms + n, extents) != atoms + n;
-    }
-    free(r);
-    return says;
-}
-} // namespace
-#endif
-
 QMargins FramePlace::Seen() const
 {
     if (!m_form->isVisible())
@@ -322,14 +189,18 @@ QMargins FramePlace::Seen() const
 #ifdef ZOL_FRAME_XCB
     if (managerFrames()) {
         if (!m_publishedRead) {
-            m_published = publishedFrame(m_form);
+            // Read from the server itself: the toolkit's copy can stay at
+            // what it read before the window was framed.
+            m_published = m_form->testAttribute(Qt::WA_WState_Created)
+                ? X11Frame::PublishedFrame(X11Frame::Window(m_form->internalWinId()))
+                : std::nullopt;
             m_publishedRead = m_form->testAttribute(Qt::WA_WState_Created);
         }
         if (m_published)
             return *m_published;
         // Until the manager publishes it the thickness is not known: the
         // toolkit's frame may stand half placed meanwhile.
-        if (managerPublishesFrames())
+        if (X11Frame::ManagerPublishesFrames())
             return {};
     }
 #endif
@@ -355,7 +226,7 @@ QMargins FramePlace::Margins() const
 void FramePlace::CountOnFrame()
 {
 #ifdef ZOL_FRAME_XCB
-    if (!m_decorated && g_lastSeen.isNull() && managerFrames() && managerPublishesFrames()) {
+    if (!m_decorated && g_lastSeen.isNull() && managerFrames() && X11Frame::ManagerPublishesFrames()) {
         // The font's height is logical; the frame counted on is in screen pixels.
         const QMargins m = cautiousFrame();
         const qreal r = Ratio();
@@ -364,7 +235,7 @@ void FramePlace::CountOnFrame()
 #endif
 }
 
-QSize FramePlace::Extra() const
+QSize FramePlace::FrameExtraScreen() const
 {
     const QMargins m = Margins();
     return QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -404,39 +275,32 @@ QPoint screenOriginFor(const QRect& r, bool screenPixels, const QWidget* form)
 
 QPoint FramePlace::ToScreen(const QPoint& logical) const
 {
-    const QPoint o = screenOrigin(m_form);
-    return (logical - o) * Ratio() + o;
+    return PlaceRules::ToScreen(logical, screenOrigin(m_form), Ratio());
 }
 
 QSize FramePlace::ToScreen(const QSize& logical) const
 {
-    return logical * Ratio();
+    return PlaceRules::ToScreen(logical, Ratio());
 }
 
 QRect FramePlace::ToScreen(const QRect& logical) const
 {
-    const QPoint o = screenOriginFor(logical, false, m_form);
-    return QRect((logical.topLeft() - o) * Ratio() + o, ToScreen(logical.size()));
+    return PlaceRules::ToScreen(logical, screenOriginFor(logical, false, m_form), Ratio());
 }
 
 QRect FramePlace::FromScreen(const QRect& screen) const
 {
-    const QPoint o = screenOriginFor(screen, true, m_form);
-    const qreal f = qreal(1) / Ratio();
-    return QRect((screen.topLeft() - o) * f + o, screen.size() * f);
+    return PlaceRules::FromScreen(screen, screenOriginFor(screen, true, m_form), Ratio());
 }
 
 QSize FramePlace::Outer(const QSize& client) const
 {
-    return ToScreen(client) + Extra();
+    return PlaceRules::OuterScreen(client, FrameExtraScreen(), Ratio());
 }
 
 QSize FramePlace::Inner(const QSize& frame) const
 {
-    const QSize s = frame - Extra();
-    const qreal r = Ratio();
-    // Down, so the toolkit's own rounding up never makes the frame larger.
-    return QSize(int(std::floor(s.width() / r + 1e-9)), int(std::floor(s.height() / r + 1e-9)));
+    return PlaceRules::InnerLogical(frame, FrameExtraScreen(), Ratio());
 }
 
 QRect FramePlace::WorkArea() const
@@ -453,10 +317,7 @@ QRect FramePlace::ScreenWorkArea(const QWidget* w)
 {
     // The window's frame in screen pixels, converted as the toolkit
     // converts a window on its screen.
-    const QRect f = w->frameGeometry();
-    const qreal r = w->devicePixelRatioF();
-    const QPoint o = screenOrigin(w);
-    return WorkAreaOf(r == 1.0 ? f : QRect((f.topLeft() - o) * r + o, f.size() * r));
+    return WorkAreaOf(PlaceRules::ToScreen(w->frameGeometry(), screenOrigin(w), w->devicePixelRatioF()));
 }
 
 QList<QRect> FramePlace::ScreenWorkAreas()
@@ -512,7 +373,7 @@ void FramePlace::Maximise()
     bool now = !managerFrames() || Decorated();
 #ifdef ZOL_FRAME_XCB
     // A manager that publishes no frame is never seen to frame the window.
-    now = now || !managerPublishesFrames();
+    now = now || !X11Frame::ManagerPublishesFrames();
 #endif
     m_maximiseWhenFramed = !now;
     if (now)
@@ -594,15 +455,7 @@ void FramePlace::PlaceOnServer()
     if (!managerFrames() || !m_client.isValid() || !m_form->testAttribute(Qt::WA_WState_Created)
         || FromScreen(m_client) != m_form->geometry() || ToScreen(m_form->geometry()) == m_client)
         return;
-    xcb_connection_t* c = x11Connection();
-    if (!c)
-        return;
-    const uint32_t values[] = {uint32_t(m_client.x()), uint32_t(m_client.y()), uint32_t(m_client.width()),
-                               uint32_t(m_client.height())};
-    xcb_configure_window(c, xcb_window_t(m_form->internalWinId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
-    xcb_flush(c);
+    X11Frame::Configure(X11Frame::Window(m_form->internalWinId()), m_client);
 #endif
 }
 
@@ -680,29 +533,10 @@ void FramePlace::DropUnaskedMaximise()
     // such state, and the form is fitted again without it.
     if (!managerFrames() || m_form->isMaximized() || m_form->isMinimized() || m_maximiseWhenFramed)
         return;
-    xcb_connection_t* c = x11Connection();
-    if (!c)
-        return;
-    const xcb_window_t w = xcb_window_t(m_form->internalWinId());
-    const auto [markedVert, markedHorz] = maximisedMarks(c, w);
-    const bool marked = markedVert || markedHorz;
-    const xcb_atom_t state = wmStateAtom();
-    const auto [vert, horz] = maximisedAtoms(c);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!marked || !screen)
-        return;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = w;
-    ev.type = state;
-    ev.data.data32[0] = 0; // remove
-    ev.data.data32[1] = vert;
-    ev.data.data32[2] = horz;
-    ev.data.data32[3] = 1; // a normal program
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
+    const X11Frame::MaximisedMarks marks = X11Frame::Marks(w);
+    if (marks.vertical || marks.horizontal)
+        X11Frame::DropMaximised(w);
 #endif
 }
 
@@ -727,7 +561,9 @@ void FramePlace::refit()
 
 bool FramePlace::ByUser() const
 {
-    return m_settled && (!managerFrames() || m_userPlaces.contains(Client()) || pointerButtonHeld());
+    // A pointer button held is the user's drag of the frame: the manager
+    // holds the pointer then, so only the server can tell.
+    return m_settled && (!managerFrames() || m_userPlaces.contains(Client()) || X11Frame::PointerButtonHeld());
 }
 
 void FramePlace::NoteUserPlace(const QRect& client)
@@ -745,23 +581,11 @@ void FramePlace::ManagerInput(bool held)
         return;
     // Where the window stands now is where the manager's grab left it; the
     // report of it may follow only now.
-    xcb_connection_t* c = x11Connection();
-    const xcb_window_t w = xcb_window_t(m_form->internalWinId());
-    const xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
-    if (!screen)
-        return;
-    const xcb_translate_coordinates_cookie_t at = xcb_translate_coordinates(c, w, screen->root, 0, 0);
-    const xcb_get_geometry_cookie_t size = xcb_get_geometry(c, w);
-    xcb_translate_coordinates_reply_t* a = xcb_translate_coordinates_reply(c, at, nullptr);
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, size, nullptr);
-    if (a && g && a->same_screen) {
-        const QRect client(a->dst_x, a->dst_y, g->width, g->height);
+    if (const auto client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId()))) {
         if (Ratio() != 1.0)
-            m_client = client;
-        NoteUserPlace(client);
+            m_client = *client;
+        NoteUserPlace(*client);
     }
-    free(a);
-    free(g);
 }
 
 void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
@@ -777,15 +601,8 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
     if (ev->response_type & 0x80) {
         client = QRect(ev->x, ev->y, ev->width, ev->height);
     } else {
-        xcb_connection_t* c = x11Connection();
-        const xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
-        if (!screen)
-            return;
-        xcb_translate_coordinates_reply_t* a = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, ev->window, screen->root, 0, 0), nullptr);
-        if (a && a->same_screen)
-            client = QRect(a->dst_x, a->dst_y, ev->width, ev->height);
-        free(a);
+        if (const auto at = X11Frame::RootCorner(ev->window))
+            client = QRect(*at, QSize(ev->width, ev->height));
     }
     if (!client.isValid())
         return;
@@ -799,16 +616,12 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
 void FramePlace::OwnMaximise()
 {
 #ifdef ZOL_FRAME_XCB
-    xcb_connection_t* c = x11Connection();
-    if (!c || !managerFrames())
+    if (!X11Frame::Connection() || !managerFrames())
         return;
     // A request after the toolkit's: a report stamped with it or later was
     // made once the server had passed the toolkit's on to the manager.
-    const xcb_get_input_focus_cookie_t after = xcb_get_input_focus(c);
-    xcb_discard_reply(c, after.sequence);
-    xcb_flush(c);
+    m_ownMaximiseSequence = X11Frame::SequenceAfterPending();
     m_ownMaximise = true;
-    m_ownMaximiseSequence = uint16_t(after.sequence);
     m_stateReported = m_geometryReported = false;
 #endif
 }
@@ -827,8 +640,7 @@ void FramePlace::ManagerReported(bool state, uint16_t sequence)
 void FramePlace::FollowManagersState()
 {
 #ifdef ZOL_FRAME_XCB
-    xcb_connection_t* c = x11Connection();
-    if (!m_ownMaximise || !c || !m_form->isMaximized() || m_form->isMinimized()) {
+    if (!m_ownMaximise || !X11Frame::Connection() || !m_form->isMaximized() || m_form->isMinimized()) {
         m_ownMaximise = false;
         return;
     }
@@ -837,11 +649,11 @@ void FramePlace::FollowManagersState()
     // maximised and restored again before it read the first report, the
     // window is restored on the screen while the form holds it maximised,
     // and would be recorded so.
-    const auto [vert, horz] = maximisedMarks(c, xcb_window_t(m_form->internalWinId()));
-    if (vert != horz)
+    const X11Frame::MaximisedMarks marks = X11Frame::Marks(X11Frame::Window(m_form->internalWinId()));
+    if (marks.vertical != marks.horizontal)
         return;
     m_ownMaximise = false;
-    if (!vert)
+    if (!marks.vertical)
         m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
 #endif
 }

@@ -67,7 +67,8 @@ public:
     // area maximised and holds it there): a form that may fill the work
     // area is mapped for a frame no thinner than the real one.
     void CountOnFrame();
-    QSize Extra() const;
+    // The frame's share of the form's size, in screen pixels.
+    QSize FrameExtraScreen() const;
     // The frame rectangle now, and the one of the normal (not maximised)
     // state: while maximised or minimised, where the program put it last or
     // the window stood last in the normal state.

@@ -1,5 +1,7 @@
 #include "MapGuard.h"
 
+#include "X11Frame.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -25,21 +27,9 @@ constexpr int kLongestWaitMs = 8000;
 int g_retries = 0;
 
 #ifdef ZOL_FRAME_XCB
-xcb_connection_t* x11Connection()
+xcb_atom_t wmStateAtom()
 {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t wmStateAtom(xcb_connection_t* c)
-{
-    static const xcb_atom_t atom = [c] {
-        static const char name[] = "WM_STATE";
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    }();
+    static const xcb_atom_t atom = X11Frame::Atom("WM_STATE");
     return atom;
 }
 #endif
@@ -52,12 +42,12 @@ enum class Seen { Settled, Waiting };
 Seen lookAt(QWidget* w)
 {
 #ifdef ZOL_FRAME_XCB
-    xcb_connection_t* c = x11Connection();
+    xcb_connection_t* c = X11Frame::Connection();
     if (!c || !w->testAttribute(Qt::WA_WState_Created))
         return Seen::Settled;
     const auto window = xcb_window_t(w->internalWinId());
     const xcb_get_window_attributes_cookie_t ac = xcb_get_window_attributes(c, window);
-    const xcb_get_property_cookie_t sc = xcb_get_property(c, 0, window, wmStateAtom(c), XCB_ATOM_ANY, 0, 2);
+    const xcb_get_property_cookie_t sc = xcb_get_property(c, 0, window, wmStateAtom(), XCB_ATOM_ANY, 0, 2);
     xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, ac, nullptr);
     xcb_get_property_reply_t* s = xcb_get_property_reply(c, sc, nullptr);
     const bool unmapped = a && a->map_state == XCB_MAP_STATE_UNMAPPED;

@@ -8,6 +8,7 @@
 #include "FramePlace.h"
 #include "FormMetrics.h"
 #include "HeadingPanel.h"
+#include "PlaceRules.h"
 #include "UF_MainFilter.h"
 #include "UF_MainMap.h"
 #include "WorkArea.h"
@@ -136,16 +137,8 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     // window): a minimum raised for it leaves the restored frame no room,
     // and the manager keeps the form maximised.
     setMinimumSize(raiseMinimum ? minimum : minimum.boundedTo(minimumSize()));
-    // Then wholly on the work area: no larger than it, its far edges in first
-    // so the title bar and left edge stay on the screen.
-    auto onArea = [](int start, int available, int pos, int length) {
-        length = std::min(length, available);
-        pos = std::max(std::min(pos, start + available - length), start);
-        return std::pair(pos, length);
-    };
-    const auto [top, height] = onArea(wa.top(), wa.height(), v.pos, v.length);
-    const auto [left, width] = onArea(wa.left(), wa.width(), h.pos, h.length);
-    const QRect fitted(left, top, width, height);
+    // Then wholly on the work area.
+    const QRect fitted = PlaceRules::KeptInside(QRect(h.pos, v.pos, h.length, v.length), wa);
     if (!isMaximized() && !isMinimized())
         place.Set(fitted);
     ArrangeRight(true);

@@ -2,6 +2,7 @@
 
 #include "FormHooks.h"
 #include "FormText.h"
+#include "FrameExtra.h"
 #include "Glyphs.h"
 #include "StdDlg.h"
 #include "TaskbarProgress.h"
@@ -359,7 +360,7 @@ void TUF_Progress::showEvent(QShowEvent* e)
         return;
     WindowOwner::Own(this);
     // Shown for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(this) && platform::workAreaOf(frameGeometry()) != OwnerWorkArea())
+    if (WindowOwner::OwnerFor(this) && platform::workAreaOf(frameGeometry()) != WindowOwner::OwnerWorkArea(this))
         CentreOnScreen();
     FormHooks::RestoreIfIconic();
     m_cancelLogged = false;
@@ -475,22 +476,10 @@ QSize TUF_Progress::MinimumClientSize() const
     return {w, h};
 }
 
-QSize TUF_Progress::FrameExtra() const
-{
-    // Known once the window has been shown; before that it counts as none.
-    return frameGeometry().size() - size();
-}
-
-QRect TUF_Progress::OwnerWorkArea() const
-{
-    const QWidget* owner = WindowOwner::OwnerFor(this);
-    return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
-}
-
 void TUF_Progress::FitToWorkArea()
 {
     const QRect wa = platform::workAreaOf(frameGeometry());
-    const QSize frame = FrameExtra();
+    const QSize frame = FrameExtraLogical(this);
     const QSize min = MinimumClientSize();
     const int h = std::min(std::max(0, wa.height() - frame.height()), min.height());
     const int w = std::min(std::max(0, wa.width() - frame.width()), min.width());
@@ -504,9 +493,9 @@ void TUF_Progress::FitToWorkArea()
 
 void TUF_Progress::CentreOnScreen()
 {
-    const QRect wa = OwnerWorkArea();
+    const QRect wa = WindowOwner::OwnerWorkArea(this);
     const auto centre = [&] {
-        const QSize full = size() + FrameExtra();
+        const QSize full = size() + FrameExtraLogical(this);
         move(std::max(wa.left(), wa.left() + (wa.width() - full.width()) / 2),
              std::max(wa.top(), wa.top() + (wa.height() - full.height()) / 2));
     };
@@ -525,7 +514,7 @@ void TUF_Progress::FitText(const QString& line)
     if (need <= width())
         return;
     const QRect wa = platform::workAreaOf(frameGeometry());
-    const QSize frame = FrameExtra();
+    const QSize frame = FrameExtraLogical(this);
     const int w = std::min(need, std::max(0, wa.width() - frame.width()));
     if (w <= width())
         return;

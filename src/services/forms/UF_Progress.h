@@ -91,11 +91,7 @@ private:
     void SetSizes();
     void ArrangeControls();
     QSize MinimumClientSize() const;
-    // The work area of the monitor the form's owner stands on, the
-    // primary's when it has none.
-    QRect OwnerWorkArea() const;
     void FitToWorkArea();
-    QSize FrameExtra() const;
     void SetPanel(int index, const QString& text);
     static QString Panel(int value);
 

@@ -2,10 +2,10 @@
 
 #include "FormHooks.h"
 #include "FormText.h"
+#include "FrameExtra.h"
 #include "Glyphs.h"
 #include "Utils.h"
 #include "WindowOwner.h"
-#include "WorkArea.h"
 #include "zyAD.h"
 #include "zyUIL.h"
 
@@ -299,7 +299,7 @@ void TUF_StdDlg::Setup(int level, const QString& msgId)
     }
 
     const QFontMetrics fm(m_memo->font());
-    m_textWidthLimit = OwnerWorkArea().width() - FrameExtra().width() - kSpacerWidth
+    m_textWidthLimit = WindowOwner::OwnerWorkArea(this).width() - FrameExtraLogical(this).width() - kSpacerWidth
         - 2 * fm.horizontalAdvance(QStringLiteral("  ")) - kImagePanelWidth;
 
     m_memoLines = MemoLines(Msgs, m_memo->font(), m_textWidthLimit);
@@ -422,22 +422,10 @@ QSize TUF_StdDlg::MinimumClientSize() const
     return {w, h};
 }
 
-QSize TUF_StdDlg::FrameExtra() const
-{
-    // Known once the window has been shown; before that it counts as none.
-    return frameGeometry().size() - size();
-}
-
-QRect TUF_StdDlg::OwnerWorkArea() const
-{
-    const QWidget* owner = WindowOwner::OwnerFor(this);
-    return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
-}
-
 void TUF_StdDlg::FitToWorkArea()
 {
-    const QRect wa = OwnerWorkArea();
-    const QSize frame = FrameExtra();
+    const QRect wa = WindowOwner::OwnerWorkArea(this);
+    const QSize frame = FrameExtraLogical(this);
 
     m_memoScrolls = false;
     QSize min = MinimumClientSize();

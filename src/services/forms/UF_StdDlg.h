@@ -81,11 +81,7 @@ private:
     void SetSizes();
     void SetPositions();
     QSize MinimumClientSize() const;
-    // The work area of the monitor the dialog's owner stands on, the
-    // primary's when it has none.
-    QRect OwnerWorkArea() const;
     void FitToWorkArea();
-    QSize FrameExtra() const;
     void PressRight();
 
     QWidget* m_imgPanel = nullptr;

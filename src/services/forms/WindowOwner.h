@@ -9,6 +9,7 @@
 // default when no window of the program is active, as while the user works
 // in another program) goes alone: the main form stays on the screen blocked
 // by a box nobody sees, and picking it in a taskbar brings nothing back.
+class QRect;
 class QWidget;
 
 namespace WindowOwner {
@@ -21,6 +22,10 @@ void SetMainForm(QWidget* form);
 // than `form` and those it owns, else the main form while it is shown;
 // nullptr when there is neither. Which program is active plays no part.
 QWidget* OwnerFor(const QWidget* form);
+
+// The work area of the monitor OwnerFor(form) stands on, the primary's when
+// it has none; in the toolkit's logical pixels.
+QRect OwnerWorkArea(const QWidget* form);
 
 // Makes OwnerFor(form) the owner of `form` and keeps `form` in reach while
 // it is shown: minimised alone, it takes the main form along; whenever the

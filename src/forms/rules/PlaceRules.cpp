@@ -1,0 +1,63 @@
+#include "PlaceRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PlaceRules {
+
+QPoint ToScreen(const QPoint& logical, const QPoint& origin, qreal ratio)
+{
+    return (logical - origin) * ratio + origin;
+}
+
+QSize ToScreen(const QSize& logical, qreal ratio)
+{
+    return logical * ratio;
+}
+
+QRect ToScreen(const QRect& logical, const QPoint& origin, qreal ratio)
+{
+    return QRect(ToScreen(logical.topLeft(), origin, ratio), ToScreen(logical.size(), ratio));
+}
+
+QRect FromScreen(const QRect& screen, const QPoint& origin, qreal ratio)
+{
+    const qreal f = qreal(1) / ratio;
+    return QRect((screen.topLeft() - origin) * f + origin, screen.size() * f);
+}
+
+QSize OuterScreen(const QSize& clientLogical, const QSize& frameExtraScreen, qreal ratio)
+{
+    return ToScreen(clientLogical, ratio) + frameExtraScreen;
+}
+
+QSize InnerLogical(const QSize& frameScreen, const QSize& frameExtraScreen, qreal ratio)
+{
+    const QSize s = frameScreen - frameExtraScreen;
+    return QSize(int(std::floor(s.width() / ratio + 1e-9)), int(std::floor(s.height() / ratio + 1e-9)));
+}
+
+QPoint Centred(const QSize& outer, const QRect& area)
+{
+    return {area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2};
+}
+
+QPoint CentredInside(const QSize& outer, const QRect& area)
+{
+    const QPoint c = Centred(outer, area);
+    return {std::max(area.left(), c.x()), std::max(area.top(), c.y())};
+}
+
+QRect KeptInside(const QRect& r, const QRect& area)
+{
+    auto axis = [](int start, int available, int pos, int length) {
+        length = std::min(length, available);
+        pos = std::max(std::min(pos, start + available - length), start);
+        return std::pair(pos, length);
+    };
+    const auto [top, height] = axis(area.top(), area.height(), r.top(), r.height());
+    const auto [left, width] = axis(area.left(), area.width(), r.left(), r.width());
+    return QRect(left, top, width, height);
+}
+
+} // namespace PlaceRules
