@@ -12,18 +12,31 @@ file(REMOVE ${pdf})
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${OUT_DIR} ${PROFILE} ${SCRATCH}/tmp)
 set(ENV{TMPDIR} ${SCRATCH}/tmp)
-execute_process(
-  COMMAND ${SOFFICE} -env:UserInstallation=file://${PROFILE} --headless --norestore --nologo
-          "--infilter=HTML (StarWriter)" --convert-to pdf:writer_pdf_Export --outdir ${SCRATCH} ${SRC}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-  TIMEOUT 300)
-# The office reports some failures only by leaving no file (or an empty one).
-set(size 0)
-if(EXISTS ${made})
-  file(SIZE ${made} size)
-endif()
-if(NOT rc EQUAL 0 OR size EQUAL 0)
-  message(FATAL_ERROR "Could not build ${pdf} (${rc}):\n${out}\n${err}")
-endif()
+# The office's first start on a fresh machine has been seen to abort
+# (signal 6, "Unspecified Application Error") while one beside it on the same
+# machine succeeded: an office that died of a signal gets one more start, on
+# a profile set up anew. A conversion that fails in its own right fails.
+foreach(attempt 1 2)
+  execute_process(
+    COMMAND ${SOFFICE} -env:UserInstallation=file://${PROFILE} --headless --norestore --nologo
+            "--infilter=HTML (StarWriter)" --convert-to pdf:writer_pdf_Export --outdir ${SCRATCH} ${SRC}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+    TIMEOUT 300)
+  # The office reports some failures only by leaving no file (or an empty one).
+  set(size 0)
+  if(EXISTS ${made})
+    file(SIZE ${made} size)
+  endif()
+  if(rc EQUAL 0 AND NOT size EQUAL 0)
+    break()
+  endif()
+  # 128 + the signal, as the launcher's shell reports it, or CMake's own word.
+  if(attempt EQUAL 2 OR NOT (rc GREATER 128 OR rc MATCHES "[A-Za-z]"))
+    message(FATAL_ERROR "Could not build ${pdf} (${rc}):\n${out}\n${err}")
+  endif()
+  message(STATUS "The office ended with ${rc} converting ${SRC}; starting it once more")
+  file(REMOVE_RECURSE ${PROFILE} ${SCRATCH})
+  file(MAKE_DIRECTORY ${PROFILE} ${SCRATCH}/tmp)
+endforeach()
 file(RENAME ${made} ${pdf})
 file(REMOVE_RECURSE ${SCRATCH})

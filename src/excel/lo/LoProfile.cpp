@@ -91,6 +91,29 @@ QByteArray userInstallationArgument(const QString& profileDir)
     return "-env:UserInstallation=" + QUrl::fromLocalFile(QDir(profileDir).absolutePath()).toEncoded();
 }
 
+namespace {
+
+// Whether the process of a /proc entry is on its way out: a zombie, or one
+// whose flags (stat's ninth field) mark it exiting. It serves nothing more,
+// and reading its command line would wait while it gives its memory back
+// (hundreds of milliseconds for a killed server on a busy machine).
+bool exiting(const QString& procEntry)
+{
+    constexpr qulonglong kExitingFlag = 0x4;
+    QFile stat(procEntry + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true; // gone already
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')'); // the name may hold spaces
+    const QList<QByteArray> fields = line.mid(name + 1).simplified().split(' ');
+    if (name < 0 || fields.size() < 7)
+        return false;
+    const char state = fields[0].isEmpty() ? '?' : fields[0].at(0);
+    return state == 'Z' || state == 'X' || (fields[6].toULongLong() & kExitingFlag) != 0;
+}
+
+} // namespace
+
 bool profileInUse(const QString& profileDir)
 {
     // Read once per server's start; a zombie's command line reads empty.
@@ -99,7 +122,10 @@ bool profileInUse(const QString& profileDir)
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.isEmpty() || !entry.front().isDigit())
             continue;
-        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
+        const QString path = proc.filePath(entry);
+        if (exiting(path))
+            continue;
+        QFile cmdline(path + QStringLiteral("/cmdline"));
         if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(argument))
             return true;
     }

@@ -4,11 +4,14 @@
 #include "LoProfile.h"
 #include "LoWait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QScopeGuard>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -68,9 +71,8 @@ StartedOffice& StartedOffice::operator=(StartedOffice&& other)
     return *this;
 }
 
-ProfileHold ProfileHold::acquire(const QString& profileDir)
+ProfileHold ProfileHold::choose(const QString& profileDir)
 {
-    heldByLetGo().prune();
     // Two persistent folders serve a running server and the spare beside it;
     // a second server on one profile would hand its work over to the first.
     ProfileHold h;
@@ -88,6 +90,25 @@ ProfileHold ProfileHold::acquire(const QString& profileDir)
     h.temp = std::make_unique<QTemporaryDir>(tempTemplate(QStringLiteral("profile")));
     h.dir = h.temp->path();
     return h;
+}
+
+ProfileHold ProfileHold::acquire(const QString& profileDir)
+{
+    heldByLetGo().prune();
+    // The look at every process's command line waits on any process busy
+    // with its memory (a server starting, or one killed giving it back): on
+    // the window's thread it runs beside it and is waited for as calls are,
+    // with the windows alive. It always ends; nothing is left to cancel.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return choose(profileDir);
+    std::packaged_task<ProfileHold()> task([profileDir] { return choose(profileDir); });
+    std::future<ProfileHold> chosen = task.get_future();
+    std::thread looking(std::move(task));
+    waitUntil([&] { return chosen.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, -1,
+              CallRunner::Cancel::Ignored, 5);
+    looking.join();
+    return chosen.get();
 }
 
 bool SpareKeeper::enabledByDefault()

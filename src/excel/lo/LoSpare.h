@@ -33,6 +33,9 @@ struct ProfileHold {
     // keeps its profile held while it stands: a server started on that
     // profile would hand its start over to it and wait with it.
     static void releaseWhenEnded(ProfileHold hold, ProcessTag server);
+
+private:
+    static ProfileHold choose(const QString& profileDir);
 };
 
 // Ends `office`, then frees `profile` once that server has ended (see
