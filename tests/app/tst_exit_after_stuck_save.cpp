@@ -1,12 +1,13 @@
 // The whole program (program_probe: its entry, start-up, forms and end)
 // processing the program's sample onto a share that stops answering just
 // before the Output File is saved: the test's own FUSE file system, which
-// holds every read and write from then on. The run ends with the share's
-// true message by the program's own bounds, or as cancelled when Cancel is
-// pressed while the save waits on the share; the earlier Output File keeps
-// its bytes; File > Exit then ends the program within 5 s, however long the
-// share holds what it holds; and once the share lets go no spreadsheet
-// server of the program is left.
+// holds every read and write from then on, and, once the save waits on it,
+// perhaps every request at all (a look at a folder's free space among them).
+// The run ends with the share's true message by the program's own bounds, or
+// as cancelled when Cancel is pressed while the save waits on the share; the
+// earlier Output File keeps its bytes; File > Exit then ends the program
+// within 5 s, however long the share holds what it holds; and once the share
+// lets go no spreadsheet server of the program is left.
 #include "../excel/stall_fs.h"
 
 #include <QCryptographicHash>
@@ -128,12 +129,16 @@ private slots:
     void exitAfterSaveToShareThatStoppedAnswering_data()
     {
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("save waited for") << false;
-        QTest::newRow("Cancel while the save waits") << true;
+        QTest::addColumn<bool>("answersNothing");
+        QTest::newRow("save waited for") << false << false;
+        QTest::newRow("Cancel while the save waits") << true << false;
+        QTest::newRow("share answers nothing, save waited for") << false << true;
+        QTest::newRow("share answers nothing, Cancel while the save waits") << true << true;
     }
     void exitAfterSaveToShareThatStoppedAnswering()
     {
         QFETCH(bool, cancel);
+        QFETCH(bool, answersNothing);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         const QString backing = tmp.filePath("backing");
@@ -162,7 +167,8 @@ private slots:
         env.insert("XDG_CACHE_HOME", root + "/cache");
         env.insert("XDG_DATA_HOME", root + "/data");
         env.insert("TMPDIR", root + "/tmp");
-        env.insert("ZOLL_INSTANCE_NAME", QStringLiteral("exit_after_stuck_save_%1").arg(cancel));
+        env.insert("ZOLL_INSTANCE_NAME",
+                   QStringLiteral("exit_after_stuck_save_%1_%2").arg(cancel).arg(answersNothing));
         env.insert("ZOL_LO_STALL_MS", QString::number(kStallMs));
         env.remove("ZOL_SPARE_SERVER");
 
@@ -180,9 +186,11 @@ private slots:
         QVERIFY2(p.waitFor("SAVING", kRunMs), qPrintable(p.lines().join('|')));
         fs.stall();
         p.send("go");
-        if (cancel)
+        if (cancel || answersNothing)
             QVERIFY2(QTest::qWaitFor([&] { return fs.holdsChildOf(pid); }, kRunMs),
                      "the save never waited on the share");
+        if (answersNothing)
+            fs.stallAll();
         QElapsedTimer sinceCancel;
         if (cancel) {
             sinceCancel.start();
