@@ -18,3 +18,16 @@ add_dependencies(tst_startup_process startup_probe)
 zol_add_test(tst_wm_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_startup.cpp
              LIBS Qt6::Widgets zol_wm_display TIMEOUT 300)
 add_dependencies(tst_wm_startup startup_probe)
+
+# The program driven through its forms as a separate process, its boxes
+# printed (program_probe), after a save to a share that stopped answering:
+# the test's own FUSE file system (see tests/excel/lo_reliab.cmake).
+if(TARGET zol_excel_lo AND TARGET zol_stall_fs)
+  add_executable(program_probe ${CMAKE_CURRENT_LIST_DIR}/program_probe.cpp)
+  target_link_libraries(program_probe PRIVATE zol_startup Qt6::Test)
+  target_include_directories(program_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set_target_properties(program_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  zol_add_test(tst_exit_after_stuck_save SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_exit_after_stuck_save.cpp
+               LIBS Qt6::Core ENV ZOL_STALL_FS=$<TARGET_FILE:zol_stall_fs> TIMEOUT 900 LABELS office)
+  add_dependencies(tst_exit_after_stuck_save program_probe zol_stall_fs)
+endif()

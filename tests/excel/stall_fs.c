@@ -1,11 +1,13 @@
 /* A pass-through file system for the tests, over a folder of their own, that
  * stops answering on demand: after SIGUSR1 every read, write, flush and fsync
- * waits for ever, as on a share whose server went away. Killing the daemon
+ * waits for ever, as on a share whose server went away; after SIGUSR2 every
+ * request does (a look at a file, a folder's listing, a removal), but for
+ * the closing of a file, which nobody waits for. Killing the daemon
  * ends the waits (the kernel fails them), which is how a test cleans up.
- * On standard output, "stalled" once the stop is in force, then a line for
- * each request held with the id of the thread that made it: that thread
- * waits in the kernel from then on, and a kill does not end it (nor its
- * process) before the daemon has gone.
+ * On standard output, "stalled" (after SIGUSR2 "all stalled") once the stop
+ * is in force, then a line for each request held with the id of the thread
+ * that made it: that thread waits in the kernel from then on, and a kill does
+ * not end it (nor its process) before the daemon has gone.
  * Usage: zol_stall_fs <backing folder> <mount point> [fuse options] */
 #define FUSE_USE_VERSION 31
 #define _GNU_SOURCE
@@ -27,20 +29,21 @@
 
 static const char *g_base;
 static volatile sig_atomic_t g_stalled;
+static volatile sig_atomic_t g_stalledAll;
 
 static void on_stall(int sig)
 {
-    (void)sig;
+    const char *said = sig == SIGUSR2 ? "all stalled\n" : "stalled\n";
+    if (sig == SIGUSR2)
+        g_stalledAll = 1;
     g_stalled = 1;
-    if (write(STDOUT_FILENO, "stalled\n", 8) < 0) {
+    if (write(STDOUT_FILENO, said, strlen(said)) < 0) {
         /* nobody listens */
     }
 }
 
-static void stall_if_asked(void)
+static void hold(void)
 {
-    if (!g_stalled)
-        return;
     char line[32];
     const int n = snprintf(line, sizeof line, "%d\n", (int)fuse_get_context()->pid);
     if (write(STDOUT_FILENO, line, (size_t)n) < 0) {
@@ -48,6 +51,20 @@ static void stall_if_asked(void)
     }
     while (g_stalled)
         pause();
+}
+
+/* Reads and writes of a file's contents. */
+static void stall_if_asked(void)
+{
+    if (g_stalled)
+        hold();
+}
+
+/* Every other request but the release of a file. */
+static void stall_all_if_asked(void)
+{
+    if (g_stalledAll)
+        hold();
 }
 
 static void real(char *out, const char *path)
@@ -59,6 +76,7 @@ static void real(char *out, const char *path)
 
 static int fs_getattr(const char *path, struct stat *st, struct fuse_file_info *fi)
 {
+    stall_all_if_asked();
     if (fi)
         return fstat((int)fi->fh, st) == 0 ? 0 : -errno;
     REAL(path);
@@ -68,6 +86,7 @@ static int fs_getattr(const char *path, struct stat *st, struct fuse_file_info *
 static int fs_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t off, struct fuse_file_info *fi,
                       enum fuse_readdir_flags flags)
 {
+    stall_all_if_asked();
     (void)off; (void)fi; (void)flags;
     REAL(path);
     DIR *d = opendir(r);
@@ -87,6 +106,7 @@ static int fs_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t o
 
 static int fs_open(const char *path, struct fuse_file_info *fi)
 {
+    stall_all_if_asked();
     REAL(path);
     int fd = open(r, fi->flags & ~O_NOFOLLOW);
     if (fd < 0)
@@ -97,6 +117,7 @@ static int fs_open(const char *path, struct fuse_file_info *fi)
 
 static int fs_create(const char *path, mode_t mode, struct fuse_file_info *fi)
 {
+    stall_all_if_asked();
     REAL(path);
     int fd = open(r, fi->flags | O_CREAT, mode);
     if (fd < 0)
@@ -142,13 +163,34 @@ static int fs_release(const char *path, struct fuse_file_info *fi)
     return 0;
 }
 
-static int fs_mkdir(const char *path, mode_t mode) { REAL(path); return mkdir(r, mode) == 0 ? 0 : -errno; }
-static int fs_rmdir(const char *path) { REAL(path); return rmdir(r) == 0 ? 0 : -errno; }
-static int fs_unlink(const char *path) { REAL(path); return unlink(r) == 0 ? 0 : -errno; }
-static int fs_access(const char *path, int mask) { REAL(path); return access(r, mask) == 0 ? 0 : -errno; }
+static int fs_mkdir(const char *path, mode_t mode)
+{
+    stall_all_if_asked();
+    REAL(path);
+    return mkdir(r, mode) == 0 ? 0 : -errno;
+}
+static int fs_rmdir(const char *path)
+{
+    stall_all_if_asked();
+    REAL(path);
+    return rmdir(r) == 0 ? 0 : -errno;
+}
+static int fs_unlink(const char *path)
+{
+    stall_all_if_asked();
+    REAL(path);
+    return unlink(r) == 0 ? 0 : -errno;
+}
+static int fs_access(const char *path, int mask)
+{
+    stall_all_if_asked();
+    REAL(path);
+    return access(r, mask) == 0 ? 0 : -errno;
+}
 
 static int fs_rename(const char *from, const char *to, unsigned int flags)
 {
+    stall_all_if_asked();
     if (flags)
         return -EINVAL;
     char a[PATH_MAX], b[PATH_MAX];
@@ -159,6 +201,7 @@ static int fs_rename(const char *from, const char *to, unsigned int flags)
 
 static int fs_chmod(const char *path, mode_t mode, struct fuse_file_info *fi)
 {
+    stall_all_if_asked();
     if (fi)
         return fchmod((int)fi->fh, mode) == 0 ? 0 : -errno;
     REAL(path);
@@ -167,6 +210,7 @@ static int fs_chmod(const char *path, mode_t mode, struct fuse_file_info *fi)
 
 static int fs_chown(const char *path, uid_t uid, gid_t gid, struct fuse_file_info *fi)
 {
+    stall_all_if_asked();
     if (fi)
         return fchown((int)fi->fh, uid, gid) == 0 ? 0 : -errno;
     REAL(path);
@@ -175,6 +219,7 @@ static int fs_chown(const char *path, uid_t uid, gid_t gid, struct fuse_file_inf
 
 static int fs_truncate(const char *path, off_t size, struct fuse_file_info *fi)
 {
+    stall_all_if_asked();
     if (fi)
         return ftruncate((int)fi->fh, size) == 0 ? 0 : -errno;
     REAL(path);
@@ -183,6 +228,7 @@ static int fs_truncate(const char *path, off_t size, struct fuse_file_info *fi)
 
 static int fs_utimens(const char *path, const struct timespec tv[2], struct fuse_file_info *fi)
 {
+    stall_all_if_asked();
     if (fi)
         return futimens((int)fi->fh, tv) == 0 ? 0 : -errno;
     REAL(path);
@@ -191,12 +237,14 @@ static int fs_utimens(const char *path, const struct timespec tv[2], struct fuse
 
 static int fs_statfs(const char *path, struct statvfs *st)
 {
+    stall_all_if_asked();
     REAL(path);
     return statvfs(r, st) == 0 ? 0 : -errno;
 }
 
 static int fs_readlink(const char *path, char *buf, size_t size)
 {
+    stall_all_if_asked();
     REAL(path);
     ssize_t n = readlink(r, buf, size - 1);
     if (n < 0)
@@ -207,6 +255,7 @@ static int fs_readlink(const char *path, char *buf, size_t size)
 
 static int fs_symlink(const char *target, const char *path)
 {
+    stall_all_if_asked();
     REAL(path);
     return symlink(target, r) == 0 ? 0 : -errno;
 }
@@ -262,6 +311,7 @@ int main(int argc, char **argv)
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = on_stall;
     sigaction(SIGUSR1, &sa, NULL);
+    sigaction(SIGUSR2, &sa, NULL);
     /* Single-threaded would stall every other request behind the first one
      * held; the default multi-threaded loop answers lookups meanwhile. */
     /* Mounted from "zolstall:<backing folder>", as a share is from its

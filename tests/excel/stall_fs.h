@@ -55,17 +55,11 @@ public:
     QString whyNot() const { return m_whyNot; }
     // From now on (once it returns) every read, write, flush and fsync waits
     // for ever.
-    void stall()
-    {
-        if (m_daemon.state() != QProcess::Running)
-            return;
-        ::kill(pid_t(m_daemon.processId()), SIGUSR1);
-        QElapsedTimer t;
-        t.start();
-        while (!(readOut(), m_out.contains("stalled\n")) && m_daemon.state() == QProcess::Running
-               && t.elapsed() < 10000)
-            m_daemon.waitForReadyRead(10);
-    }
+    void stall() { tell(SIGUSR1, "\nstalled\n"); }
+    // From now on every request waits for ever, as on a share whose server
+    // answers nothing at all: a look at a file or folder, a listing, a
+    // removal, as well as what stall() holds.
+    void stallAll() { tell(SIGUSR2, "\nall stalled\n"); }
     // Whether a thread of `pid` waits on the stalled file system: a request it
     // made is held, so that neither the thread nor its process can end, killed
     // or not, before release().
@@ -108,6 +102,17 @@ public:
     }
 
 private:
+    void tell(int sig, const QByteArray& said)
+    {
+        if (m_daemon.state() != QProcess::Running)
+            return;
+        ::kill(pid_t(m_daemon.processId()), sig);
+        QElapsedTimer t;
+        t.start();
+        while (!(readOut(), ('\n' + m_out).contains(said)) && m_daemon.state() == QProcess::Running
+               && t.elapsed() < 10000)
+            m_daemon.waitForReadyRead(10);
+    }
     void readOut()
     {
         m_daemon.waitForReadyRead(0);

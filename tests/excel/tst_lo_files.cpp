@@ -4,11 +4,12 @@
 // no temporary, lock or folder behind; a program killed in the middle of a
 // run leaves files that the next start removes, and only those; a folder
 // that cannot be removed, or is on a share that is away, stays on record
-// until it is gone.
+// until it is gone, and a Cancel does not wait for its removal.
 #include "LoBackend.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
 #include "LoOffice.h"
+#include "Progress.h"
 #include "LoText.h"
 #include "LoUno.h"
 #include "XLFailures.h"
@@ -356,6 +357,49 @@ private slots:
     // made on a file system whose id is its own UUID goes once that file
     // system, in place, shows the folder gone; one of another file system, or
     // with no file system on record, stays.
+    // A save's folder on a share that stops answering anything while the
+    // folder is removed, the share not known to be held (a server it stopped
+    // could die): a Cancel meanwhile ends the wait for the removal at once,
+    // as the rest of the run's waits answer it, and the removal goes on by
+    // itself, the folder kept on record until it is known gone.
+    void cancelEndsTheWaitForTheSavesFolder()
+    {
+        lofix::StallFs fs(m_tmp.filePath("cancel-backing"), m_tmp.filePath("cancel-share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QString ownRecords = "zol-saving-" + lo::ownerTag() + "-*";
+        const QStringList recordsBefore = entries(QDir::tempPath(), ownRecords);
+        QElapsedTimer sincePress;
+        QTimer press;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            sincePress.start();
+            Progress::form().SetCancelled(true);
+        });
+        {
+            lo::BesideFolder beside(m_tmp.filePath("cancel-share/report.xlsx"));
+            QVERIFY(beside.isValid());
+            QFile begun(beside.filePath("report.xlsx"));
+            QVERIFY(begun.open(QIODevice::WriteOnly));
+            begun.write("begun");
+            begun.close();
+            fs.stallAll();
+            press.start(300);
+        }
+        const qint64 answered = sincePress.isValid() ? sincePress.elapsed() : -1;
+        Progress::form().SetCancelled(false);
+        QVERIFY2(answered >= 0, "the removal was not waited for");
+        // Answered at the wait's next look, not at its own bound (2 s from
+        // its start, which would be 1.7 s after the press).
+        QVERIFY2(answered < 1000, qPrintable(QString::number(answered)));
+        QStringList kept = entries(QDir::tempPath(), ownRecords);
+        for (const QString& r : recordsBefore)
+            kept.removeAll(r);
+        QCOMPARE(kept.size(), 1);
+        fs.release();
+        QFile::remove(QDir::temp().filePath(kept.first()));
+    }
+
     void recordsOfThePreviousVersion_data()
     {
         QTest::addColumn<QString>("madeOn");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ namespace {
 
 // How long work is waited for before the windows' events are handled.
 constexpr qint64 kQuickMs = 20;
+// How long looks apart are waited for once told to stop: a look takes
+// microseconds, and the copy sleeps a millisecond between two.
+constexpr qint64 kLooksStopMs = 100;
 
 // What the copy tells its parent, in memory both share.
 struct Report {
@@ -132,6 +136,70 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
     // The copy keeps its own mapping for as long as it runs.
     ::munmap(shared, sizeof(Report));
     return r;
+}
+
+struct LooksApart::Shared {
+    std::atomic<qint64> found{0};
+    std::atomic<bool> stop{false};
+};
+static_assert(std::atomic<qint64>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+LooksApart::LooksApart(const std::function<void(std::atomic<qint64>& found)>& look, qint64 initial)
+    : m_found(initial)
+{
+    reapLeft();
+    void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        return;
+    m_shared = new (shared) Shared;
+    m_shared->found = initial;
+    const pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid < 0) {
+        ::munmap(shared, sizeof(Shared));
+        m_shared = nullptr;
+        return;
+    }
+    if (m_pid == 0) {
+        // As fileWorkApart's copy; and the looks are for the program alone:
+        // they end with it.
+        ::close_range(3, ~0U, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(0);
+        while (!m_shared->stop.load()) {
+            try {
+                look(m_shared->found);
+            } catch (...) {
+            }
+            ::usleep(1000);
+        }
+        ::_exit(0);
+    }
+}
+
+qint64 LooksApart::stop()
+{
+    if (m_pid <= 0)
+        return m_found;
+    m_shared->stop = true;
+    QElapsedTimer t;
+    t.start();
+    int status = 0;
+    bool ended = false;
+    while (!(ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid) && t.elapsed() < kLooksStopMs)
+        ::usleep(1000);
+    m_found = m_shared->found.load();
+    if (!ended) {
+        ::kill(m_pid, SIGKILL);
+        std::lock_guard lock(g_leftLock);
+        g_left.push_back(m_pid);
+    }
+    // The copy keeps its own mapping for as long as it runs.
+    ::munmap(m_shared, sizeof(Shared));
+    m_shared = nullptr;
+    m_pid = -1;
+    return m_found;
 }
 
 } // namespace lo

@@ -18,6 +18,8 @@
 #include <atomic>
 #include <functional>
 
+#include <sys/types.h>
+
 namespace lo {
 
 // What becomes of work that is taken as stuck or cancelled: ended, the
@@ -32,5 +34,29 @@ struct ApartResult {
 
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
                           bool honourCancel, LeftWork left);
+
+// Looks at the user's folders, apart in the same way, while the caller goes
+// on with its own work (the server writing into them): `look` runs in the
+// copy again and again, a millisecond apart, until stop(), and keeps what it
+// finds in `found`, memory both share. stop() waits for the copy only as
+// long as a look takes: one the share holds is ended, the moment the kernel
+// lets it go, and not waited for.
+class LooksApart {
+public:
+    LooksApart(const std::function<void(std::atomic<qint64>& found)>& look, qint64 initial);
+    ~LooksApart() { stop(); }
+    LooksApart(const LooksApart&) = delete;
+    LooksApart& operator=(const LooksApart&) = delete;
+    // Whether the copy has looked once by now.
+    bool looked() const;
+    // What the looks found; `initial` when none could be made.
+    qint64 stop();
+
+private:
+    struct Shared;
+    Shared* m_shared = nullptr;
+    pid_t m_pid = -1;
+    qint64 m_found;
+};
 
 } // namespace lo

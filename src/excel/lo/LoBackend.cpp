@@ -84,7 +84,6 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 using namespace css;
@@ -204,38 +203,40 @@ void copyBounded(const QString& fileName, const QString& from, const QString& to
 }
 
 // The least free space on the file systems of some folders while a save runs,
-// looked at every millisecond on a thread of its own: an office that runs out
-// of room while it writes removes what it wrote before it gives up, and says
-// no more than that the write failed.
+// looked at every millisecond: an office that runs out of room while it
+// writes removes what it wrote before it gives up, and says no more than that
+// the write failed. Looked at apart (see LoApart.h): the save's folder may
+// stop answering meanwhile, and a thread of ours held there would hold the
+// save's end, the run's Cancel and the program's own end.
 class SpaceWatch {
 public:
-    explicit SpaceWatch(QStringList folders) : m_folders(std::move(folders))
+    explicit SpaceWatch(const QStringList& folders)
+        : m_looks(
+              [paths = encoded(folders)](std::atomic<qint64>& least) {
+                  for (const QByteArray& path : paths) {
+                      struct statvfs fs {};
+                      if (::statvfs(path.constData(), &fs) != 0)
+                          continue;
+                      const qint64 room = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+                      if (room < least.load())
+                          least = room;
+                  }
+              },
+              std::numeric_limits<qint64>::max())
     {
-        m_thread = std::thread([this] {
-            while (!m_stop.load()) {
-                for (const QString& f : m_folders) {
-                    const qint64 room = freeBytes(f);
-                    if (room >= 0 && room < m_least.load())
-                        m_least = room;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
     }
-    ~SpaceWatch() { stop(); }
-    qint64 stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_least.load();
-    }
+    qint64 stop() { return m_looks.stop(); }
 
 private:
-    QStringList m_folders;
-    std::atomic<bool> m_stop{false};
-    std::atomic<qint64> m_least{std::numeric_limits<qint64>::max()};
-    std::thread m_thread;
+    static std::vector<QByteArray> encoded(const QStringList& folders)
+    {
+        std::vector<QByteArray> paths;
+        for (const QString& f : folders)
+            paths.push_back(QFile::encodeName(f));
+        return paths;
+    }
+
+    LooksApart m_looks;
 };
 
 // The charts of a workbook held from laying themselves out while it is

@@ -298,8 +298,10 @@ BesideFolder::~BesideFolder()
     // On a share that stopped answering the removal may never return: it
     // runs in a process of its own, which drops the record only once the
     // folder is gone, however late that is, and which the program's end
-    // does not wait for. The wait for it is bounded, and none at all where
-    // the folder is known not to answer.
+    // does not wait for. The wait for it is bounded, none at all where the
+    // folder is known not to answer, and a Cancel ends it: the folder holds
+    // nothing of the user's (the Output File is replaced by a rename out of
+    // it, or not at all), so the removal is as welcome late.
     const QString path = m_path;
     const QString record = m_record;
     const QString madeOn = m_madeOn;
@@ -309,7 +311,7 @@ BesideFolder::~BesideFolder()
                 QFile::remove(record);
             return 0;
         },
-        m_unanswering ? 0 : kCleanupMs, false, LeftWork::Finishes);
+        m_unanswering ? 0 : kCleanupMs, true, LeftWork::Finishes);
 }
 
 namespace {

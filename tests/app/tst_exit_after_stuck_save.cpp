@@ -1,0 +1,237 @@
+// The whole program (program_probe: its entry, start-up, forms and end)
+// processing the program's sample onto a share that stops answering just
+// before the Output File is saved: the test's own FUSE file system, which
+// holds every read and write from then on, and, once the save waits on it,
+// perhaps every request at all (a look at a folder's free space among them).
+// The run ends with the share's true message by the program's own bounds, or
+// as cancelled when Cancel is pressed while the save waits on the share; the
+// earlier Output File keeps its bytes; File > Exit then ends the program
+// within 5 s, however long the share holds what it holds; and once the share
+// lets go no spreadsheet server of the program is left.
+#include "../excel/stall_fs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+// The bound of the program's end: what a user waits for at most.
+constexpr int kEndMs = 5000;
+// The stall time the program runs with: its share is given up after it.
+constexpr int kStallMs = 3000;
+// A run on a loaded machine: the office's start and the sample's work.
+constexpr int kRunMs = 300000;
+// The end of a run whose save waits on the share: by the waiting bound
+// (three stall times) at the latest, with a margin for a loaded machine.
+constexpr int kGivenUpMs = 3 * kStallMs + 60000;
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// The processes started on a user profile under `root` (every profile the
+// program uses lies there: its cache and temporary folders).
+QList<pid_t> serversUnder(const QString& root)
+{
+    QList<pid_t> found;
+    const QByteArray prefix = "-env:UserInstallation=" + QUrl::fromLocalFile(root).toEncoded() + '/';
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = pid_t(e.toInt(&ok));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(e));
+        if (!ok || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
+        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const bool zombie = s.mid(s.lastIndexOf(')') + 2, 1) == "Z";
+        for (const QByteArray& arg : cmdline.readAll().split('\0'))
+            if (arg.startsWith(prefix) && !zombie)
+                found << pid;
+    }
+    return found;
+}
+
+class Program {
+public:
+    Program() { m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QProcess& process() { return m_process; }
+    void send(const QByteArray& line) { m_process.write(line + '\n'); }
+    // Waits for a line that begins with `word` (or for the program's end).
+    bool waitFor(const QString& word, int ms)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                read();
+                return !said(word).isEmpty() || m_process.state() == QProcess::NotRunning;
+            },
+            ms) && !said(word).isEmpty();
+    }
+    QStringList said(const QString& word)
+    {
+        read();
+        QStringList out;
+        for (const QString& l : std::as_const(m_lines))
+            if (l.startsWith(word))
+                out << l;
+        return out;
+    }
+    QStringList lines()
+    {
+        read();
+        return m_lines;
+    }
+    // The lines of the boxes shown with message `id`, trimmed.
+    QStringList box(const QString& id)
+    {
+        QStringList out;
+        bool in = false;
+        for (const QString& l : lines()) {
+            if (l.startsWith(QLatin1String("MSG|")))
+                in = l.mid(4) == id;
+            else if (in && l.startsWith(QLatin1String("BOX|")))
+                out << l.mid(4).trimmed();
+        }
+        return out;
+    }
+
+private:
+    void read()
+    {
+        m_process.waitForReadyRead(10);
+        while (m_process.canReadLine())
+            m_lines << QString::fromUtf8(m_process.readLine()).chopped(1);
+    }
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+} // namespace
+
+class TstExitAfterStuckSave : public QObject {
+    Q_OBJECT
+private slots:
+    void exitAfterSaveToShareThatStoppedAnswering_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("answersNothing");
+        QTest::newRow("save waited for") << false << false;
+        QTest::newRow("Cancel while the save waits") << true << false;
+        QTest::newRow("share answers nothing, save waited for") << false << true;
+        QTest::newRow("share answers nothing, Cancel while the save waits") << true << true;
+    }
+    void exitAfterSaveToShareThatStoppedAnswering()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(bool, answersNothing);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString backing = tmp.filePath("backing");
+        const QString share = tmp.filePath("share");
+        lofix::StallFs fs(backing, share);
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QDir program(qEnvironmentVariable("ZOL_PROGRAM_DIR"));
+        QVERIFY(QFile::copy(program.filePath("Samples/Tarvo_ZOL_Lumo_Sample.xlsx"), share + "/Sample.xlsx"));
+        QVERIFY(QFile::copy(program.filePath("Templates/Tarvo_ZOL_Lumo_Template.xlsx"), share + "/Template.xlsx"));
+        const QString output = share + "/Report.xlsx";
+        {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+        }
+
+        // The program's own folders: its settings, its servers' profiles and
+        // temporary files. It keeps a spare server, as it does for users.
+        const QString root = tmp.filePath("program");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* folder : {"config", "cache", "data", "tmp"}) {
+            QVERIFY(QDir().mkpath(root + '/' + folder));
+        }
+        env.insert("XDG_CONFIG_HOME", root + "/config");
+        env.insert("XDG_CACHE_HOME", root + "/cache");
+        env.insert("XDG_DATA_HOME", root + "/data");
+        env.insert("TMPDIR", root + "/tmp");
+        env.insert("ZOLL_INSTANCE_NAME",
+                   QStringLiteral("exit_after_stuck_save_%1_%2").arg(cancel).arg(answersNothing));
+        env.insert("ZOL_LO_STALL_MS", QString::number(kStallMs));
+        env.remove("ZOL_SPARE_SERVER");
+
+        Program p;
+        p.process().setProcessEnvironment(env);
+        p.process().start(QCoreApplication::applicationDirPath() + "/program_probe",
+                          {"--data", share + "/Sample.xlsx", "--template", share + "/Template.xlsx", "--output",
+                           output});
+        QVERIFY(p.process().waitForStarted());
+        const pid_t pid = pid_t(p.process().processId());
+        QVERIFY2(p.waitFor("READY", kRunMs), qPrintable(p.lines().join('|')));
+        p.send("process");
+        // The data and the template have been read; the share stops
+        // answering before the Output File is saved.
+        QVERIFY2(p.waitFor("SAVING", kRunMs), qPrintable(p.lines().join('|')));
+        fs.stall();
+        p.send("go");
+        if (cancel || answersNothing)
+            QVERIFY2(QTest::qWaitFor([&] { return fs.holdsChildOf(pid); }, kRunMs),
+                     "the save never waited on the share");
+        if (answersNothing)
+            fs.stallAll();
+        QElapsedTimer sinceCancel;
+        if (cancel) {
+            sinceCancel.start();
+            p.send("cancel");
+        }
+        QVERIFY2(p.waitFor("RUN|", kGivenUpMs), qPrintable(p.lines().join('|')));
+        if (cancel)
+            qInfo("the run ended %lld ms after Cancel", sinceCancel.elapsed());
+        QVERIFY2(fs.holdsChildOf(pid), "the save never waited on the share");
+
+        // The run's true end: the share named, or the cancel.
+        const QStringList failed = p.box("UP002");
+        const QStringList cancelled = p.box("UP001");
+        if (cancel) {
+            QVERIFY2(!cancelled.isEmpty() && failed.isEmpty(), qPrintable(p.lines().join('|')));
+        } else {
+            QVERIFY2(cancelled.isEmpty(), qPrintable(p.lines().join('|')));
+            QVERIFY2(failed.contains("The folder of the Output File stopped answering."),
+                     qPrintable(p.lines().join('|')));
+        }
+        QCOMPARE(p.said("RUN|").value(0), QStringLiteral("RUN|4")); // ProcessCommand::Outcome::RunFailed
+
+        // File > Exit, as a user ends the program.
+        QElapsedTimer t;
+        t.start();
+        p.send("exit");
+        const bool ended = p.process().waitForFinished(4 * kEndMs);
+        const qint64 took = t.elapsed();
+        qInfo("the program ended %lld ms after File > Exit", took);
+        QVERIFY2(ended, "the program did not end while the share held what it held");
+        QCOMPARE(p.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.process().exitCode(), 0);
+        QVERIFY2(took < kEndMs, qPrintable(QString::number(took)));
+
+        // Once the share lets go, nothing of the program runs on.
+        fs.release();
+        QTRY_VERIFY_WITH_TIMEOUT(serversUnder(root).isEmpty(), 10000);
+        QCOMPARE(digest(backing + "/Report.xlsx"),
+                 QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstExitAfterStuckSave)
+#include "tst_exit_after_stuck_save.moc"
