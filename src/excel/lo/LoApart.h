@@ -47,8 +47,6 @@ public:
     ~LooksApart() { stop(); }
     LooksApart(const LooksApart&) = delete;
     LooksApart& operator=(const LooksApart&) = delete;
-    // Whether the copy has looked once by now.
-    bool looked() const;
     // What the looks found; `initial` when none could be made.
     qint64 stop();
 
