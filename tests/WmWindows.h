@@ -2,9 +2,11 @@
 // The X server as a window manager leaves it, read over the program's own
 // link (the tests on a WmDisplay): properties, where windows stand, whether
 // they are shown and in which order, and the client messages a taskbar or a
-// pager sends the manager.
+// pager sends the manager, and those by which it moves, sizes and maximises
+// a window as for the user's hand.
 #include <QApplication>
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -12,10 +14,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 class WmWindows {
 public:
     WmWindows() : m_c(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection()) {}
+
+    xcb_connection_t* connection() const { return m_c; }
 
     xcb_atom_t atom(const char* name) const
     {
@@ -87,6 +92,28 @@ public:
         }
         return client(w);
     }
+    // The frame's thickness the manager published on the window; none
+    // until it did.
+    std::optional<QMargins> extents(WId window) const
+    {
+        const QList<uint32_t> e = words(window, "_NET_FRAME_EXTENTS", 4);
+        if (e.size() != 4)
+            return std::nullopt;
+        return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    }
+    // The frame as the manager published it: the client area with that
+    // thickness around it; none until the thickness is published. `client`
+    // gets the client area where there is a frame.
+    std::optional<QRect> framed(WId window, QRect* client = nullptr) const
+    {
+        const QRect inner = this->client(window);
+        const std::optional<QMargins> m = extents(window);
+        if (!inner.isValid() || !m)
+            return std::nullopt;
+        if (client)
+            *client = inner;
+        return inner.marginsAdded(*m);
+    }
     bool iconic(WId window) const
     {
         const QList<uint32_t> state = words(window, "WM_STATE");
@@ -128,7 +155,8 @@ public:
         return 0;
     }
     // A client message to the root window, as a pager or a taskbar sends one.
-    void ask(WId window, const char* type, uint32_t d0, uint32_t d1 = 0, uint32_t d2 = 0) const
+    void ask(WId window, const char* type, uint32_t d0, uint32_t d1 = 0, uint32_t d2 = 0, uint32_t d3 = 0,
+             uint32_t d4 = 0) const
     {
         xcb_client_message_event_t e{};
         e.response_type = XCB_CLIENT_MESSAGE;
@@ -138,6 +166,8 @@ public:
         e.data.data32[0] = d0;
         e.data.data32[1] = d1;
         e.data.data32[2] = d2;
+        e.data.data32[3] = d3;
+        e.data.data32[4] = d4;
         xcb_send_event(m_c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&e));
         xcb_flush(m_c);
@@ -148,6 +178,24 @@ public:
     void activate(WId window) const { ask(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME); }
     // What a program asks when it minimises a window (ICCCM: IconicState).
     void iconify(WId window) const { ask(window, "WM_CHANGE_STATE", 3); }
+    // The manager moves and sizes the frame as for the user's drag: the
+    // corner is the frame's, the size the frame's (its published thickness
+    // taken off for the client area).
+    void place(WId window, const QRect& frame) const
+    {
+        const QMargins m = extents(window).value_or(QMargins());
+        constexpr uint32_t northWest = 1, x = 1 << 8, y = 1 << 9, w = 1 << 10, h = 1 << 11, byUser = 2 << 12;
+        ask(window, "_NET_MOVERESIZE_WINDOW", northWest | x | y | w | h | byUser, uint32_t(frame.x()),
+            uint32_t(frame.y()), uint32_t(frame.width() - m.left() - m.right()),
+            uint32_t(frame.height() - m.top() - m.bottom()));
+    }
+    // The user maximises the window both ways, or restores it (asked as a
+    // pager asks, source 2).
+    void maximise(WId window, bool on) const
+    {
+        ask(window, "_NET_WM_STATE", on ? 1 : 0, atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+            atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2);
+    }
 
 private:
     xcb_connection_t* m_c;

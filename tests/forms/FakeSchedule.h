@@ -14,18 +14,20 @@ struct PassingChecks : TUF_MainProcess {
     int Validate() override { return 0; }
 };
 
+// The first Baseline start of every such schedule: 2024-01-01.
+constexpr int kFakeScheduleStart = 45292;
+
 // tasks rows of ten days each, Baseline starts spread over spanDays from
-// 2024-01-01, the actuals a little late and grown.
+// kFakeScheduleStart, the actuals a little late and grown.
 inline void MakeFakeSchedule(FakeSheet& ws, int tasks, int spanDays)
 {
-    constexpr int kBase = 45292; // 2024-01-01
     const QStringList head{"Task", "BL Start", "BL Finish", "BL MH", "BL Cost", "Start", "Finish", "MH", "Cost",
                            "% Complete"};
     for (int c = 0; c < head.size(); ++c)
         ws.text(QString(QChar(u'A' + c)) + u'1', head[c]);
     for (int i = 0; i < tasks; ++i) {
         const QString r = QString::number(i + 2);
-        const int bs = kBase + i % spanDays;
+        const int bs = kFakeScheduleStart + i % spanDays;
         ws.text("A" + r, QStringLiteral("Task %1").arg(i + 1));
         ws.num("B" + r, bs).num("C" + r, bs + 9).num("D" + r, 10).num("E" + r, 100);
         ws.num("F" + r, bs + i % 3).num("G" + r, bs + 9 + i % 4).num("H" + r, 12).num("I" + r, 110);

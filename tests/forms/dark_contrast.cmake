@@ -16,5 +16,5 @@ endif()
 # the Output File is the same.
 zol_add_test(tst_dark_process SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dark_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadableProbe.h ${CMAKE_CURRENT_LIST_DIR}/FakeSchedule.h
-  LIBS zol_forms zol_excel_fake zol_test_palette)
+  ${CMAKE_CURRENT_LIST_DIR}/FakeRunEnv.h LIBS zol_forms zol_excel_fake zol_test_palette)
 target_include_directories(tst_dark_process PRIVATE ${CMAKE_CURRENT_LIST_DIR})

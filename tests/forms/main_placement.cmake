@@ -3,7 +3,8 @@
 # metacity). Each start is a process of its own.
 zol_add_test(tst_wm_main_restart
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_main_restart.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
-          ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h
+          ${CMAKE_CURRENT_LIST_DIR}/WmStarts.h
+          ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h ${CMAKE_SOURCE_DIR}/tests/WmWindows.h
   LIBS zol_forms zol_wm_display TIMEOUT 600)
 # The small screen's maximise and restore cycles and its edges (also under
 # xfwm4), from the same executable.

@@ -23,7 +23,7 @@ set_target_properties(process_forms_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY 
 zol_add_test(tst_main_process SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_main_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h LIBS zol_forms)
 zol_add_test(tst_main_process_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_main_process_load.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h LIBS zol_forms zol_excel_fake TIMEOUT 600)
+  ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h ${CMAKE_CURRENT_LIST_DIR}/FakeRunEnv.h LIBS zol_forms zol_excel_fake TIMEOUT 600)
 
 # The whole road of the Process button against a private headless LibreOffice,
 # from the program's start-up to the reopened Output File.

@@ -4,30 +4,17 @@
 // other cells in the palette's colours, red figures still red), and the
 // Output File is the same whichever palette the desktop has.
 #include "DarkPalette.h"
-#include "FakeSchedule.h"
-#include "FakeXL.h"
-#include "FormsTestKit.h"
-#include "MachineKeys.h"
+#include "FakeRunEnv.h"
 #include "Progress.h"
-#include "RF_CD_Consts.h"
-#include "RF_PS_Consts.h"
 #include "ReadableProbe.h"
 #include "UF_Summary.h"
 #include "zyGrid.h"
-#include "zyProcess.h"
-#include "zyRF.h"
-#include "zyRH.h"
-#include "zyXL.h"
 
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using platform::RootKey;
-
 namespace {
-
-constexpr int kBase = 45292; // 2024-01-01
 
 // Everything a workbook holds that the run writes: values, shown texts and
 // colours, sheet by sheet.
@@ -67,54 +54,23 @@ struct Run {
 class TstDarkProcess : public QObject {
     Q_OBJECT
 
-    platform::MachineKeyTable m_keys;
+    std::unique_ptr<FakeRunEnv::Fixture> m_env;
     std::shared_ptr<FakeOffice> m_office;
-    std::unique_ptr<formskit::Globals> m_globals;
     formskit::Prompter* m_prompter = nullptr;
     QTemporaryDir m_tmp;
     MemoryProgress m_progress;
 
-    void define(const QString& of)
-    {
-        TzySD& sd = SDs->getItems(SDs->ActiveSD());
-        sd.SCF.SetDataSourceFile(QStringLiteral("/data/plan.xlsx"));
-        sd.SCF.SetTaskWS(QStringLiteral("Tasks"));
-        sd.SCF.SetTaskHeaderRow(1);
-        sd.SCF.SetTemplateFile(QStringLiteral("/data/template.xlsx"));
-        sd.SCF.SetProjectSummaryWS(QStringLiteral("Project Summary"));
-        sd.SCF.SetChartDataWS(QStringLiteral("Chart Data"));
-        sd.SCF.SetOutputFile(of);
-        sd.PD.SetProjectTitle(QStringLiteral("Harbour Works"));
-        sd.SCO.GenerateBL = sd.SCO.GenerateACT = true;
-        sd.SCO.GenerateTGT = false;
-        sd.SCO.GraphMH = sd.SCO.GraphCost = true;
-        sd.SCO.SetCutOffDate(kBase + 30);
-        const QStringList cols{"B", "C", "D", "E", "F", "G", "H", "I", "J"};
-        for (int m = 1; m <= 9; ++m)
-            sd.DSM.getItems(m).SetTaskFld(cols[m - 1]);
-        sd.DSM.SetRequired(true, true, false, true, true);
-    }
-
-    // A server holding the schedule and the template as a user starts with.
-    void freshOffice()
-    {
-        m_office = std::make_shared<FakeOffice>();
-        m_office->install();
-        MakeFakeSchedule(m_office->addWorkbook(QStringLiteral("/data/plan.xlsx")).addSheet(QStringLiteral("Tasks")),
-                         60, 50);
-        FakeWorkbook& tf = m_office->addWorkbook(QStringLiteral("/data/template.xlsx"));
-        tf.addSheet(QStringLiteral("Project Summary"));
-        tf.addSheet(QStringLiteral("Chart Data")).text(QStringLiteral("A7"), QStringLiteral("Date"));
-        XL = std::make_unique<TzyXL>();
-    }
-
     Run runUnder(const QPalette& palette, const QString& name)
     {
         Run r;
-        freshOffice();
+        // A server holding the schedule and the template as a user starts with.
+        m_office = FakeRunEnv::FreshOffice();
+        const QString plan = QStringLiteral("/data/plan.xlsx");
+        MakeFakeSchedule(m_office->addWorkbook(plan).addSheet(QStringLiteral("Tasks")), 60, 50);
         QApplication::setPalette(palette);
         const QString of = m_tmp.filePath(name + QStringLiteral(".xlsx"));
-        define(of);
+        FakeRunEnv::Define(plan, of, 30);
+        SDs->getItems(SDs->ActiveSD()).PD.SetProjectTitle(QStringLiteral("Harbour Works"));
         TUF_Summary summary;
         Process = std::make_unique<TzyProcess>();
         Process->SetSummaryGrid(&summary.SummaryGrid());
@@ -142,19 +98,7 @@ class TstDarkProcess : public QObject {
 private slots:
     void initTestCase()
     {
-        formskit::FixLook();
-        m_globals = std::make_unique<formskit::Globals>();
-        m_keys.set(RootKey::ClassesRoot, QStringLiteral("Excel.Application\\CurVer"), QString(),
-                   QStringLiteral("Excel.Application.15"));
-        platform::setMachineKeys(&m_keys);
-        RHs_PS = std::make_unique<TzyRHs>();
-        RFs_PS = std::make_unique<TzyRFs>();
-        RHs_CD = std::make_unique<TzyRHs>();
-        RFs_CD = std::make_unique<TzyRFs>();
-        RF_PS_Consts::LoadRHs(*RHs_PS);
-        RF_PS_Consts::LoadRFs(*RFs_PS);
-        RF_CD_Consts::LoadRHs(*RHs_CD);
-        RF_CD_Consts::LoadRFs(*RFs_CD);
+        m_env = std::make_unique<FakeRunEnv::Fixture>();
         m_prompter = new formskit::Prompter;
         Progress::setForm(&m_progress);
         Progress::setPump([] {});
@@ -165,10 +109,7 @@ private slots:
     {
         Progress::setForm(nullptr);
         delete m_prompter;
-        Process.reset();
-        XL.reset();
-        platform::setMachineKeys(nullptr);
-        m_globals.reset();
+        m_env.reset();
     }
 
     void summaryReadsAndOutputIsTheSame()

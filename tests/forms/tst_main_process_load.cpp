@@ -6,71 +6,40 @@
 // and of the save: the message, the main form usable, no server left
 // running and no Output File.
 #include "../EventGapProbe.h"
-#include "FakeSchedule.h"
-#include "FakeXL.h"
-#include "FormsTestKit.h"
-#include "MachineKeys.h"
+#include "FakeRunEnv.h"
 #include "Progress.h"
-#include "RF_CD_Consts.h"
-#include "RF_PS_Consts.h"
 #include "ServiceForms.h"
 #include "UF_Main.h"
 #include "UF_MainProcess.h"
 #include "UF_Progress.h"
-#include "zyProcess.h"
-#include "zyRF.h"
-#include "zyRH.h"
-#include "zyXL.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using platform::RootKey;
-
 namespace {
 
 constexpr int kTasks = 100000;
-constexpr int kBase = 45292; // 2024-01-01
-
 
 } // namespace
 
 class TstMainProcessLoad : public QObject {
     Q_OBJECT
 
-    platform::MachineKeyTable m_keys;
+    std::unique_ptr<FakeRunEnv::Fixture> m_env;
     std::shared_ptr<FakeOffice> m_office;
-    std::unique_ptr<formskit::Globals> m_globals;
     formskit::Prompter* m_prompter = nullptr;
     QTemporaryDir m_tmp;
 
 private slots:
     void initTestCase()
     {
-        formskit::FixLook();
-        m_globals = std::make_unique<formskit::Globals>();
-        m_keys.set(RootKey::ClassesRoot, QStringLiteral("Excel.Application\\CurVer"), QString(),
-                   QStringLiteral("Excel.Application.15"));
-        platform::setMachineKeys(&m_keys);
-        m_office = std::make_shared<FakeOffice>();
-        m_office->install();
+        m_env = std::make_unique<FakeRunEnv::Fixture>();
+        m_office = FakeRunEnv::FreshOffice();
         MakeFakeSchedule(m_office->addWorkbook("/data/big.xlsx").addSheet("Tasks"), kTasks, 700);
         MakeFakeSchedule(m_office->addWorkbook("/data/small.xlsx").addSheet("Tasks"), 40, 700);
-        FakeWorkbook& tf = m_office->addWorkbook("/data/template.xlsx");
-        tf.addSheet("Project Summary");
-        tf.addSheet("Chart Data").text("A7", "Date");
-        XL = std::make_unique<TzyXL>();
         Process = std::make_unique<TzyProcess>();
-        RHs_PS = std::make_unique<TzyRHs>();
-        RFs_PS = std::make_unique<TzyRFs>();
-        RHs_CD = std::make_unique<TzyRHs>();
-        RFs_CD = std::make_unique<TzyRFs>();
-        RF_PS_Consts::LoadRHs(*RHs_PS);
-        RF_PS_Consts::LoadRFs(*RFs_PS);
-        RF_CD_Consts::LoadRHs(*RHs_CD);
-        RF_CD_Consts::LoadRFs(*RFs_CD);
         ServiceForms::CreateServiceForms();
         m_prompter = new formskit::Prompter;
     }
@@ -78,31 +47,13 @@ private slots:
     {
         delete m_prompter;
         ServiceForms::FreeServiceForms();
-        Process.reset();
-        XL.reset();
-        platform::setMachineKeys(nullptr);
-        m_globals.reset();
+        m_env.reset();
     }
 
     // The active definition over `dsf`, shown on the main form's page.
     void define(TUF_Main& main, const QString& dsf, const QString& of)
     {
-        TzySD& sd = SDs->getItems(SDs->ActiveSD());
-        sd.SCF.SetDataSourceFile(dsf);
-        sd.SCF.SetTaskWS("Tasks");
-        sd.SCF.SetTaskHeaderRow(1);
-        sd.SCF.SetTemplateFile("/data/template.xlsx");
-        sd.SCF.SetProjectSummaryWS("Project Summary");
-        sd.SCF.SetChartDataWS("Chart Data");
-        sd.SCF.SetOutputFile(of);
-        sd.SCO.GenerateBL = sd.SCO.GenerateACT = true;
-        sd.SCO.GenerateTGT = false;
-        sd.SCO.GraphMH = sd.SCO.GraphCost = true;
-        sd.SCO.SetCutOffDate(kBase + 300);
-        const QStringList cols{"B", "C", "D", "E", "F", "G", "H", "I", "J"};
-        for (int m = 1; m <= 9; ++m)
-            sd.DSM.getItems(m).SetTaskFld(cols[m - 1]);
-        sd.DSM.SetRequired(true, true, false, true, true);
+        FakeRunEnv::Define(dsf, of, 300);
         main.LoadPage(main.CurrentPage);
         UP->SetPromptOnProcess(false);
     }

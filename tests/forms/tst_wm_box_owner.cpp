@@ -6,13 +6,8 @@
 // manager offers one), it comes back on top with the focus when the user
 // picks the main form in a taskbar; the run's Cancel stays in reach and ends
 // the run. Every window of the program carries the program's icon.
-#include "FakeSchedule.h"
-#include "FakeXL.h"
-#include "FormsTestKit.h"
-#include "MachineKeys.h"
+#include "FakeRunEnv.h"
 #include "OptionsAboutForms.h"
-#include "RF_CD_Consts.h"
-#include "RF_PS_Consts.h"
 #include "ServiceForms.h"
 #include "Startup.h"
 #include "StdDlg.h"
@@ -23,10 +18,6 @@
 #include "UF_StdDlg.h"
 #include "WmDisplay.h"
 #include "WmWindows.h"
-#include "zyProcess.h"
-#include "zyRF.h"
-#include "zyRH.h"
-#include "zyXL.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -41,13 +32,9 @@
 #include <functional>
 #include <sys/prctl.h>
 
-using platform::RootKey;
-
 namespace {
 
 constexpr int kWait = 30000;
-constexpr int kBase = 45292; // 2024-01-01
-
 
 // A click as a hand gives it, to whatever is on top at that point.
 void click(QPoint p)
@@ -76,9 +63,8 @@ Q_DECLARE_METATYPE(Minimise)
 class TestWmBoxOwner : public QObject {
     Q_OBJECT
     WmWindows x;
-    platform::MachineKeyTable m_keys;
+    std::unique_ptr<FakeRunEnv::Fixture> m_env;
     std::shared_ptr<FakeOffice> m_office;
-    std::unique_ptr<formskit::Globals> m_globals;
     std::unique_ptr<TUF_Main> m_main;
     QTemporaryDir m_tmp;
     // Another program the user works in: a window of a client of its own.
@@ -221,22 +207,7 @@ class TestWmBoxOwner : public QObject {
 
     void define(const QString& dsf, const QString& of)
     {
-        TzySD& sd = SDs->getItems(SDs->ActiveSD());
-        sd.SCF.SetDataSourceFile(dsf);
-        sd.SCF.SetTaskWS("Tasks");
-        sd.SCF.SetTaskHeaderRow(1);
-        sd.SCF.SetTemplateFile("/data/template.xlsx");
-        sd.SCF.SetProjectSummaryWS("Project Summary");
-        sd.SCF.SetChartDataWS("Chart Data");
-        sd.SCF.SetOutputFile(of);
-        sd.SCO.GenerateBL = sd.SCO.GenerateACT = true;
-        sd.SCO.GenerateTGT = false;
-        sd.SCO.GraphMH = sd.SCO.GraphCost = true;
-        sd.SCO.SetCutOffDate(kBase + 200);
-        const QStringList cols{"B", "C", "D", "E", "F", "G", "H", "I", "J"};
-        for (int m = 1; m <= 9; ++m)
-            sd.DSM.getItems(m).SetTaskFld(cols[m - 1]);
-        sd.DSM.SetRequired(true, true, false, true, true);
+        FakeRunEnv::Define(dsf, of, 200);
         m_main->LoadPage(m_main->CurrentPage);
         UP->SetPromptOnProcess(false);
     }
@@ -267,27 +238,10 @@ private slots:
     {
         // As the program sets itself up before any window shows.
         Startup::SetIdentity();
-        formskit::FixLook();
-        m_globals = std::make_unique<formskit::Globals>();
-        m_keys.set(RootKey::ClassesRoot, QStringLiteral("Excel.Application\\CurVer"), QString(),
-                   QStringLiteral("Excel.Application.15"));
-        platform::setMachineKeys(&m_keys);
-        m_office = std::make_shared<FakeOffice>();
-        m_office->install();
+        m_env = std::make_unique<FakeRunEnv::Fixture>();
+        m_office = FakeRunEnv::FreshOffice();
         MakeFakeSchedule(m_office->addWorkbook("/data/tasks.xlsx").addSheet("Tasks"), 3000, 300);
-        FakeWorkbook& tf = m_office->addWorkbook("/data/template.xlsx");
-        tf.addSheet("Project Summary");
-        tf.addSheet("Chart Data").text("A7", "Date");
-        XL = std::make_unique<TzyXL>();
         Process = std::make_unique<TzyProcess>();
-        RHs_PS = std::make_unique<TzyRHs>();
-        RFs_PS = std::make_unique<TzyRFs>();
-        RHs_CD = std::make_unique<TzyRHs>();
-        RFs_CD = std::make_unique<TzyRFs>();
-        RF_PS_Consts::LoadRHs(*RHs_PS);
-        RF_PS_Consts::LoadRFs(*RFs_PS);
-        RF_CD_Consts::LoadRHs(*RHs_CD);
-        RF_CD_Consts::LoadRFs(*RFs_CD);
         ServiceForms::CreateServiceForms();
 
         TzyWM& wm = WMs->getItems(wmMain);
@@ -316,10 +270,7 @@ private slots:
             m_main.reset();
         }
         ServiceForms::FreeServiceForms();
-        Process.reset();
-        XL.reset();
-        platform::setMachineKeys(nullptr);
-        m_globals.reset();
+        m_env.reset();
     }
     void init()
     {

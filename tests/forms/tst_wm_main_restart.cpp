@@ -13,6 +13,8 @@
 #include "FormsTestKit.h"
 #include "UF_Main.h"
 #include "WmDisplay.h"
+#include "WmStarts.h"
+#include "WmWindows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>
@@ -24,152 +26,61 @@
 
 #include <xcb/xcb.h>
 
-#include <array>
 #include <functional>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
+using wmstarts::arg;
+using wmstarts::rectArg;
+using wmstarts::text;
+
 // ---- one start: the form as the X server and the window manager see it ----
 
-xcb_connection_t* x11()
-{
-    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x ? x->connection() : nullptr;
-}
-
-xcb_atom_t atom(const char* name)
-{
-    xcb_connection_t* c = x11();
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-}
-
-xcb_window_t rootWindow()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root;
-}
-
-QList<quint32> cardinals(xcb_window_t w, const char* property, xcb_atom_t type)
-{
-    xcb_connection_t* c = x11();
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(property), type, 0, 1024), nullptr);
-    QList<quint32> values;
-    if (r && r->format == 32) {
-        const auto* v = static_cast<const quint32*>(xcb_get_property_value(r));
-        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
-            values << v[i];
-    }
-    free(r);
-    return values;
-}
-
-// The frame as the window manager drew it: the client window's place on the
-// root and the thickness the manager published.
-std::optional<QRect> serverFrame(QWidget& form, QRect* client = nullptr)
-{
-    xcb_connection_t* c = x11();
-    const auto w = xcb_window_t(form.winId());
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    xcb_translate_coordinates_reply_t* t =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, rootWindow(), 0, 0), nullptr);
-    const QList<quint32> e = cardinals(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-    std::optional<QRect> frame;
-    if (g && t && e.size() == 4) {
-        const QRect inner(t->dst_x, t->dst_y, g->width, g->height);
-        if (client)
-            *client = inner;
-        frame = inner.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
-    }
-    free(g);
-    free(t);
-    return frame;
-}
-
 // The work area as the window manager publishes it, in the screen's pixels.
-QRect serverWorkArea()
+QRect serverWorkArea(const WmWindows& server)
 {
-    const QList<quint32> a = cardinals(rootWindow(), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    const QList<uint32_t> a = server.words(server.root(), "_NET_WORKAREA", 1024);
     return a.size() >= 4 ? QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3])) : QRect();
 }
 
 // The window manager marked the window maximised one way or the other.
-QString maximisedMarks(QWidget& form)
+QString maximisedMarks(const WmWindows& server, QWidget& form)
 {
-    const QList<quint32> s = cardinals(xcb_window_t(form.winId()), "_NET_WM_STATE", XCB_ATOM_ATOM);
+    const QList<uint32_t> s = server.words(form.winId(), "_NET_WM_STATE", 1024);
     return QStringLiteral("%1 %2")
-        .arg(s.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) ? 1 : 0)
-        .arg(s.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ")) ? 1 : 0);
+        .arg(s.contains(server.atom("_NET_WM_STATE_MAXIMIZED_VERT")) ? 1 : 0)
+        .arg(s.contains(server.atom("_NET_WM_STATE_MAXIMIZED_HORZ")) ? 1 : 0);
 }
 
-QMargins serverExtents(QWidget& form)
-{
-    const QList<quint32> e = cardinals(xcb_window_t(form.winId()), "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-    return e.size() == 4 ? QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3])) : QMargins();
-}
-
-void sendToManager(QWidget& form, const char* type, std::array<quint32, 5> data)
-{
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(form.winId());
-    ev.type = atom(type);
-    for (int i = 0; i < 5; ++i)
-        ev.data.data32[i] = data[size_t(i)];
-    xcb_send_event(x11(), 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(x11());
-}
-
-// The window manager moves (and sizes) the frame, as it does when the user
-// drags it: the corner is the frame's, the size the frame's.
-void userPlaces(QWidget& form, const QRect& frame)
-{
-    const QMargins m = serverExtents(form);
-    constexpr quint32 northWest = 1, x = 1 << 8, y = 1 << 9, w = 1 << 10, h = 1 << 11, byUser = 2 << 12;
-    sendToManager(form, "_NET_MOVERESIZE_WINDOW",
-                  {northWest | x | y | w | h | byUser, quint32(frame.x()), quint32(frame.y()),
-                   quint32(frame.width() - m.left() - m.right()), quint32(frame.height() - m.top() - m.bottom())});
-}
-
-void userMaximises(QWidget& form, bool on)
-{
-    sendToManager(form, "_NET_WM_STATE",
-                  {on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
-}
-
-// The smallest frame the window manager lets the form have: the minimum
-// size the form asks for, with the frame's thickness.
 // The minimum client size the form asks the window manager for.
-QSize minimumClient(QWidget& form)
+QSize minimumClient(const WmWindows& server, QWidget& form)
 {
-    const QList<quint32> h = cardinals(xcb_window_t(form.winId()), "WM_NORMAL_HINTS", atom("WM_SIZE_HINTS"));
+    const QList<uint32_t> h = server.words(form.winId(), "WM_NORMAL_HINTS", 1024);
     constexpr quint32 minSizeGiven = 1 << 4;
     if (h.size() < 7 || !(h[0] & minSizeGiven))
         return {};
     return QSize(int(h[5]), int(h[6]));
 }
 
-QSize minimumFrame(QWidget& form)
+// The smallest frame the window manager lets the form have: the minimum
+// size the form asks for, with the frame's thickness.
+QSize minimumFrame(const WmWindows& server, QWidget& form)
 {
-    const QSize min = minimumClient(form);
+    const QSize min = minimumClient(server, form);
     if (min.isEmpty())
         return {};
-    const QMargins m = serverExtents(form);
+    const QMargins m = server.extents(form.winId()).value_or(QMargins());
     return QSize(min.width() + m.left() + m.right(), min.height() + m.top() + m.bottom());
 }
 
 // The window manager offers the user to maximise the form.
-bool maximiseOffered(QWidget& form)
+bool maximiseOffered(const WmWindows& server, QWidget& form)
 {
-    const QList<quint32> a = cardinals(xcb_window_t(form.winId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
-    return a.contains(atom("_NET_WM_ACTION_MAXIMIZE_VERT")) && a.contains(atom("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    const QList<uint32_t> a = server.words(form.winId(), "_NET_WM_ALLOWED_ACTIONS", 1024);
+    return a.contains(server.atom("_NET_WM_ACTION_MAXIMIZE_VERT"))
+        && a.contains(server.atom("_NET_WM_ACTION_MAXIMIZE_HORZ"));
 }
 
 bool near(const QRect& a, const QRect& b)
@@ -178,23 +89,12 @@ bool near(const QRect& a, const QRect& b)
         && qAbs(a.height() - b.height()) <= 1;
 }
 
-QString text(const QRect& r)
-{
-    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-QRect rectArg(const QString& s)
-{
-    const QStringList v = s.split(QLatin1Char(','));
-    return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
-}
-
 // The toolkit has taken in what the server says of the window: its
 // geometry is the server's in its own pixels.
-bool caughtUp(QWidget& form)
+bool caughtUp(const WmWindows& server, QWidget& form)
 {
     QRect client;
-    return serverFrame(form, &client) && form.geometry() == WmDisplay::logical(client, &form);
+    return server.framed(form.winId(), &client) && form.geometry() == WmDisplay::logical(client, &form);
 }
 
 // What the window manager is first given to frame: each top-level window's
@@ -306,6 +206,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication app(argc, argv);
     FirstMapWatch firstMaps;
+    const WmWindows server;
     formskit::FixLook();
     formskit::Globals globals;
     WMs->Load();
@@ -316,42 +217,43 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     form.show();
     if (!QTest::qWaitForWindowExposed(&form, 30000))
         return 3;
-    auto frame = [&form] { return serverFrame(form).value_or(QRect()); };
+    auto frame = [&] { return server.framed(form.winId()).value_or(QRect()); };
     QStringList todo = steps;
     if (todo.value(0).startsWith(QLatin1String("late-manager"))) {
         // As a manager leaves a window it framed taller than the work area
         // and marked maximised vertically (the next one takes the mark up).
         if (todo.value(0) == QLatin1String("late-manager-marked")) {
-            const xcb_atom_t vert = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-            xcb_change_property(x11(), XCB_PROP_MODE_REPLACE, xcb_window_t(form.winId()), atom("_NET_WM_STATE"),
+            const xcb_atom_t vert = server.atom("_NET_WM_STATE_MAXIMIZED_VERT");
+            xcb_connection_t* c = server.connection();
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(form.winId()), server.atom("_NET_WM_STATE"),
                                 XCB_ATOM_ATOM, 32, 1, &vert);
-            free(xcb_get_input_focus_reply(x11(), xcb_get_input_focus(x11()), nullptr));
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         }
         todo.removeFirst();
         std::printf("unmanaged\n");
         std::fflush(stdout);
     }
     auto report = [&](const QString& step, bool ok) {
-        const QSize min = minimumFrame(form), client = minimumClient(form);
+        const QSize min = minimumFrame(server, form), client = minimumClient(server, form);
         std::printf("%s %s %s %d %s %d %d %d %d\n", qPrintable(step), ok ? "ok" : "timeout", qPrintable(text(frame())),
-                    form.isMaximized() ? 1 : 0, maximiseOffered(form) ? "offered" : "refused", min.width(),
+                    form.isMaximized() ? 1 : 0, maximiseOffered(server, form) ? "offered" : "refused", min.width(),
                     min.height(), client.width(), client.height());
         std::fflush(stdout);
     };
     // Whatever the window manager and the form still have to say arrives
     // within this, however loaded the machine.
     constexpr int kPatience = 15000;
-    if (!QTest::qWaitFor([&] { return serverFrame(form).has_value(); }, 4 * kPatience))
+    if (!QTest::qWaitFor([&] { return server.framed(form.winId()).has_value(); }, 4 * kPatience))
         return 4;
     // A manager started late publishes its work area after its frames.
-    if (!QTest::qWaitFor([&] { return serverWorkArea().isValid(); }, kPatience))
+    if (!QTest::qWaitFor([&] { return serverWorkArea(server).isValid(); }, kPatience))
         return 6;
-    const QRect wa = serverWorkArea();
+    const QRect wa = serverWorkArea(server);
     const qreal ratio = form.devicePixelRatioF();
     // Restored from maximised, as the program holds it and the server shows it.
-    const auto restored = [&] { return !form.isMaximized() && frame() != wa && caughtUp(form); };
+    const auto restored = [&] { return !form.isMaximized() && frame() != wa && caughtUp(server, form); };
     QMargins maximisedExtents;
-    ExtentsReports extentsSeen(xcb_window_t(form.winId()), atom("_NET_FRAME_EXTENTS"));
+    ExtentsReports extentsSeen(xcb_window_t(form.winId()), server.atom("_NET_FRAME_EXTENTS"));
     for (const QString& step : std::as_const(todo)) {
         const QString verb = step.section(QLatin1Char('='), 0, 0);
         const QRect r = rectArg(step.section(QLatin1Char('='), 1));
@@ -361,7 +263,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             QElapsedTimer still;
             ok = QTest::qWaitFor(
                 [&] {
-                    if (frame() != last || !caughtUp(form)) {
+                    if (frame() != last || !caughtUp(server, form)) {
                         last = frame();
                         still.start();
                     }
@@ -373,13 +275,14 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("expect-max")) {
             ok = QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa; }, kPatience);
         } else if (verb == QLatin1String("place")) {
-            userPlaces(form, r);
-            ok = QTest::qWaitFor([&] { return frame() == r && caughtUp(form); }, kPatience);
+            server.place(form.winId(), r);
+            ok = QTest::qWaitFor([&] { return frame() == r && caughtUp(server, form); }, kPatience);
         } else if (verb == QLatin1String("maximise")) {
-            userMaximises(form, true);
-            ok = QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa && caughtUp(form); }, kPatience);
+            server.maximise(form.winId(), true);
+            ok = QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa && caughtUp(server, form); },
+                                 kPatience);
             if (ok)
-                maximisedExtents = serverExtents(form);
+                maximisedExtents = server.extents(form.winId()).value_or(QMargins());
         } else if (verb == QLatin1String("maximise-split")) {
             // The user maximises the form, and the manager's first report
             // reaches the program alone, as on a busy machine: xfwm4
@@ -389,17 +292,19 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             const QMargins m = maximisedExtents;
             const quint32 e[4] = {quint32(m.left()), quint32(m.right()), quint32(m.top()), quint32(m.bottom())};
             const int before = extentsSeen.count;
-            xcb_change_property(x11(), XCB_PROP_MODE_REPLACE, xcb_window_t(form.winId()), atom("_NET_FRAME_EXTENTS"),
-                                XCB_ATOM_CARDINAL, 32, 4, e);
-            xcb_flush(x11());
+            xcb_change_property(server.connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(form.winId()),
+                                server.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4, e);
+            xcb_flush(server.connection());
             ok = !m.isNull() && QTest::qWaitFor([&] { return extentsSeen.count > before; }, kPatience);
             // What the program posted itself on that report runs now.
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
-            userMaximises(form, true);
-            ok = ok && QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa && caughtUp(form); }, kPatience);
+            server.maximise(form.winId(), true);
+            ok = ok
+                && QTest::qWaitFor([&] { return form.isMaximized() && frame() == wa && caughtUp(server, form); },
+                                   kPatience);
         } else if (verb == QLatin1String("restore")) {
-            userMaximises(form, false);
+            server.maximise(form.winId(), false);
             ok = QTest::qWaitFor(restored, kPatience);
         } else if (verb == QLatin1String("quick-restore")) {
             // The program maximises the form and the user restores it, the
@@ -409,24 +314,24 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             auto serverSays = [&](const QString& marks, bool atWorkArea) {
                 QDeadlineTimer patience(kPatience);
                 while (!patience.hasExpired()) {
-                    const std::optional<QRect> f = serverFrame(form);
-                    if (maximisedMarks(form) == marks && f && (*f == wa) == atWorkArea)
+                    const std::optional<QRect> f = server.framed(form.winId());
+                    if (maximisedMarks(server, form) == marks && f && (*f == wa) == atWorkArea)
                         return true;
                     QThread::msleep(20);
                 }
                 return false;
             };
             form.setWindowState(form.windowState() | Qt::WindowMaximized);
-            xcb_flush(x11());
+            xcb_flush(server.connection());
             ok = serverSays(QStringLiteral("1 1"), true);
-            userMaximises(form, false);
+            server.maximise(form.winId(), false);
             ok = ok && serverSays(QStringLiteral("0 0"), false);
             ok = ok && QTest::qWaitFor(restored, kPatience);
         } else if (verb == QLatin1String("first-map")) {
             QSize first;
             ok = QTest::qWaitFor([&] { return (first = firstMaps.firstFramed(xcb_window_t(form.winId()))).isValid(); },
                                  kPatience);
-            const QMargins m = serverExtents(form);
+            const QMargins m = server.extents(form.winId()).value_or(QMargins());
             std::printf("first-map %d %d %d %d %d %d %s\n", first.width(), first.height(), m.left(), m.right(),
                         m.top(), m.bottom(), qPrintable(text(wa)));
             std::fflush(stdout);
@@ -434,13 +339,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                 return 5;
             continue;
         } else if (verb == QLatin1String("exit")) {
-            // What the user sees last stays a moment, as a user takes one.
-            QTest::qWait(200);
-            form.MI_File_Exit->trigger();
-            ok = QTest::qWaitFor([&] { return !form.isVisible(); }, kPatience);
-            const TzyWM& wm = WMs->getItems(wmMain);
-            std::printf("record %d %d %d %d %d\n", wm.Left(), wm.Top(), wm.Width(), wm.Height(), wm.WindowSize());
-            std::fflush(stdout);
+            ok = wmstarts::exitAndReport(form, kPatience);
             continue;
         } else {
             return 2;
@@ -450,7 +349,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             || verb == QLatin1String("quick-restore")) {
             const QRect b = form.BBtn_Process->rect().translated(form.BBtn_Process->mapToGlobal(QPoint(0, 0)));
             std::printf("process %s\n", qPrintable(text(QRect(b.topLeft() * ratio, b.size() * ratio))));
-            std::printf("marked %s\n", qPrintable(maximisedMarks(form)));
+            std::printf("marked %s\n", qPrintable(maximisedMarks(server, form)));
         }
     }
     return 0;
@@ -499,28 +398,16 @@ struct StartReport {
     }
 };
 
-class Starts {
+class Starts : public wmstarts::Starts {
 public:
-    explicit Starts(const WmDisplay& display)
-        : m_display(display)
-    {
-    }
-
-    bool ok() const { return m_prefs.isValid(); }
+    using wmstarts::Starts::Starts;
 
     // One start with these steps; an empty report when it failed.
     // `unmanaged` runs when a start begun with late-manager shows its form.
     StartReport run(const QStringList& steps, const std::function<void()>& unmanaged = {})
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display.display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("FONTCONFIG_FILE"), m_display.fontConfig());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_prefs.path());
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start")} + steps);
+        begin(p, steps);
         StartReport r;
         QByteArray out;
         QElapsedTimer t;
@@ -543,10 +430,9 @@ public:
         r.raw = QString::fromLocal8Bit(out);
         for (const QString& line : r.raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.split(QLatin1Char(' '));
-            if (f.value(0) == QLatin1String("record") && f.size() == 6) {
-                for (int i = 1; i < 6; ++i)
-                    r.record << f[i].toInt();
-            } else if (f.value(0) == QLatin1String("first-map") && f.size() == 11) {
+            if (wmstarts::record(f, r.record))
+                continue;
+            if (f.value(0) == QLatin1String("first-map") && f.size() == 11) {
                 r.firstMapped = QSize(f[1].toInt(), f[2].toInt());
                 r.extents = QMargins(f[3].toInt(), f[5].toInt(), f[4].toInt(), f[6].toInt());
                 r.workArea = QRect(f[7].toInt(), f[8].toInt(), f[9].toInt(), f[10].toInt());
@@ -564,10 +450,6 @@ public:
         }
         return r;
     }
-
-private:
-    const WmDisplay& m_display;
-    QTemporaryDir m_prefs;
 };
 
 const QSize kSmallScreen(800, 560);
@@ -600,11 +482,6 @@ QString smallScreenView(const StartReport& r, const StartReport::Step& s)
         .arg(s.minimum.width())
         .arg(s.minimum.height())
         .arg(s.offered ? QString() : QStringLiteral(", no maximise offered"));
-}
-
-QString arg(const QString& verb, const QRect& r)
-{
-    return QStringLiteral("%1=%2,%3,%4,%5").arg(verb).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // Each manager, and with `scaled` each on a screen of 2 and of 1.5 screen

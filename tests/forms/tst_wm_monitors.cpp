@@ -20,22 +20,24 @@
 #include "UF_Progress.h"
 #include "UF_StdDlg.h"
 #include "WmDisplay.h"
+#include "WmStarts.h"
+#include "WmWindows.h"
 #include "zyGrid.h"
 
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QtMath>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
-#include <array>
 #include <cstdio>
 #include <optional>
 
 namespace {
+
+using wmstarts::arg;
+using wmstarts::rectArg;
+using wmstarts::text;
 
 // The display's scale (ZOL_TEST_XFT_DPI), so one executable runs at
 // several; every figure here is the screen's pixels.
@@ -53,102 +55,19 @@ const QRect kSecond = scaled(QRect(1280, 0, 1920, 1080));
 
 // ---- one start: the forms as the X server and the window manager see them --
 
-xcb_connection_t* x11()
-{
-    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_atom_t atom(const char* name)
-{
-    xcb_connection_t* c = x11();
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-}
-
-xcb_window_t rootWindow()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root;
-}
-
-QMargins serverExtents(const QWidget& w)
-{
-    xcb_connection_t* c = x11();
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(w.winId()), atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
-        nullptr);
-    QMargins m;
-    if (r && r->format == 32 && xcb_get_property_value_length(r) == 16) {
-        const auto* v = static_cast<const quint32*>(xcb_get_property_value(r));
-        m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-    }
-    free(r);
-    return m;
-}
-
 // The frame as the window manager drew it: the client window's place on the
 // root and the thickness the manager published; none until it did.
 QRect serverFrame(const QWidget& w, QRect* client = nullptr)
 {
     if (!w.isVisible())
         return {};
-    xcb_connection_t* c = x11();
-    const auto id = xcb_window_t(w.winId());
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-    xcb_translate_coordinates_reply_t* t =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, rootWindow(), 0, 0), nullptr);
-    const QMargins m = serverExtents(w);
-    QRect frame;
-    if (g && t && !m.isNull()) {
-        frame = QRect(t->dst_x, t->dst_y, g->width, g->height).marginsAdded(m);
-        if (client)
-            *client = QRect(t->dst_x, t->dst_y, g->width, g->height);
-    }
-    free(g);
-    free(t);
-    return frame;
-}
-
-void sendToManager(const QWidget& w, const char* type, std::array<quint32, 5> data)
-{
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(w.winId());
-    ev.type = atom(type);
-    for (int i = 0; i < 5; ++i)
-        ev.data.data32[i] = data[size_t(i)];
-    xcb_send_event(x11(), 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(x11());
-}
-
-// The window manager moves and sizes the frame, as for the user's drag.
-void userPlaces(const QWidget& w, const QRect& frame)
-{
-    const QMargins m = serverExtents(w);
-    constexpr quint32 northWest = 1, x = 1 << 8, y = 1 << 9, width = 1 << 10, height = 1 << 11, byUser = 2 << 12;
-    sendToManager(w, "_NET_MOVERESIZE_WINDOW",
-                  {northWest | x | y | width | height | byUser, quint32(frame.x()), quint32(frame.y()),
-                   quint32(frame.width() - m.left() - m.right()), quint32(frame.height() - m.top() - m.bottom())});
-}
-
-void userMaximises(const QWidget& w, bool on)
-{
-    sendToManager(w, "_NET_WM_STATE",
-                  {on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
-}
-
-QString text(const QRect& r)
-{
-    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-QRect rectArg(const QString& s)
-{
-    const QStringList v = s.split(QLatin1Char(','));
-    return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
+    QRect inner;
+    const std::optional<QRect> frame = WmWindows().framed(w.winId(), &inner);
+    if (!frame || *frame == inner) // none, or one of no thickness
+        return {};
+    if (client)
+        *client = inner;
+    return *frame;
 }
 
 // The toolkit has taken in where the server has the window: its geometry
@@ -215,6 +134,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     QApplication app(argc, argv);
     formskit::FixLook();
     formskit::Globals globals;
+    const WmWindows server;
     WMs->Load();
     QStringList todo = steps;
     if (todo.value(0).startsWith(QLatin1String("stored="))) {
@@ -253,11 +173,11 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         if (verb == QLatin1String("settle")) {
             ok = settles(form, kPatience);
         } else if (verb == QLatin1String("place")) {
-            userPlaces(form, r);
+            server.place(form.winId(), r);
             ok = QTest::qWaitFor([&] { return frame() == r; }, kPatience) && settles(form, kPatience);
         } else if (verb == QLatin1String("maximise") || verb == QLatin1String("restore")) {
             const bool on = verb == QLatin1String("maximise");
-            userMaximises(form, on);
+            server.maximise(form.winId(), on);
             ok = QTest::qWaitFor([&] { return form.isMaximized() == on; }, kPatience) && settles(form, kPatience);
         } else if (verb == QLatin1String("expect")) {
             ok = QTest::qWaitFor([&] { return frame() == r && !form.isMaximized(); }, kPatience);
@@ -331,7 +251,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                 ok = QTest::qWaitFor([&] { return stillFor(*UF_BrowseFld, last, still, 500); }, kPatience);
                 seen = last;
                 if (ok && r.isValid()) {
-                    userPlaces(*UF_BrowseFld, r);
+                    server.place(UF_BrowseFld->winId(), r);
                     // Sized to the step the toolkit has the manager size it by.
                     const int step = qCeil(UF_BrowseFld->devicePixelRatioF());
                     const auto near = [&](const QRect& f) {
@@ -347,12 +267,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             button->click();
             std::printf("row %d %d\n", rowBottom, anchor);
         } else if (verb == QLatin1String("exit")) {
-            QTest::qWait(200);
-            form.MI_File_Exit->trigger();
-            ok = QTest::qWaitFor([&] { return !form.isVisible(); }, kPatience);
-            const TzyWM& wm = WMs->getItems(wmMain);
-            std::printf("record %d %d %d %d %d\n", wm.Left(), wm.Top(), wm.Width(), wm.Height(), wm.WindowSize());
-            std::fflush(stdout);
+            ok = wmstarts::exitAndReport(form, kPatience);
             continue;
         } else {
             return 2;
@@ -383,25 +298,14 @@ struct StartReport {
     QRect stored() const { return record.size() == 5 ? QRect(record[0], record[1], record[2], record[3]) : QRect(); }
 };
 
-class Starts {
+class Starts : public wmstarts::Starts {
 public:
-    explicit Starts(const WmDisplay& display)
-        : m_display(display)
-    {
-    }
-    bool ok() const { return m_prefs.isValid(); }
+    using wmstarts::Starts::Starts;
 
     StartReport run(const QStringList& steps)
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display.display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("FONTCONFIG_FILE"), m_display.fontConfig());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_prefs.path());
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start")} + steps);
+        begin(p, steps);
         StartReport r;
         const bool finished = p.waitForFinished(240000);
         r.raw = QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -413,10 +317,9 @@ public:
         }
         for (const QString& line : r.raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.split(QLatin1Char(' '));
-            if (f.value(0) == QLatin1String("record") && f.size() == 6) {
-                for (int i = 1; i < 6; ++i)
-                    r.record << f[i].toInt();
-            } else if (f.value(0) == QLatin1String("row") && f.size() == 3) {
+            if (wmstarts::record(f, r.record))
+                continue;
+            if (f.value(0) == QLatin1String("row") && f.size() == 3) {
                 r.rowBottom = f[1].toInt();
                 r.anchor = f[2].toInt();
             } else if (f.size() == 7) {
@@ -427,16 +330,7 @@ public:
         }
         return r;
     }
-
-private:
-    const WmDisplay& m_display;
-    QTemporaryDir m_prefs;
 };
-
-QString arg(const char* verb, const QRect& r)
-{
-    return QStringLiteral("%1=%2,%3,%4,%5").arg(QLatin1String(verb)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // The frame the main form has at a first start, moved to `at`.
 QRect movedTo(const StartReport& first, QPoint at)

@@ -4,7 +4,8 @@
 foreach(wm openbox metacity)
   zol_add_test(tst_wm_monitors_${wm}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_monitors.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
-            ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h
+            ${CMAKE_CURRENT_LIST_DIR}/WmStarts.h
+            ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h ${CMAKE_SOURCE_DIR}/tests/WmWindows.h
     LIBS zol_forms zol_wm_display TIMEOUT 600)
 endforeach()
 target_compile_definitions(tst_wm_monitors_metacity PRIVATE ZOL_TEST_UNDER_METACITY=1)

@@ -1,0 +1,98 @@
+#pragma once
+// Program starts on a private display, each a process of its own (the test's
+// executable run with --start STEP...) over one preferences folder kept from
+// start to start, as the program starts: how a start is begun, the
+// rectangles its steps take and report, and its last step.
+#include "UF_Main.h"
+#include "WmDisplay.h"
+#include "zyWM.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace wmstarts {
+
+// A rectangle as a start reports it.
+inline QString text(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A rectangle as a step takes it ("x,y,w,h"); none where it is not one.
+inline QRect rectArg(const QString& s)
+{
+    const QStringList v = s.split(QLatin1Char(','));
+    return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
+}
+
+// A step with a rectangle: "verb=x,y,w,h".
+inline QString arg(const QString& verb, const QRect& r)
+{
+    return QStringLiteral("%1=%2,%3,%4,%5").arg(verb).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A start's last step: File > Exit; the main form's stored record reported
+// on a line "record left top width height size" (see record). True once the
+// form is gone within `patience` ms.
+inline bool exitAndReport(TUF_Main& form, int patience)
+{
+    // What the user sees last stays a moment, as a user takes one.
+    QTest::qWait(200);
+    form.MI_File_Exit->trigger();
+    const bool ok = QTest::qWaitFor([&] { return !form.isVisible(); }, patience);
+    const TzyWM& wm = WMs->getItems(wmMain);
+    std::printf("record %d %d %d %d %d\n", wm.Left(), wm.Top(), wm.Width(), wm.Height(), wm.WindowSize());
+    std::fflush(stdout);
+    return ok;
+}
+
+// The record on a start's report line, split at its spaces, added to `into`
+// (left, top, width, height, window size); false for any other line.
+inline bool record(const QStringList& fields, QList<int>& into)
+{
+    if (fields.value(0) != QLatin1String("record") || fields.size() != 6)
+        return false;
+    for (int i = 1; i < 6; ++i)
+        into << fields[i].toInt();
+    return true;
+}
+
+// The starts of one test on one display; a test reads each start's report
+// in its own way.
+class Starts {
+public:
+    explicit Starts(const WmDisplay& display)
+        : m_display(display)
+    {
+    }
+    bool ok() const { return m_prefs.isValid(); }
+
+protected:
+    // Begins a start with these steps: what it prints is the caller's to
+    // read, its errors go to the test's own.
+    void begin(QProcess& p, const QStringList& steps) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display.display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), m_display.fontConfig());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_prefs.path());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start")} + steps);
+    }
+
+private:
+    const WmDisplay& m_display;
+    QTemporaryDir m_prefs;
+};
+
+} // namespace wmstarts
