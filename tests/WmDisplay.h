@@ -142,6 +142,18 @@ public:
             .arg(g.x()).arg(g.y()).arg(m.x()).arg(m.y()).arg(s.x()).arg(s.y());
     }
     Manager manager() const { return m_manager; }
+    // Whether the window manager still runs, or how it ended: for a
+    // failure's message. Its end is looked for here, the test's event loop
+    // may not have run since.
+    QString managerState() const
+    {
+        if (m_wm.program().isEmpty())
+            return QStringLiteral("not started");
+        if (m_wm.state() != QProcess::NotRunning && !m_wm.waitForFinished(0))
+            return QStringLiteral("runs");
+        return m_wm.exitStatus() == QProcess::CrashExit ? QStringLiteral("ended by signal %1").arg(m_wm.exitCode())
+                                                        : QStringLiteral("exited with %1").arg(m_wm.exitCode());
+    }
 
     // Takes monitor `index` (as given) off the display, as when one is
     // unplugged.
@@ -364,7 +376,7 @@ private:
     int m_dpi = 0;
     QTemporaryDir m_dir;
     QProcess m_xvfb;
-    QProcess m_wm;
+    mutable QProcess m_wm; // its end is looked for when a message needs it
     QString m_display;
     QString m_fontConfig;
     bool m_ok = false;

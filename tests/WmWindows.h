@@ -63,6 +63,15 @@ public:
         return words(window, property).contains(atom(value));
     }
     xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
+    // A window manager holds the screen (owns its WM_S0 selection).
+    bool managed() const
+    {
+        xcb_get_selection_owner_reply_t* r =
+            xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, atom("WM_S0")), nullptr);
+        const bool held = r && r->owner != XCB_WINDOW_NONE;
+        std::free(r);
+        return held;
+    }
 
     // Where the server has a window, and the manager's frame around it.
     QRect client(WId window) const

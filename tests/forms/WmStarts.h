@@ -76,6 +76,15 @@ public:
     bool ok() const { return m_prefs.isValid(); }
 
 protected:
+    // A start that failed, for the test's message: how it ended, whether
+    // the display's window manager still runs (a form never framed once it
+    // is gone), and what the start printed.
+    QString failure(const QProcess& p, const QString& printed) const
+    {
+        return QStringLiteral("the start ended with %1 (the window manager %2): %3")
+            .arg(p.exitCode())
+            .arg(m_display.managerState(), printed);
+    }
     // Begins a start with these steps: what it prints is the caller's to
     // read, its errors go to the test's own.
     void begin(QProcess& p, const QStringList& steps) const

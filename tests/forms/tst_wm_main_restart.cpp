@@ -424,7 +424,7 @@ public:
         if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             p.kill();
             p.waitForFinished();
-            r.raw = QStringLiteral("the start ended with %1: %2").arg(p.exitCode()).arg(QString::fromLocal8Bit(out));
+            r.raw = failure(p, QString::fromLocal8Bit(out));
             return r;
         }
         r.raw = QString::fromLocal8Bit(out);

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtMath>
 #include <QtTest>
 
@@ -93,6 +94,33 @@ bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
     return still.elapsed() >= ms;
 }
 
+// What the server and the manager have of a form, on one line: for a start
+// that waits in vain, each change is printed with its time.
+QString serverState(const QWidget& w, const WmWindows& server)
+{
+    const WId id = w.winId();
+    const QList<uint32_t> state = server.words(id, "WM_STATE", 1);
+    const std::optional<QMargins> m = server.extents(id);
+    QStringList marks;
+    for (const char* mark : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                             "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"})
+        if (server.has(id, "_NET_WM_STATE", mark))
+            marks << QString::fromLatin1(mark).section(QLatin1Char('_'), 4);
+    const QWindow* handle = w.windowHandle();
+    return QStringLiteral("manager %1 window %2 visible %3 exposed %4 viewable %5 listed %6 WM_STATE %7 "
+                          "extents %8 client %9 frame %10 marks %11 geometry %12")
+        .arg(server.managed() ? QStringLiteral("holds the screen") : QStringLiteral("none"))
+        .arg(id, 0, 16)
+        .arg(w.isVisible())
+        .arg(handle && handle->isExposed())
+        .arg(server.viewable(id))
+        .arg(server.words(server.root(), "_NET_CLIENT_LIST", 1024).contains(uint32_t(id)))
+        .arg(state.isEmpty() ? QStringLiteral("none") : QString::number(state.first()))
+        .arg(m ? QStringLiteral("%1,%2,%3,%4").arg(m->left()).arg(m->right()).arg(m->top()).arg(m->bottom())
+               : QStringLiteral("none"))
+        .arg(text(server.client(id)), text(server.frame(id)), marks.join(QLatin1Char('+')), text(w.geometry()));
+}
+
 bool settles(const QWidget& w, int patience)
 {
     QRect last;
@@ -155,12 +183,27 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     TUF_Main form;
     form.LoadPage0();
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form, 30000))
-        return 3;
     constexpr int kPatience = 30000;
     auto frame = [&form] { return serverFrame(form); };
-    if (!QTest::qWaitFor([&] { return frame().isValid(); }, kPatience))
-        return 4;
+    {
+        QElapsedTimer since;
+        since.start();
+        QStringList seen;
+        const auto note = [&] {
+            const QString now = serverState(form, server);
+            if (seen.isEmpty() || !seen.last().endsWith(now))
+                seen << QStringLiteral("%1 ms: %2").arg(since.elapsed()).arg(now);
+        };
+        const auto tell = [&](int code) {
+            note();
+            std::fprintf(stderr, "start %d: no frame seen\n%s\n", code, qPrintable(seen.join(QLatin1Char('\n'))));
+            return code;
+        };
+        if (!QTest::qWaitFor([&] { note(); return form.windowHandle() && form.windowHandle()->isExposed(); }, kPatience))
+            return tell(3);
+        if (!QTest::qWaitFor([&] { note(); return frame().isValid(); }, kPatience))
+            return tell(4);
+    }
     auto report = [](const QString& verb, bool ok, const QRect& r, bool maximised) {
         std::printf("%s %s %s %d\n", qPrintable(verb), ok ? "ok" : "timeout", qPrintable(text(r)), maximised ? 1 : 0);
         std::fflush(stdout);
@@ -312,7 +355,7 @@ public:
         if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             p.kill();
             p.waitForFinished();
-            r.raw = QStringLiteral("the start ended with %1: %2").arg(p.exitCode()).arg(r.raw);
+            r.raw = failure(p, r.raw);
             return r;
         }
         for (const QString& line : r.raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
