@@ -126,8 +126,10 @@ void TUF_Splash::TmrSplashTimer()
 
 void TUF_Splash::WaitForTimer()
 {
-    if (!TmrSplash.isActive())
+    if (!TimerEnabled()) {
+        TmrSplash.stop();
         return;
+    }
     QEventLoop loop;
     connect(&TmrSplash, &QTimer::timeout, &loop, &QEventLoop::quit);
     loop.exec();

@@ -26,8 +26,10 @@ public:
     // Every distinct status line shown, in order (what a user saw).
     QStringList StatusHistory() const { return m_history; }
 
-    // TmrSplash's Enabled: true until the minimum time has passed.
-    bool TimerEnabled() const { return TmrSplash.isActive(); }
+    // TmrSplash's Enabled: true until the minimum time has passed. Told by
+    // the clock: on a busy machine the timer's event may not have been
+    // handled yet when the time is long past.
+    bool TimerEnabled() const { return TmrSplash.isActive() && m_clock.elapsed() < TmrSplash.interval(); }
     // Waits, pumping events, until the timer has fired (at once when it has).
     void WaitForTimer();
     qint64 ElapsedMs() const { return m_clock.elapsed(); }
