@@ -668,6 +668,10 @@ Backend::Backend(BackendOptions options) : d(std::make_unique<State>())
 
 Backend::~Backend()
 {
+    // A spare still starting is given up while the run's server quits, not
+    // after it: the program's end waits for the longer of the two alone.
+    if (d->keeper)
+        d->keeper->beginEnd();
     try {
         if (d->office)
             d->office->terminate();

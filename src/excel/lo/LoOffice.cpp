@@ -179,11 +179,21 @@ void sweepOrphanedPipes()
 
 void Office::spawn(const QString& pipeName)
 {
-    static std::once_flag swept;
-    std::call_once(swept, sweepOrphanedPipes);
     m_pipeName = pipeName;
-    QDir().mkpath(m_options.profileDir);
-    recordVersionSeen(m_options.profileDir, m_options.program);
+    // The server's folders are made beside the window's thread: each change
+    // to a folder may wait on a saturated disk. The server itself is
+    // started from this thread, whose end is the one its end is tied to.
+    besideWindows([this] {
+        static std::once_flag swept;
+        std::call_once(swept, sweepOrphanedPipes);
+        QDir().mkpath(m_options.profileDir);
+        recordVersionSeen(m_options.profileDir, m_options.program);
+        // The server's own temporary files go into a folder of ours, removed
+        // with the server: a killed server leaves nothing in the temporary
+        // folder.
+        if (!m_tempDir)
+            m_tempDir = std::make_unique<QTemporaryDir>(tempTemplate(QStringLiteral("office")));
+    });
     const QByteArray program = QFile::encodeName(m_options.program);
     const QByteArray profile = userInstallationArgument(m_options.profileDir);
     const QByteArray accept =
@@ -194,10 +204,6 @@ void Office::spawn(const QString& pipeName)
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    // The server's own temporary files go into a folder of ours, removed
-    // with the server: a killed server leaves nothing in the temporary folder.
-    if (!m_tempDir)
-        m_tempDir = std::make_unique<QTemporaryDir>(tempTemplate(QStringLiteral("office")));
     std::vector<QByteArray> env;
     for (char** e = environ; *e; ++e) {
         const QByteArray var(*e);
@@ -512,7 +518,7 @@ void Office::letGo()
         m_tempDir->setAutoRemove(false);
         left << m_tempDir->path();
     }
-    recordAbandoned(m_pid, left);
+    besideWindows([&] { recordAbandoned(m_pid, left); });
     m_tempDir.reset();
     m_letGo = tagProcess(m_pid);
     m_pid = -1;
@@ -520,15 +526,23 @@ void Office::letGo()
 
 void Office::reap()
 {
+    QString pipe; // its socket, once its server has ended
     if (m_pid > 0) {
         // The group may still hold children of the server; end them too.
         ::kill(-m_pid, SIGKILL);
         int status = 0;
         ::waitpid(m_pid, &status, WNOHANG);
         m_pid = -1;
-        removePipeSocket(m_pipeName);
+        pipe = m_pipeName;
     }
-    m_tempDir.reset();
+    if (pipe.isEmpty() && !m_tempDir)
+        return;
+    // Beside the window's thread, as the folders were made.
+    besideWindows([&pipe, dir = std::move(m_tempDir)]() mutable {
+        if (!pipe.isEmpty())
+            removePipeSocket(pipe);
+        dir.reset();
+    });
 }
 
 } // namespace lo

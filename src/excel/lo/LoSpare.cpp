@@ -47,8 +47,11 @@ void ProfileHold::releaseWhenEnded(ProfileHold hold, ProcessTag server)
     // process; that one keeps its profile (the wait is short: a quit or a
     // new start waits on it).
     waitUntil([&] { return processEnded(server); }, 200, CallRunner::Cancel::Ignored, 5);
-    if (processEnded(server))
+    if (processEnded(server)) {
+        // A profile of its own is a folder of hundreds of files.
+        besideWindows([freed = std::move(hold)]() mutable { freed = {}; });
         return;
+    }
     auto& h = heldByLetGo();
     std::lock_guard lock(h.mutex);
     h.held.emplace_back(server, std::move(hold));
@@ -94,21 +97,14 @@ ProfileHold ProfileHold::choose(const QString& profileDir)
 
 ProfileHold ProfileHold::acquire(const QString& profileDir)
 {
-    heldByLetGo().prune();
     // The look at every process's command line waits on any process busy
-    // with its memory (a server starting, or one killed giving it back): on
-    // the window's thread it runs beside it and is waited for as calls are,
-    // with the windows alive. It always ends; nothing is left to cancel.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    // with its memory (a server starting, or one killed giving it back), and
+    // the profiles freed meanwhile are removed: both beside the window's
+    // thread, with the windows alive.
+    return besideWindows([&profileDir] {
+        heldByLetGo().prune();
         return choose(profileDir);
-    std::packaged_task<ProfileHold()> task([profileDir] { return choose(profileDir); });
-    std::future<ProfileHold> chosen = task.get_future();
-    std::thread looking(std::move(task));
-    waitUntil([&] { return chosen.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, -1,
-              CallRunner::Cancel::Ignored, 5);
-    looking.join();
-    return chosen.get();
+    });
 }
 
 bool SpareKeeper::enabledByDefault()
@@ -175,12 +171,18 @@ SpareKeeper::SpareKeeper(OfficeOptions options) : d(std::make_shared<State>())
     d->worker = std::thread([state = d] { state->run(); });
 }
 
-SpareKeeper::~SpareKeeper()
+void SpareKeeper::beginEnd()
 {
-    std::unique_lock lock(d->mutex);
+    std::lock_guard lock(d->mutex);
     d->stop = true;
     d->abandon = true;
     d->changed.notify_all();
+}
+
+SpareKeeper::~SpareKeeper()
+{
+    beginEnd();
+    std::unique_lock lock(d->mutex);
     const bool finished = d->changed.wait_for(lock, std::chrono::milliseconds(kEndMs), [&] { return d->finished; });
     StartedOffice spare = std::exchange(d->spare, {});
     lock.unlock();

@@ -67,6 +67,9 @@ public:
     SpareKeeper(const SpareKeeper&) = delete;
     SpareKeeper& operator=(const SpareKeeper&) = delete;
 
+    // The end has begun: a start under way is given up now, and none
+    // begins (the destructor then waits for less).
+    void beginEnd();
     // Starts a spare in the background when none is held or starting.
     void prepare();
     // The spare, once its start has finished (waits for a start under way,

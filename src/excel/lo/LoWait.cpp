@@ -10,6 +10,12 @@
 
 namespace lo {
 
+bool onWindowsThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs, CallRunner::Cancel cancel, int pollMs)
 {
     QElapsedTimer clock;
@@ -26,8 +32,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs, CallRunner::Can
         return End::Open;
     };
     End end = look();
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (end == End::Open && app && QThread::currentThread() == app->thread()) {
+    if (end == End::Open && onWindowsThread()) {
         QEventLoop loop;
         QTimer tick;
         tick.setInterval(pollMs);
