@@ -400,6 +400,49 @@ private slots:
         QFile::remove(QDir::temp().filePath(kept.first()));
     }
 
+    // A start's sweep of what a dead program left on a share that stops
+    // answering anything: a Cancel ends the sweep's wait at its next look
+    // (the start it belongs to is cancelled), and the record stays until
+    // the folder is known gone.
+    void cancelEndsTheSweep()
+    {
+        lofix::StallFs fs(m_tmp.filePath("sweep-backing"), m_tmp.filePath("sweep-share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QString left = m_tmp.filePath("sweep-share/.~zol-999999-1-SwP123");
+        QVERIFY(QDir().mkpath(left));
+        const QString record = QDir::temp().filePath("zol-saving-999999-1-SwP456");
+        {
+            QFile f(record);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(left.toUtf8());
+        }
+        auto dropRecord = qScopeGuard([&] { QFile::remove(record); });
+        fs.stallAll();
+        QElapsedTimer sincePress;
+        QTimer press;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            sincePress.start();
+            Progress::form().SetCancelled(true);
+        });
+        press.start(300);
+        bool aborted = false;
+        try {
+            lo::sweepLeftovers(lo::CallRunner::Cancel::Honoured);
+        } catch (const OperationAborted&) {
+            aborted = true;
+        }
+        const qint64 answered = sincePress.isValid() ? sincePress.elapsed() : -1;
+        Progress::form().SetCancelled(false);
+        QVERIFY2(aborted, "the sweep was not cancelled");
+        // At the wait's next look, not at its bound (2 s, or 6 s while the
+        // removal waits on the kernel).
+        QVERIFY2(answered >= 0 && answered < 1000, qPrintable(QString::number(answered)));
+        QVERIFY(QFileInfo::exists(record));
+        fs.release();
+    }
+
     void recordsOfThePreviousVersion_data()
     {
         QTest::addColumn<QString>("madeOn");

@@ -719,7 +719,7 @@ void Backend::start()
     // A server still held is ended, not left running on its own.
     d->endOffice();
     // What runs of ours that died left behind goes before a new one starts.
-    sweepLeftovers();
+    sweepLeftovers(CallRunner::Cancel::Honoured);
     if (d->keeper) {
         StartedOffice spare = d->keeper->take();
         if (spare.office) {

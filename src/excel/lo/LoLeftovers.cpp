@@ -2,6 +2,7 @@
 
 #include "LoApart.h"
 #include "LoCall.h"
+#include "Progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,8 +346,18 @@ void recordAbandoned(pid_t pid, const QStringList& leftFolders)
         record.write(leftFolders.join(u'\n').toUtf8());
 }
 
-int sweepLeftovers()
+int sweepLeftovers(CallRunner::Cancel cancel)
 {
+    const bool honourCancel = cancel == CallRunner::Cancel::Honoured;
+    // Each removal is waited for as calls are: a folder of hundreds of
+    // files on a saturated disk takes seconds, and a Cancel ends the sweep
+    // (what is left goes at a later one).
+    const auto removedApart = [honourCancel](const std::function<int(std::atomic<quint64>&)>& work) {
+        const FileWork outcome = fileWorkApart(work, kCleanupMs, honourCancel, LeftWork::Finishes).outcome;
+        if (outcome == FileWork::Cancelled)
+            throw OperationAborted();
+        return outcome == FileWork::Done;
+    };
     reapAbandoned();
     static const QRegularExpression entry(QStringLiteral("^zol-([a-z]+)-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"));
     QDir temp = QDir::temp();
@@ -364,7 +375,12 @@ int sweepLeftovers()
         const QString path = temp.filePath(name);
         const QFileInfo info(path);
         if (info.isDir() && !info.isSymLink()) {
-            QDir(path).removeRecursively();
+            removedApart([&](std::atomic<quint64>& progress) {
+                removeAll(path, progress);
+                return 0;
+            });
+            if (info.exists())
+                continue;
         } else {
             const QString kind = m.captured(1);
             QStringList named;
@@ -400,20 +416,16 @@ int sweepLeftovers()
             // A share may stop answering here too: the wait for each removal
             // has a bound, and the record stays until every folder it names
             // is known to be gone (a folder whose share is not there is not).
-            const bool gone = fileWorkApart(
-                                  [&](std::atomic<quint64>& progress) {
-                                      for (const QString& folder : mine) {
-                                          if (QFileInfo(folder).isSymLink())
-                                              continue; // not a folder of ours
-                                          if (!removeTree(folder, progress, madeOn))
-                                              return 0;
-                                      }
-                                      QFile::remove(path);
-                                      return 0;
-                                  },
-                                  kCleanupMs, false, LeftWork::Finishes)
-                                  .outcome
-                              == FileWork::Done;
+            const bool gone = removedApart([&](std::atomic<quint64>& progress) {
+                for (const QString& folder : mine) {
+                    if (QFileInfo(folder).isSymLink())
+                        continue; // not a folder of ours
+                    if (!removeTree(folder, progress, madeOn))
+                        return 0;
+                }
+                QFile::remove(path);
+                return 0;
+            });
             if (!gone || QFileInfo::exists(path))
                 continue;
         }

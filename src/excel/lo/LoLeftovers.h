@@ -6,6 +6,8 @@
 // it could remove them, a later start can tell they are ours and that their
 // owner is gone, and removes them. Never a file of another program, nor of a
 // process that still runs.
+#include "LoCall.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -62,7 +64,8 @@ bool sameShare(const QString& recorded, const QString& now);
 // Removes what our processes that no longer run have left: their entries in
 // the temporary folder and the files their records name. A record stays
 // until what it names is known to be gone, not merely out of sight while its
-// share is away. Gives how many entries went.
-int sweepLeftovers();
+// share is away. Gives how many entries went. With the cancel honoured, a
+// Cancel pressed meanwhile raises OperationAborted.
+int sweepLeftovers(CallRunner::Cancel cancel = CallRunner::Cancel::Ignored);
 
 } // namespace lo
