@@ -75,6 +75,32 @@ void makeBig(const QString& path)
     maker.quit();
 }
 
+// The progress form's Cancel pressed once the wait is under way; how long
+// after the press the wait gave up (-1 when it ended before the press). The
+// press is taken back once read, for the next case.
+class CancelPress {
+public:
+    CancelPress()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_since.start();
+            Progress::form().SetCancelled(true);
+        });
+    }
+    void in(int ms) { m_timer.start(ms); }
+    qint64 answeredAfter()
+    {
+        const qint64 after = m_since.isValid() ? m_since.elapsed() : -1;
+        Progress::form().SetCancelled(false);
+        return after;
+    }
+
+private:
+    QElapsedTimer m_since;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TstLoFiles : public QObject {
@@ -369,13 +395,7 @@ private slots:
             QSKIP(qPrintable(fs.whyNot()));
         const QString ownRecords = "zol-saving-" + lo::ownerTag() + "-*";
         const QStringList recordsBefore = entries(QDir::tempPath(), ownRecords);
-        QElapsedTimer sincePress;
-        QTimer press;
-        press.setSingleShot(true);
-        QObject::connect(&press, &QTimer::timeout, [&] {
-            sincePress.start();
-            Progress::form().SetCancelled(true);
-        });
+        CancelPress press;
         {
             lo::BesideFolder beside(m_tmp.filePath("cancel-share/report.xlsx"));
             QVERIFY(beside.isValid());
@@ -384,10 +404,9 @@ private slots:
             begun.write("begun");
             begun.close();
             fs.stallAll();
-            press.start(300);
+            press.in(300);
         }
-        const qint64 answered = sincePress.isValid() ? sincePress.elapsed() : -1;
-        Progress::form().SetCancelled(false);
+        const qint64 answered = press.answeredAfter();
         QVERIFY2(answered >= 0, "the removal was not waited for");
         // Answered at the wait's next look, not at its own bound (2 s from
         // its start, which would be 1.7 s after the press).
@@ -419,22 +438,15 @@ private slots:
         }
         auto dropRecord = qScopeGuard([&] { QFile::remove(record); });
         fs.stallAll();
-        QElapsedTimer sincePress;
-        QTimer press;
-        press.setSingleShot(true);
-        QObject::connect(&press, &QTimer::timeout, [&] {
-            sincePress.start();
-            Progress::form().SetCancelled(true);
-        });
-        press.start(300);
+        CancelPress press;
+        press.in(300);
         bool aborted = false;
         try {
             lo::sweepLeftovers(lo::CallRunner::Cancel::Honoured);
         } catch (const OperationAborted&) {
             aborted = true;
         }
-        const qint64 answered = sincePress.isValid() ? sincePress.elapsed() : -1;
-        Progress::form().SetCancelled(false);
+        const qint64 answered = press.answeredAfter();
         QVERIFY2(aborted, "the sweep was not cancelled");
         // At the wait's next look, not at its bound (2 s, or 6 s while the
         // removal waits on the kernel).
