@@ -379,7 +379,7 @@ int sweepLeftovers(CallRunner::Cancel cancel)
                 removeAll(path, progress);
                 return 0;
             });
-            if (info.exists())
+            if (QFileInfo::exists(path))
                 continue;
         } else {
             const QString kind = m.captured(1);
