@@ -91,11 +91,13 @@ ProcessSample sampleStat(const QString& path)
     if (close < 0)
         return s;
     const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // From the state on: state(3) ... utime(14) stime(15) ... starttime(22).
+    // From the state on: state(3) ... flags(9) ... utime(14) stime(15) ...
+    // starttime(22).
     if (fields.size() < 20 || fields[0].isEmpty())
         return s;
     s.exists = true;
     s.state = fields[0].at(0);
+    s.flags = fields[6].toULongLong();
     s.cpuTicks = fields[11].toULongLong() + fields[12].toULongLong();
     s.startTime = fields[19].toULongLong();
     return s;
@@ -455,13 +457,13 @@ void endGroup(pid_t pid)
     throw XLError(XLErrorKind::NoAnswer, kXLNoAnswerText);
 }
 
-bool onGuiThread()
+} // namespace
+
+bool onWindowsThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
-
-} // namespace
 
 CallRunner::CallRunner() : w(std::make_unique<Worker>()) {}
 
@@ -542,7 +544,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         std::unique_lock lock(w->m);
         over = w->cv.wait_for(lock, kQuickCall, [this] { return w->done; });
     }
-    if (!over && onGuiThread()) {
+    if (!over && onWindowsThread()) {
         QEventLoop loop;
         QTimer tick;
         tick.setInterval(kWatchMs);

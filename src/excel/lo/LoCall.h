@@ -49,8 +49,12 @@ struct ProcessSample {
     char state = '?';     // R running, S sleeping, D disk wait, T stopped, Z zombie, ...
     quint64 cpuTicks = 0; // user + system time
     quint64 startTime = 0; // clock ticks after boot: with the id, names the process for good
+    quint64 flags = 0;     // the kernel's flags for it (PF_EXITING: on its way out)
 };
 ProcessSample sampleProcess(pid_t pid);
+// Whether the caller runs on the window's thread, whose waits handle the
+// windows' events.
+bool onWindowsThread();
 // What the watch reads of a whole process group (see GroupSample): every
 // process of the machine is looked at to find its members.
 GroupSample sampleGroup(pid_t group);

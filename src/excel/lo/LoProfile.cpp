@@ -1,5 +1,7 @@
 #include "LoProfile.h"
 
+#include "LoCall.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,29 +93,6 @@ QByteArray userInstallationArgument(const QString& profileDir)
     return "-env:UserInstallation=" + QUrl::fromLocalFile(QDir(profileDir).absolutePath()).toEncoded();
 }
 
-namespace {
-
-// Whether the process of a /proc entry is on its way out: a zombie, or one
-// whose flags (stat's ninth field) mark it exiting. It serves nothing more,
-// and reading its command line would wait while it gives its memory back
-// (hundreds of milliseconds for a killed server on a busy machine).
-bool exiting(const QString& procEntry)
-{
-    constexpr qulonglong kExitingFlag = 0x4;
-    QFile stat(procEntry + QStringLiteral("/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true; // gone already
-    const QByteArray line = stat.readAll();
-    const qsizetype name = line.lastIndexOf(')'); // the name may hold spaces
-    const QList<QByteArray> fields = line.mid(name + 1).simplified().split(' ');
-    if (name < 0 || fields.size() < 7)
-        return false;
-    const char state = fields[0].isEmpty() ? '?' : fields[0].at(0);
-    return state == 'Z' || state == 'X' || (fields[6].toULongLong() & kExitingFlag) != 0;
-}
-
-} // namespace
-
 bool profileInUse(const QString& profileDir)
 {
     // Read once per server's start; a zombie's command line reads empty.
@@ -122,10 +101,14 @@ bool profileInUse(const QString& profileDir)
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.isEmpty() || !entry.front().isDigit())
             continue;
-        const QString path = proc.filePath(entry);
-        if (exiting(path))
+        // One on its way out (a zombie, or exiting) serves nothing more, and
+        // reading its command line would wait while it gives its memory back
+        // (hundreds of milliseconds for a killed server on a busy machine).
+        constexpr quint64 kExitingFlag = 0x4;
+        const ProcessSample p = sampleProcess(pid_t(entry.toInt()));
+        if (!p.exists || p.state == 'Z' || p.state == 'X' || (p.flags & kExitingFlag) != 0)
             continue;
-        QFile cmdline(path + QStringLiteral("/cmdline"));
+        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
         if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(argument))
             return true;
     }
