@@ -4,14 +4,11 @@
 #include "LoProfile.h"
 #include "LoWait.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <QScopeGuard>
 
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <utility>
 #include <vector>

@@ -10,12 +10,6 @@
 
 namespace lo {
 
-bool onWindowsThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 bool waitUntil(const std::function<bool()>& done, int timeoutMs, CallRunner::Cancel cancel, int pollMs)
 {
     QElapsedTimer clock;

@@ -19,8 +19,6 @@ namespace lo {
 // look, and the cancel flag stays set for the layer's frame to clear.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs, CallRunner::Cancel cancel, int pollMs = 10);
 
-bool onWindowsThread();
-
 // Runs `work` and gives what it gives. On the window's thread it runs on a
 // thread of its own and is waited for as calls are, with the windows alive:
 // for the file work of a server's start and end (its folders, its profile),
