@@ -21,6 +21,7 @@
 #include "UF_Main.h"
 #include "UF_MainProcess.h"
 #include "UF_Progress.h"
+#include "forms/SampleMap.h"
 #include "zyGrid.h"
 #include "zyUIL.h"
 
@@ -123,14 +124,10 @@ void define(TUF_Main& main, const QString& data, const QString& tpl, const QStri
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
     main.PC_Main->setCurrentIndex(2);
-    auto* map = main.findChild<TzyGrid*>(QStringLiteral("SG_DSM"));
-    const QStringList cols{"E", "F", "G", "H", "I", "J", "K", "L", "M"};
-    map->setFocus();
-    for (int r = 1; r <= cols.size(); ++r) {
-        map->MoveToCell(1, r);
-        QTest::keyClicks(map, cols[r - 1]);
-        QTest::keyClick(map, Qt::Key_Return);
-    }
+    if (auto* map = main.findChild<TzyGrid*>(QStringLiteral("SG_DSM")))
+        sample::typeTaskColumns(*map);
+    else
+        say(QStringLiteral("NO CONTROL|SG_DSM"));
     main.PC_Main->setCurrentIndex(0);
 }
 

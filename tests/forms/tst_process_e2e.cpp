@@ -9,6 +9,7 @@
 #include "LoBackend.h"
 #include "LoOffice.h"
 #include "LoText.h"
+#include "SampleMap.h"
 #include "lo_fixtures.h"
 #include "Startup.h"
 #include "StdDlg.h"
@@ -155,13 +156,7 @@ private slots:
         m_main->PC_Main->setCurrentIndex(2);
         TzyGrid* map = m_main->findChild<TzyGrid*>("SG_DSM");
         QVERIFY(map);
-        const QStringList cols{"E", "F", "G", "H", "I", "J", "K", "L", "M"};
-        map->setFocus();
-        for (int r = 1; r <= cols.size(); ++r) {
-            map->MoveToCell(1, r);
-            QTest::keyClicks(map, cols[r - 1]);
-            QTest::keyClick(map, Qt::Key_Return);
-        }
+        sample::typeTaskColumns(*map);
         m_main->PC_Main->setCurrentIndex(0);
 
         // Process; the summary form is read and closed once it shows.
