@@ -6,6 +6,7 @@
 #include "FramePlace.h"
 #include "Glyphs.h"
 #include "PlaceRules.h"
+#include "ScreenPixels.h"
 #include "StdDlg.h"
 #include "UF_Progress.h"
 #include "WindowOwner.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -228,7 +228,7 @@ void TUF_Browse::Build(QWidget* descPanel)
     // The placement record with its defaults, applied with its size; the
     // record holds the frame's bounds, in the screen's pixels.
     TzyWM& wm = WMs->getItems(m_wmIndex);
-    const QSize dflt = WMDefaultSize(m_wmIndex) * devicePixelRatioF();
+    const QSize dflt = platform::toScreen(WMDefaultSize(m_wmIndex), devicePixelRatioF());
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
@@ -428,15 +428,9 @@ void TUF_Browse::AutoSize()
 
 QPoint TUF_Browse::AnchorOnScreen() const
 {
-    // The anchor is a point of the control's monitor, counted from that
-    // monitor's corner as the toolkit counts it there; the dialog may still
-    // stand on another.
-    const QPoint a = Anchor();
-    const QScreen* s = QGuiApplication::screenAt(a);
-    if (!s)
-        return Place().ToScreen(a);
-    const QPoint o = s->geometry().topLeft();
-    return (a - o) * s->devicePixelRatio() + o;
+    // The anchor is a point of the control's monitor, converted on that
+    // monitor; the dialog may still stand on another.
+    return platform::toScreen(Anchor());
 }
 
 QRect TUF_Browse::AlignArea() const

@@ -4,6 +4,7 @@
 #include "FramePlace.h"
 #include "Glyphs.h"
 #include "PlaceRules.h"
+#include "ScreenPixels.h"
 #include "WorkArea.h"
 #include "zyUP.h"
 #include "zyWM.h"
@@ -87,7 +88,7 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
 {
     TzyWM& wm = Record();
     // The record holds the frame's bounds, in the screen's pixels.
-    const QSize dflt = QSize(defaultWidth, defaultHeight) * devicePixelRatioF();
+    const QSize dflt = platform::toScreen(QSize(defaultWidth, defaultHeight), devicePixelRatioF());
     wm.SetDefaultHeight(dflt.height());
     wm.SetDefaultWidth(dflt.width());
     const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, FramePlace::ScreenWorkAreas());

@@ -1,6 +1,7 @@
 #include "FramePlace.h"
 
 #include "PlaceRules.h"
+#include "ScreenPixels.h"
 #include "WorkArea.h"
 #include "X11Frame.h"
 
@@ -246,51 +247,27 @@ qreal FramePlace::Ratio() const
     return m_form->devicePixelRatioF();
 }
 
-namespace {
-// Where the toolkit keeps the screen's corner in both units.
-QPoint screenOrigin(const QWidget* form)
-{
-    const QScreen* s = form->screen();
-    return s ? s->geometry().topLeft() : QPoint();
-}
-
-// The corner of the monitor a rectangle stands on, given in the toolkit's
-// units or in the screen's: a form on its way to another monitor is
-// converted with that monitor's corner, not with the one the toolkit still
-// has it on (it learns of the move only from the server, later on a busy
-// machine).
-QPoint screenOriginFor(const QRect& r, bool screenPixels, const QWidget* form)
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.size() < 2 || r.isEmpty())
-        return screenOrigin(form);
-    QList<QRect> areas;
-    for (const QScreen* s : screens) {
-        const QRect g = s->geometry();
-        areas << (screenPixels ? QRect(g.topLeft(), g.size() * s->devicePixelRatio()) : g);
-    }
-    return screens[platform::monitorOf(r, areas)]->geometry().topLeft();
-}
-} // namespace
-
+// A form on its way to another monitor is converted on that monitor, not
+// on the one the toolkit still has it on (it learns of the move only from
+// the server, later on a busy machine).
 QPoint FramePlace::ToScreen(const QPoint& logical) const
 {
-    return PlaceRules::ToScreen(logical, screenOrigin(m_form), Ratio());
+    return platform::toScreen(logical);
 }
 
 QSize FramePlace::ToScreen(const QSize& logical) const
 {
-    return PlaceRules::ToScreen(logical, Ratio());
+    return platform::toScreen(logical, Ratio());
 }
 
 QRect FramePlace::ToScreen(const QRect& logical) const
 {
-    return PlaceRules::ToScreen(logical, screenOriginFor(logical, false, m_form), Ratio());
+    return platform::toScreen(logical);
 }
 
 QRect FramePlace::FromScreen(const QRect& screen) const
 {
-    return PlaceRules::FromScreen(screen, screenOriginFor(screen, true, m_form), Ratio());
+    return platform::fromScreen(screen);
 }
 
 QSize FramePlace::Outer(const QSize& client) const
@@ -315,9 +292,7 @@ QRect FramePlace::WorkAreaOf(const QRect& frame)
 
 QRect FramePlace::ScreenWorkArea(const QWidget* w)
 {
-    // The window's frame in screen pixels, converted as the toolkit
-    // converts a window on its screen.
-    return WorkAreaOf(PlaceRules::ToScreen(w->frameGeometry(), screenOrigin(w), w->devicePixelRatioF()));
+    return WorkAreaOf(platform::toScreen(w->frameGeometry()));
 }
 
 QList<QRect> FramePlace::ScreenWorkAreas()

@@ -33,13 +33,13 @@ public:
 
     // The ratio of screen pixels to the form's logical pixels.
     qreal Ratio() const;
-    // Logical pixels (the form's geometry, its sizes, points on the desktop)
-    // in screen pixels, rounded as the toolkit rounds them for the server.
+    // Logical pixels (the form's geometry, points on the desktop) in screen
+    // pixels and back, by the one conversion (ScreenPixels.h): on the
+    // monitor of the point or rectangle, whichever the form is on. A size,
+    // which has no monitor, by the form's ratio.
     QPoint ToScreen(const QPoint& logical) const;
     QSize ToScreen(const QSize& logical) const;
     QRect ToScreen(const QRect& logical) const;
-    // Screen pixels in logical ones, rounded as the toolkit rounds what the
-    // server reports.
     QRect FromScreen(const QRect& screen) const;
     // The frame's size round a client area of this logical size.
     QSize Outer(const QSize& client) const;
@@ -49,7 +49,7 @@ public:
     QRect WorkArea() const;
     // That of the monitor a frame put at `frame` would stand on.
     static QRect WorkAreaOf(const QRect& frame);
-    // The monitor's work area for any window of the program.
+    // The work area of the monitor any window of the program stands on.
     static QRect ScreenWorkArea(const QWidget* window);
     // Every monitor's, the primary's first.
     static QList<QRect> ScreenWorkAreas();
