@@ -28,6 +28,8 @@
 #endif
 
 namespace {
+// The thickness last seen on any form, for a form not yet framed. Taken
+// as a form's events show its frame, never by a reader.
 QMargins g_lastSeen;
 
 // A frame thicker than the title bars and borders window managers draw at
@@ -218,10 +220,15 @@ QMargins FramePlace::Margins() const
 {
     const QMargins m = Seen();
     if (!m.isNull())
-        g_lastSeen = m;
-    if (!m.isNull())
         return m;
     return m_guessed.isNull() ? g_lastSeen : m_guessed;
+}
+
+void FramePlace::NoteSeen()
+{
+    const QMargins m = Seen();
+    if (!m.isNull())
+        g_lastSeen = m;
 }
 
 void FramePlace::CountOnFrame()
@@ -436,6 +443,7 @@ void FramePlace::PlaceOnServer()
 
 void FramePlace::apply()
 {
+    NoteSeen();
     m_used = Margins();
     // From the frame asked for, whatever thickness it was last fitted with.
     m_wanted = m_asked;
@@ -454,6 +462,7 @@ bool FramePlace::OwnSize() const
 
 void FramePlace::check()
 {
+    NoteSeen();
     // On the screen, the window has a frame of none published: what was
     // placed for a frame counted on goes where it was meant to.
     if (!m_guessed.isNull() && m_exposed && m_form->isVisible() && !Decorated() && m_published) {
@@ -517,6 +526,7 @@ void FramePlace::DropUnaskedMaximise()
 
 void FramePlace::refit()
 {
+    NoteSeen();
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.

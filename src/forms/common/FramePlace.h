@@ -134,6 +134,8 @@ private:
     explicit FramePlace(QWidget* form);
     ~FramePlace() override;
     void apply();
+    // Takes the thickness seen now as the last one seen on any form.
+    void NoteSeen();
     // The window manager gave the size asked for, to its step.
     void TakeManagersStep();
     // Puts the client area at `screen`, to the screen pixel.
