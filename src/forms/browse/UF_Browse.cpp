@@ -232,7 +232,8 @@ void TUF_Browse::Build(QWidget* descPanel)
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
-    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, FramePlace::ScreenWorkAreas());
+    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, FramePlace::ScreenWorkAreas(),
+                                           FramePlace::OwnerWorkArea(this));
     SetFormRect(p.bounds);
     WMs->SaveItem(m_wmIndex);
     Updating = true;
@@ -483,6 +484,13 @@ void TUF_Browse::showEvent(QShowEvent* e)
         SetFormRect(QRect(PlaceRules::Centred(f.size(), wa), f.size()));
         wm.SetFormPositionReset(false);
         WMs->SaveItem(m_wmIndex);
+    } else if (!wm.HasPosition()) {
+        // Made before its owner was on the screen, a dialog with no place
+        // of its own yet goes over to its owner's monitor, centred there.
+        const QRect ownerArea = FramePlace::OwnerWorkArea(this);
+        if (!ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect()))
+            SetFormRect(wm.ApplyToForm(FormRect().size(), m_minSize, false, FramePlace::ScreenWorkAreas(), ownerArea)
+                            .bounds);
     }
     if (m_sbAutoAlign->isChecked())
         AutoAlign();

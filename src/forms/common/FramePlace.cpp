@@ -2,6 +2,7 @@
 
 #include "PlaceRules.h"
 #include "ScreenPixels.h"
+#include "WindowOwner.h"
 #include "WorkArea.h"
 #include "X11Frame.h"
 
@@ -305,6 +306,17 @@ QRect FramePlace::ScreenWorkArea(const QWidget* w)
 QList<QRect> FramePlace::ScreenWorkAreas()
 {
     return platform::screenWorkAreas();
+}
+
+QRect FramePlace::OwnerWorkArea(const QWidget* form)
+{
+    const QWidget* owner = WindowOwner::OwnerFor(form);
+    if (!owner)
+        return {};
+    // A form kept by its own keeper is where its frame is to the pixel.
+    if (const auto* p = owner->findChild<FramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly))
+        return p->WorkArea();
+    return ScreenWorkArea(owner);
 }
 
 QRect FramePlace::Client() const

@@ -53,6 +53,9 @@ public:
     static QRect ScreenWorkArea(const QWidget* window);
     // Every monitor's, the primary's first.
     static QList<QRect> ScreenWorkAreas();
+    // That of the monitor the form's owner (WindowOwner::OwnerFor) stands
+    // on; none for a form of no owner.
+    static QRect OwnerWorkArea(const QWidget* form);
     // Where the client area stands, in screen pixels.
     QRect Client() const;
 
