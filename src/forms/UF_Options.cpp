@@ -13,6 +13,7 @@
 #include "HeadingPanel.h"
 #include "HelpDocs.h"
 #include "OptionsRules.h"
+#include "ScreenPixels.h"
 #include "StdDlg.h"
 #include "UF_About.h"
 #include "UF_Progress.h"
@@ -639,7 +640,7 @@ void TUF_Options::BBtn_UP_ResetSizePositionClick()
             // A form not created yet has given its record no defaults.
             // The records count the screen's pixels.
             if (wm.DefaultWidth() <= 0 || wm.DefaultHeight() <= 0) {
-                const QSize size = WMDefaultSize(i) * devicePixelRatioF();
+                const QSize size = platform::toScreen(WMDefaultSize(i), devicePixelRatioF());
                 wm.SetDefaultWidth(size.width());
                 wm.SetDefaultHeight(size.height());
             }

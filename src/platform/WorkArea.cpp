@@ -1,5 +1,7 @@
 #include "WorkArea.h"
 
+#include "ScreenPixels.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -27,17 +29,6 @@ QList<QScreen*> screensPrimaryFirst()
         if (s != primary)
             screens << s;
     return screens;
-}
-
-// A logical rectangle on a screen in its own pixels, edge by edge: the
-// far edges stay where the screen's pixels have them.
-QRect toScreenPixels(const QRect& r, const QPoint& origin, qreal ratio)
-{
-    if (ratio == 1.0)
-        return r;
-    auto edge = [&](int v, int o) { return qRound((v - o) * ratio) + o; };
-    return QRect(QPoint(edge(r.left(), origin.x()), edge(r.top(), origin.y())),
-                 QPoint(edge(r.left() + r.width(), origin.x()) - 1, edge(r.top() + r.height(), origin.y()) - 1));
 }
 
 // The gap between two rectangles along one axis; 0 where they overlap.
@@ -103,17 +94,19 @@ QRect workAreaOf(const QRect& r)
 
 QList<QRect> screenWorkAreas()
 {
-    const QList<QScreen*> screens = screensPrimaryFirst();
+    const QList<Monitor> all = monitors();
     QList<QRect> areas;
     if (g_areas && !g_areas->isEmpty()) {
-        // Injected areas are the primary's pixels.
-        const QScreen* primary = screens.value(0);
-        for (const QRect& a : std::as_const(*g_areas))
-            areas << (primary ? toScreenPixels(a, primary->geometry().topLeft(), primary->devicePixelRatio()) : a);
+        // Injected areas are converted on the monitor each stands on.
+        for (const QRect& a : std::as_const(*g_areas)) {
+            const qsizetype i = monitorAt(a, Unit::Logical, all);
+            areas << (i < 0 ? a : screenArea(a, all[i]));
+        }
         return areas;
     }
-    for (const QScreen* s : screens)
-        areas << toScreenPixels(s->availableGeometry(), s->geometry().topLeft(), s->devicePixelRatio());
+    const QList<QScreen*> screens = screensPrimaryFirst();
+    for (qsizetype i = 0; i < screens.size() && i < all.size(); ++i)
+        areas << screenArea(screens[i]->availableGeometry(), all[i]);
     if (areas.isEmpty())
         areas << QRect(0, 0, 1024, 768);
     return areas;

@@ -14,8 +14,8 @@ QRect workArea();
 QList<QRect> workAreas();
 // The work area of the monitor `r` stands on (toolkit's pixels).
 QRect workAreaOf(const QRect& r);
-// The same in the screen's own pixels: each monitor's area converted with
-// its own corner and pixel ratio, as the toolkit converts a window on it.
+// The same in the screen's own pixels: each monitor's area converted on
+// that monitor (ScreenPixels.h, screenArea).
 QList<QRect> screenWorkAreas();
 QRect screenWorkAreaOf(const QRect& screenRect);
 

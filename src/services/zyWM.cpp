@@ -74,8 +74,21 @@ QPoint TzyWM::CentredOnWorkArea(const QSize& size, const QRect& wa)
     return {wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2};
 }
 
+QRect TzyWM::WorkAreaFor(const QSize& size, const QList<QRect>& areas, const QRect& ownerArea) const
+{
+    if (areas.isEmpty())
+        return {};
+    // A position of its own keeps the form on its monitor (or, that one
+    // gone, on the nearest). None is centred where the user looks: on the
+    // monitor of the form's owner. A reset of the places goes back to the
+    // primary, as at a first start without owner.
+    if (HasPosition())
+        return areas[platform::monitorOf(QRect(QPoint(m_Left, m_Top), size), areas)];
+    return ownerArea.isEmpty() || m_FormPositionReset ? areas.first() : ownerArea;
+}
+
 FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
-                                 const QList<QRect>& areas)
+                                 const QList<QRect>& areas, const QRect& ownerArea)
 {
     if (areas.isEmpty())
         return {};
@@ -87,14 +100,11 @@ FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize,
         size = {std::max(w, minSize.width()), std::max(h, minSize.height())};
         p.maximised = m_WindowSize == 1;
     }
+    const QRect wa = WorkAreaFor(size, areas, ownerArea);
     if (m_FormPositionReset) {
         m_Left = m_Top = -1;
         m_FormPositionReset = false;
     }
-    // A position of its own keeps the form on its monitor (or, that one
-    // gone, on the nearest); none centres it on the primary.
-    const bool placed = m_Left >= 0 && m_Top >= 0;
-    const QRect wa = placed ? areas[platform::monitorOf(QRect(QPoint(m_Left, m_Top), size), areas)] : areas.first();
     if (applySize)
         size = {fitLength(size.width(), minSize.width(), wa.width()),
                 fitLength(size.height(), minSize.height(), wa.height())};

@@ -3,7 +3,8 @@
 // maximised state, kept per user between runs. The records work with plain
 // rectangles against the monitors' work areas (platform::workAreas(), the
 // primary's first): a form is kept on the monitor its bounds stand on, and
-// centred on the primary; each form applies the result to itself.
+// one with no bounds of its own is centred on its owner's monitor (the
+// primary's for a form of no owner); each form applies the result to itself.
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -66,11 +67,18 @@ public:
     // form's size, used when the size is not applied; `minSize` its minimum.
     // A pending reset of the position is consumed. The stored bounds keep
     // to the work area of the monitor they stand on (the one holding most
-    // of them, else the nearest); no stored position, the primary's. The
-    // work areas are given in the unit of the record (the screen's pixels),
-    // the primary's first.
+    // of them, else the nearest); with no stored position the form is
+    // centred on `ownerArea`, the work area of its owner's monitor, or on
+    // the primary's where that is empty (a form of no owner) or a reset was
+    // pending. The work areas are given in the unit of the record (the
+    // screen's pixels), the primary's first.
     FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
-                              const QList<QRect>& workAreas);
+                              const QList<QRect>& workAreas, const QRect& ownerArea = QRect());
+    // The work area ApplyToForm keeps a form of `size` to.
+    QRect WorkAreaFor(const QSize& size, const QList<QRect>& workAreas, const QRect& ownerArea = QRect()) const;
+    // The record holds a position of the form's own (not one still to be
+    // centred).
+    bool HasPosition() const { return m_Left >= 0 && m_Top >= 0 && !m_FormPositionReset; }
     // Captures a form's placement: `normalBounds` are its normal (restored)
     // bounds, also while maximised or minimised; the size is cut to the
     // work area of the monitor they stand on.

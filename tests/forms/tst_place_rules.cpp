@@ -1,67 +1,13 @@
 // Where a frame goes, as arithmetic over rectangles (no widgets): monitors
 // side by side, scales the desktop offers, frames of the window managers.
+// The pixel conversion itself is tested with the platform's.
 #include "PlaceRules.h"
 
 #include <QtTest>
 
-namespace {
-// The primary 1280 x 1024 at the left, a second monitor right of it.
-const QPoint kPrimaryCorner(0, 0);
-const QPoint kSecondCorner(1280, 0);
-} // namespace
-
 class TestPlaceRules : public QObject {
     Q_OBJECT
 private slots:
-    void screenPixels_data()
-    {
-        QTest::addColumn<QRect>("logical");
-        QTest::addColumn<QPoint>("origin");
-        QTest::addColumn<double>("ratio");
-        QTest::addColumn<QRect>("screen");
-        QTest::newRow("scale 1") << QRect(100, 80, 620, 610) << kPrimaryCorner << 1.0 << QRect(100, 80, 620, 610);
-        QTest::newRow("scale 2") << QRect(57, 0, 699, 560) << kPrimaryCorner << 2.0 << QRect(114, 0, 1398, 1120);
-        QTest::newRow("scale 1.25, halves rounded up") << QRect(100, 100, 620, 610) << kPrimaryCorner << 1.25
-                                                       << QRect(125, 125, 775, 763);
-        // Scaled from the second monitor's corner, not the screen's: a form
-        // there stays on it.
-        QTest::newRow("second monitor, scale 1.5") << QRect(1790, 287, 700, 600) << kSecondCorner << 1.5
-                                                   << QRect(2045, 431, 1050, 900);
-        QTest::newRow("second monitor, scale 2") << QRect(1790, 287, 700, 600) << kSecondCorner << 2.0
-                                                 << QRect(2300, 574, 1400, 1200);
-        QTest::newRow("second monitor, scale 1") << QRect(1790, 287, 700, 600) << kSecondCorner << 1.0
-                                                 << QRect(1790, 287, 700, 600);
-    }
-    void screenPixels()
-    {
-        QFETCH(QRect, logical);
-        QFETCH(QPoint, origin);
-        QFETCH(double, ratio);
-        QFETCH(QRect, screen);
-        QCOMPARE(PlaceRules::ToScreen(logical, origin, ratio), screen);
-        QCOMPARE(PlaceRules::FromScreen(screen, origin, ratio), logical);
-    }
-
-    // A screen pixel between two logical ones goes to the nearer.
-    void fromScreenRounds_data()
-    {
-        QTest::addColumn<QRect>("screen");
-        QTest::addColumn<QPoint>("origin");
-        QTest::addColumn<double>("ratio");
-        QTest::addColumn<QRect>("logical");
-        QTest::newRow("odd pixel at 2") << QRect(165, 1, 1397, 1119) << kPrimaryCorner << 2.0 << QRect(83, 1, 699, 560);
-        QTest::newRow("at 1.5 on the second") << QRect(2046, 430, 1051, 899) << kSecondCorner << 1.5
-                                              << QRect(1791, 287, 701, 599);
-    }
-    void fromScreenRounds()
-    {
-        QFETCH(QRect, screen);
-        QFETCH(QPoint, origin);
-        QFETCH(double, ratio);
-        QFETCH(QRect, logical);
-        QCOMPARE(PlaceRules::FromScreen(screen, origin, ratio), logical);
-    }
-
     // The client a frame holds, and the frame round it, never larger than
     // the frame given.
     void frameAndClient_data()

@@ -4,25 +4,32 @@
 // on the second monitor comes back there at the next start, to the pixel,
 // also closed maximised; a question raised with it there, and the progress
 // form, stand on that monitor; a browse dialog opens there under the control
-// that opened it. Once the second monitor is gone, every form comes back
-// whole on the first.
+// that opened it, and the Configuration Errors and Project Summary forms,
+// with no place of their own yet, open centred there. Once the second
+// monitor is gone, every form comes back whole on the first.
 //
 // Each start is a process of its own over one preferences folder, as the
 // program starts. Run with --start STEP... this executable is one such start
 // (see oneStart).
 #include "FormsTestKit.h"
 #include "FramePlace.h"
+#include "RF_PS_Consts.h"
 #include "ServiceForms.h"
 #include "UF_BrowseFld.h"
+#include "UF_CfgErr.h"
 #include "UF_Main.h"
 #include "UF_MainMap.h"
+#include "UF_MainProcess.h"
 #include "UF_MainTaskFld.h"
 #include "UF_Progress.h"
 #include "UF_StdDlg.h"
+#include "UF_Summary.h"
 #include "WmDisplay.h"
 #include "WmStarts.h"
 #include "WmWindows.h"
 #include "zyGrid.h"
+#include "zyRF.h"
+#include "zyRH.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -131,6 +138,19 @@ bool settles(const QWidget& w, int patience)
 
 TzySD& sd() { return SDs->getItems(SDs->ActiveSD()); }
 
+// The main form's Process with the checks before the run passed and a run
+// that succeeds: the summary follows.
+struct SucceedingRun : TUF_MainProcess {
+    explicit SucceedingRun(TUF_Main& form)
+        : TUF_MainProcess(form)
+    {
+        RunProcess = [](int) { return true; };
+    }
+    int Validate() override { return 0; }
+    bool XLMissing() override { return false; }
+    bool OCPCancelled(int, const QString&) override { return false; }
+};
+
 // A grid's cell on the screen.
 QRect cellOnScreen(TzyGrid* g, int col, int row)
 {
@@ -152,6 +172,12 @@ QRect cellOnScreen(TzyGrid* g, int col, int row)
 //                      (Auto Align down): where it stands, and the row
 //   browse-free[=x,y,w,h] the same with Auto Align and Auto Size up; the
 //                      user moves it there before it closes
+//   cfgerr             Process on the definition as it is (its files not
+//                      there): where the Configuration Errors form stands
+//   summary            a Process that succeeds: where the Project Summary
+//                      form stands
+// The last two forms are made before the main form shows, as start-up makes
+// them.
 //   exit               File > Exit; the stored record is reported
 // A first step stored=x,y,w,h is the main form's record as a start finds it
 // (one window manager takes no move across two monitors from anyone but a
@@ -182,6 +208,15 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     sd().SCF.SetDataSourceFile(QStringLiteral("/d/plan.xlsx"));
     TUF_Main form;
     form.LoadPage0();
+    if (todo.contains(QLatin1String("cfgerr")) || todo.contains(QLatin1String("summary"))) {
+        UP->SetPromptOnProcess(false);
+        RHs_PS = std::make_unique<TzyRHs>();
+        RFs_PS = std::make_unique<TzyRFs>();
+        RF_PS_Consts::LoadRHs(*RHs_PS);
+        RF_PS_Consts::LoadRFs(*RFs_PS);
+        new TUF_CfgErr(&form);
+        new TUF_Summary(&form);
+    }
     form.show();
     constexpr int kPatience = 30000;
     auto frame = [&form] { return serverFrame(form); };
@@ -309,6 +344,29 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             });
             button->click();
             std::printf("row %d %d\n", rowBottom, anchor);
+        } else if (verb == QLatin1String("cfgerr") || verb == QLatin1String("summary")) {
+            const bool summary = verb == QLatin1String("summary");
+            TAutoSizeForm* shown = summary ? static_cast<TAutoSizeForm*>(UF_Summary) : UF_CfgErr;
+            QPushButton* close = summary ? UF_Summary->BBtn_Close() : UF_CfgErr->BBtn_Close();
+            ok = false;
+            bool looked = false;
+            QTimer::singleShot(0, [&] {
+                QRect last;
+                QElapsedTimer still;
+                still.start();
+                ok = QTest::qWaitFor([&] { return shown->isVisible() && stillFor(*shown, last, still, 500); },
+                                     kPatience);
+                seen = last;
+                looked = true;
+                close->click();
+            });
+            if (summary) {
+                SucceedingRun run(form);
+                ProcessCommand::XferData(run);
+            } else {
+                form.XferData();
+            }
+            ok = QTest::qWaitFor([&] { return looked; }, kPatience) && ok;
         } else if (verb == QLatin1String("exit")) {
             ok = wmstarts::exitAndReport(form, kPatience);
             continue;
@@ -485,6 +543,25 @@ private slots:
         // Its top-right corner at the anchor, or its left edge on the
         // monitor's where it is wider than the room left of the anchor.
         QVERIFY2(browse.right() + 1 == r.anchor || browse.left() == kSecond.left(), qPrintable(r.raw));
+    }
+
+    // With the main form on the second monitor, the Configuration Errors
+    // form and the Project Summary, with no place of their own yet (fresh
+    // preferences), open on that monitor, not on the primary.
+    void formsWithoutAPlaceOpenOnTheOwnersMonitor()
+    {
+        const StartReport first = begin();
+        QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
+        const QRect onSecond = movedTo(first, QPoint(1790, 287) * scale());
+        const StartReport r = m_starts->run({QStringLiteral("settle"), arg("place", onSecond),
+                                             QStringLiteral("cfgerr"), QStringLiteral("summary"),
+                                             QStringLiteral("exit")});
+        for (const QString form : {QStringLiteral("cfgerr"), QStringLiteral("summary")}) {
+            QVERIFY2(r.ok(form), qPrintable(form + QLatin1Char(' ') + r.raw));
+            // Whole on it; centred there, then fitted by its Auto Size,
+            // which keeps the corner where it can.
+            QVERIFY2(kSecond.contains(r.frame(form)), qPrintable(form + QLatin1Char(' ') + r.raw));
+        }
     }
 
     // The second monitor unplugged, the main form left there, the one left

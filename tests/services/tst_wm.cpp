@@ -291,6 +291,48 @@ private slots:
         QCOMPARE(p.maximised, stored[4] == 1);
     }
 
+    // With no place of its own a form is centred on its owner's monitor,
+    // cut to its work area; a place of its own and a pending reset (the
+    // primary's) win over the owner's.
+    void applyOnTheOwnersMonitor_data()
+    {
+        QTest::addColumn<QList<int>>("stored"); // left, top, width, height
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QRect>("owner"); // the owner's work area, none without owner
+        QTest::addColumn<QRect>("expected");
+        const QList<int> none{-1, -1, -1, -1};
+        QTest::newRow("owner on the second") << none << false << kSecond << QRect(2000, 360, 480, 360);
+        QTest::newRow("owner on the primary") << none << false << kPrimary << QRect(400, 332, 480, 360);
+        QTest::newRow("no owner") << none << false << QRect() << QRect(400, 332, 480, 360);
+        QTest::newRow("larger than the owner's monitor") << QList<int>{-1, -1, 2500, 1200} << false << kSecond
+                                                         << QRect(1280, 0, 1920, 1080);
+        QTest::newRow("a place of its own") << QList<int>{100, 100, 700, 600} << false << kSecond
+                                            << QRect(100, 100, 700, 600);
+        QTest::newRow("reset pending") << QList<int>{1790, 287, 700, 600} << true << kSecond
+                                       << QRect(290, 212, 700, 600);
+    }
+    void applyOnTheOwnersMonitor()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(bool, reset);
+        QFETCH(QRect, owner);
+        QFETCH(QRect, expected);
+        const QList<QRect> two{kPrimary, kSecond};
+        TzyWM wm;
+        wm.SetDefaultWidth(480);
+        wm.SetDefaultHeight(360);
+        wm.SetLeft(stored[0]);
+        wm.SetTop(stored[1]);
+        wm.SetWidth(stored[2]);
+        wm.SetHeight(stored[3]);
+        wm.SetFormPositionReset(reset);
+        QCOMPARE(wm.HasPosition(), stored[0] >= 0 && !reset);
+        QVERIFY(wm.WorkAreaFor(expected.size(), two, owner).contains(expected));
+        QCOMPARE(wm.ApplyToForm(QSize(10, 10), QSize(200, 150), true, two, owner).bounds, expected);
+        // Consumed: the form keeps where it was put from then on.
+        QVERIFY(!wm.FormPositionReset());
+    }
+
     // Read on the second monitor, a size larger than the primary is kept;
     // a reset centres on the primary whichever monitor the form was on.
     void readAndResetOnTwoMonitors()

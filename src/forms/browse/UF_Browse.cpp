@@ -6,6 +6,7 @@
 #include "FramePlace.h"
 #include "Glyphs.h"
 #include "PlaceRules.h"
+#include "ScreenPixels.h"
 #include "StdDlg.h"
 #include "UF_Progress.h"
 #include "WindowOwner.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -228,11 +228,12 @@ void TUF_Browse::Build(QWidget* descPanel)
     // The placement record with its defaults, applied with its size; the
     // record holds the frame's bounds, in the screen's pixels.
     TzyWM& wm = WMs->getItems(m_wmIndex);
-    const QSize dflt = WMDefaultSize(m_wmIndex) * devicePixelRatioF();
+    const QSize dflt = platform::toScreen(WMDefaultSize(m_wmIndex), devicePixelRatioF());
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
-    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, FramePlace::ScreenWorkAreas());
+    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, FramePlace::ScreenWorkAreas(),
+                                           FramePlace::OwnerWorkArea(this));
     SetFormRect(p.bounds);
     WMs->SaveItem(m_wmIndex);
     Updating = true;
@@ -428,15 +429,9 @@ void TUF_Browse::AutoSize()
 
 QPoint TUF_Browse::AnchorOnScreen() const
 {
-    // The anchor is a point of the control's monitor, counted from that
-    // monitor's corner as the toolkit counts it there; the dialog may still
-    // stand on another.
-    const QPoint a = Anchor();
-    const QScreen* s = QGuiApplication::screenAt(a);
-    if (!s)
-        return Place().ToScreen(a);
-    const QPoint o = s->geometry().topLeft();
-    return (a - o) * s->devicePixelRatio() + o;
+    // The anchor is a point of the control's monitor, converted on that
+    // monitor; the dialog may still stand on another.
+    return platform::toScreen(Anchor());
 }
 
 QRect TUF_Browse::AlignArea() const
@@ -489,6 +484,13 @@ void TUF_Browse::showEvent(QShowEvent* e)
         SetFormRect(QRect(PlaceRules::Centred(f.size(), wa), f.size()));
         wm.SetFormPositionReset(false);
         WMs->SaveItem(m_wmIndex);
+    } else if (!wm.HasPosition()) {
+        // Made before its owner was on the screen, a dialog with no place
+        // of its own yet goes over to its owner's monitor, centred there.
+        const QRect ownerArea = FramePlace::OwnerWorkArea(this);
+        if (!ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect()))
+            SetFormRect(wm.ApplyToForm(FormRect().size(), m_minSize, false, FramePlace::ScreenWorkAreas(), ownerArea)
+                            .bounds);
     }
     if (m_sbAutoAlign->isChecked())
         AutoAlign();

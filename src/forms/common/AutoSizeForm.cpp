@@ -4,6 +4,7 @@
 #include "FramePlace.h"
 #include "Glyphs.h"
 #include "PlaceRules.h"
+#include "ScreenPixels.h"
 #include "WorkArea.h"
 #include "zyUP.h"
 #include "zyWM.h"
@@ -87,10 +88,11 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
 {
     TzyWM& wm = Record();
     // The record holds the frame's bounds, in the screen's pixels.
-    const QSize dflt = QSize(defaultWidth, defaultHeight) * devicePixelRatioF();
+    const QSize dflt = platform::toScreen(QSize(defaultWidth, defaultHeight), devicePixelRatioF());
     wm.SetDefaultHeight(dflt.height());
     wm.SetDefaultWidth(dflt.width());
-    const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, FramePlace::ScreenWorkAreas());
+    const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, FramePlace::ScreenWorkAreas(),
+                                           FramePlace::OwnerWorkArea(this));
     ByCode([&] {
         PlaceFrame(p.bounds);
         if (p.maximised)
@@ -117,6 +119,15 @@ void TAutoSizeForm::ActivatePlacement()
         place.CancelMaximise();
         ByCode([&] { setWindowState(windowState() & ~Qt::WindowMaximized); });
         CentreOnWorkArea(ScreenWorkArea());
+    }
+    // Made before its owner was on the screen, a form with no place of its
+    // own yet goes over to its owner's monitor, centred there.
+    const QRect ownerArea = FramePlace::OwnerWorkArea(this);
+    if (!wm.HasPosition() && !wm.FormPositionReset() && !isMaximized() && !place.MaximisePending()
+        && !ownerArea.isEmpty() && ownerArea != ScreenWorkArea()) {
+        const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), false,
+                                               FramePlace::ScreenWorkAreas(), ownerArea);
+        ByCode([&] { PlaceFrame(p.bounds); });
     }
     m_sbtnAutoSize->setEnabled(!isMaximized() && !place.MaximisePending());
     SetAutoSizeDown(UP && (*UP.*m_pref)());

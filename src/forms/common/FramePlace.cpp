@@ -1,6 +1,8 @@
 #include "FramePlace.h"
 
 #include "PlaceRules.h"
+#include "ScreenPixels.h"
+#include "WindowOwner.h"
 #include "WorkArea.h"
 #include "X11Frame.h"
 
@@ -27,6 +29,8 @@
 #endif
 
 namespace {
+// The thickness last seen on any form, for a form not yet framed. Taken
+// as a form's events show its frame, never by a reader.
 QMargins g_lastSeen;
 
 // A frame thicker than the title bars and borders window managers draw at
@@ -217,10 +221,15 @@ QMargins FramePlace::Margins() const
 {
     const QMargins m = Seen();
     if (!m.isNull())
-        g_lastSeen = m;
-    if (!m.isNull())
         return m;
     return m_guessed.isNull() ? g_lastSeen : m_guessed;
+}
+
+void FramePlace::NoteSeen()
+{
+    const QMargins m = Seen();
+    if (!m.isNull())
+        g_lastSeen = m;
 }
 
 void FramePlace::CountOnFrame()
@@ -246,51 +255,27 @@ qreal FramePlace::Ratio() const
     return m_form->devicePixelRatioF();
 }
 
-namespace {
-// Where the toolkit keeps the screen's corner in both units.
-QPoint screenOrigin(const QWidget* form)
-{
-    const QScreen* s = form->screen();
-    return s ? s->geometry().topLeft() : QPoint();
-}
-
-// The corner of the monitor a rectangle stands on, given in the toolkit's
-// units or in the screen's: a form on its way to another monitor is
-// converted with that monitor's corner, not with the one the toolkit still
-// has it on (it learns of the move only from the server, later on a busy
-// machine).
-QPoint screenOriginFor(const QRect& r, bool screenPixels, const QWidget* form)
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.size() < 2 || r.isEmpty())
-        return screenOrigin(form);
-    QList<QRect> areas;
-    for (const QScreen* s : screens) {
-        const QRect g = s->geometry();
-        areas << (screenPixels ? QRect(g.topLeft(), g.size() * s->devicePixelRatio()) : g);
-    }
-    return screens[platform::monitorOf(r, areas)]->geometry().topLeft();
-}
-} // namespace
-
+// A form on its way to another monitor is converted on that monitor, not
+// on the one the toolkit still has it on (it learns of the move only from
+// the server, later on a busy machine).
 QPoint FramePlace::ToScreen(const QPoint& logical) const
 {
-    return PlaceRules::ToScreen(logical, screenOrigin(m_form), Ratio());
+    return platform::toScreen(logical);
 }
 
 QSize FramePlace::ToScreen(const QSize& logical) const
 {
-    return PlaceRules::ToScreen(logical, Ratio());
+    return platform::toScreen(logical, Ratio());
 }
 
 QRect FramePlace::ToScreen(const QRect& logical) const
 {
-    return PlaceRules::ToScreen(logical, screenOriginFor(logical, false, m_form), Ratio());
+    return platform::toScreen(logical);
 }
 
 QRect FramePlace::FromScreen(const QRect& screen) const
 {
-    return PlaceRules::FromScreen(screen, screenOriginFor(screen, true, m_form), Ratio());
+    return platform::fromScreen(screen);
 }
 
 QSize FramePlace::Outer(const QSize& client) const
@@ -315,14 +300,23 @@ QRect FramePlace::WorkAreaOf(const QRect& frame)
 
 QRect FramePlace::ScreenWorkArea(const QWidget* w)
 {
-    // The window's frame in screen pixels, converted as the toolkit
-    // converts a window on its screen.
-    return WorkAreaOf(PlaceRules::ToScreen(w->frameGeometry(), screenOrigin(w), w->devicePixelRatioF()));
+    return WorkAreaOf(platform::toScreen(w->frameGeometry()));
 }
 
 QList<QRect> FramePlace::ScreenWorkAreas()
 {
     return platform::screenWorkAreas();
+}
+
+QRect FramePlace::OwnerWorkArea(const QWidget* form)
+{
+    const QWidget* owner = WindowOwner::OwnerFor(form);
+    if (!owner)
+        return {};
+    // A form kept by its own keeper is where its frame is to the pixel.
+    if (const auto* p = owner->findChild<FramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly))
+        return p->WorkArea();
+    return ScreenWorkArea(owner);
 }
 
 QRect FramePlace::Client() const
@@ -461,6 +455,7 @@ void FramePlace::PlaceOnServer()
 
 void FramePlace::apply()
 {
+    NoteSeen();
     m_used = Margins();
     // From the frame asked for, whatever thickness it was last fitted with.
     m_wanted = m_asked;
@@ -479,6 +474,7 @@ bool FramePlace::OwnSize() const
 
 void FramePlace::check()
 {
+    NoteSeen();
     // On the screen, the window has a frame of none published: what was
     // placed for a frame counted on goes where it was meant to.
     if (!m_guessed.isNull() && m_exposed && m_form->isVisible() && !Decorated() && m_published) {
@@ -542,6 +538,7 @@ void FramePlace::DropUnaskedMaximise()
 
 void FramePlace::refit()
 {
+    NoteSeen();
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.

@@ -33,13 +33,13 @@ public:
 
     // The ratio of screen pixels to the form's logical pixels.
     qreal Ratio() const;
-    // Logical pixels (the form's geometry, its sizes, points on the desktop)
-    // in screen pixels, rounded as the toolkit rounds them for the server.
+    // Logical pixels (the form's geometry, points on the desktop) in screen
+    // pixels and back, by the one conversion (ScreenPixels.h): on the
+    // monitor of the point or rectangle, whichever the form is on. A size,
+    // which has no monitor, by the form's ratio.
     QPoint ToScreen(const QPoint& logical) const;
     QSize ToScreen(const QSize& logical) const;
     QRect ToScreen(const QRect& logical) const;
-    // Screen pixels in logical ones, rounded as the toolkit rounds what the
-    // server reports.
     QRect FromScreen(const QRect& screen) const;
     // The frame's size round a client area of this logical size.
     QSize Outer(const QSize& client) const;
@@ -49,10 +49,13 @@ public:
     QRect WorkArea() const;
     // That of the monitor a frame put at `frame` would stand on.
     static QRect WorkAreaOf(const QRect& frame);
-    // The monitor's work area for any window of the program.
+    // The work area of the monitor any window of the program stands on.
     static QRect ScreenWorkArea(const QWidget* window);
     // Every monitor's, the primary's first.
     static QList<QRect> ScreenWorkAreas();
+    // That of the monitor the form's owner (WindowOwner::OwnerFor) stands
+    // on; none for a form of no owner.
+    static QRect OwnerWorkArea(const QWidget* form);
     // Where the client area stands, in screen pixels.
     QRect Client() const;
 
@@ -134,6 +137,8 @@ private:
     explicit FramePlace(QWidget* form);
     ~FramePlace() override;
     void apply();
+    // Takes the thickness seen now as the last one seen on any form.
+    void NoteSeen();
     // The window manager gave the size asked for, to its step.
     void TakeManagersStep();
     // Puts the client area at `screen`, to the screen pixel.

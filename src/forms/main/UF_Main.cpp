@@ -17,7 +17,6 @@
 #include "UF_MainTexts.h"
 #include "Utils.h"
 #include "WindowOwner.h"
-#include "WorkArea.h"
 #include "ZolStyle.h"
 #include "zyAD.h"
 #include "zyGrid.h"
@@ -368,11 +367,8 @@ void TUF_Main::ApplyPlacement()
     // a pixel lower than that work area, flush with its lower edge, fits.
     const TzyWM& record = WMs->getItems(wmMain);
     const QList<QRect> areas = FramePlace::ScreenWorkAreas();
-    const bool placed = record.Left() >= 0 && record.Top() >= 0 && !areas.isEmpty();
-    const QRect wa = placed ? areas[platform::monitorOf(QRect(record.Left(), record.Top(), std::max(record.Width(), 1),
-                                                              std::max(record.Height(), 1)),
-                                                        areas)]
-                            : frame.WorkArea();
+    // The main form has no owner: with no place of its own, the primary's.
+    const QRect wa = record.WorkAreaFor(QSize(std::max(record.Width(), 1), std::max(record.Height(), 1)), areas);
     const QSize min = frame.Outer(minimumSize()).boundedTo(wa.size() - QSize(1, 1));
     const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), min, true, areas);
     if (p.bounds.isValid())

@@ -101,6 +101,9 @@ public:
     static void UnregisterModalForm(QWidget* form);
 
     // ---- state shared by the frame and the pages ---------------------------
+    // The work area of the monitor the frame was last fitted on, in the
+    // screen's pixels like the frame itself (on a scaled monitor not the
+    // toolkit's pixels of the widgets' sizes).
     int WorkAreaWidth = 0;
     int WorkAreaHeight = 0;
     bool Busy = false;

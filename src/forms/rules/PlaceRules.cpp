@@ -1,34 +1,15 @@
 #include "PlaceRules.h"
 
+#include "ScreenPixels.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace PlaceRules {
 
-QPoint ToScreen(const QPoint& logical, const QPoint& origin, qreal ratio)
-{
-    return (logical - origin) * ratio + origin;
-}
-
-QSize ToScreen(const QSize& logical, qreal ratio)
-{
-    return logical * ratio;
-}
-
-QRect ToScreen(const QRect& logical, const QPoint& origin, qreal ratio)
-{
-    return QRect(ToScreen(logical.topLeft(), origin, ratio), ToScreen(logical.size(), ratio));
-}
-
-QRect FromScreen(const QRect& screen, const QPoint& origin, qreal ratio)
-{
-    const qreal f = qreal(1) / ratio;
-    return QRect((screen.topLeft() - origin) * f + origin, screen.size() * f);
-}
-
 QSize OuterScreen(const QSize& clientLogical, const QSize& frameExtraScreen, qreal ratio)
 {
-    return ToScreen(clientLogical, ratio) + frameExtraScreen;
+    return platform::toScreen(clientLogical, ratio) + frameExtraScreen;
 }
 
 QSize InnerLogical(const QSize& frameScreen, const QSize& frameExtraScreen, qreal ratio)

@@ -1,25 +1,14 @@
 #pragma once
-// Where a form's frame goes, as arithmetic over rectangles: the toolkit's
-// logical pixels in the screen's own and back on a monitor of a given
-// corner and scale, the client size a frame holds, and centring on a work
-// area. The window manager's frame and the monitors' work areas come in as
-// figures; nothing here asks the toolkit or the X server.
-//
-// A monitor's corner is the same point in both units: the toolkit scales a
-// window's place from its screen's corner, `ratio` screen pixels to the
-// logical pixel, rounding as it rounds what it sends the server.
+// Where a form's frame goes, as arithmetic over rectangles: the client size
+// a frame holds and centring on a work area. The window manager's frame and
+// the monitors' work areas come in as figures, in screen pixels; logical
+// pixels go to the screen's by the one conversion (ScreenPixels.h). Nothing
+// here asks the toolkit or the X server.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 namespace PlaceRules {
-
-QPoint ToScreen(const QPoint& logical, const QPoint& origin, qreal ratio);
-QSize ToScreen(const QSize& logical, qreal ratio);
-QRect ToScreen(const QRect& logical, const QPoint& origin, qreal ratio);
-// Screen pixels in logical ones, rounded as the toolkit rounds what the
-// server reports.
-QRect FromScreen(const QRect& screen, const QPoint& origin, qreal ratio);
 
 // The frame's size, in screen pixels, round a client area of this logical
 // size, the frame adding `frameExtraScreen`.
