@@ -1,5 +1,6 @@
 #include "LoSafeSave.h"
 
+#include "FileAccess.h"
 #include "LoApart.h"
 #include "LoLeftovers.h"
 #include "LoText.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -90,21 +92,81 @@ private:
     LooksApart m_looks;
 };
 
-// Whether a failed save of `path` ran short of disk space: the folder
-// it went to, or the server's own temporary folder, has less free space
-// left than the workbook takes (`need`).
-bool shortOfSpace(const QString& path, qint64 need)
+// The message of a save whose folder stopped answering.
+XLError folderStuck(const QString& fileName)
 {
-    for (const QString& folder : {QFileInfo(path).absolutePath(), QDir::tempPath()}) {
-        struct statvfs fs {};
-        if (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0
-            && qint64(fs.f_bavail) * qint64(fs.f_frsize) < need)
-            return true;
-    }
-    return false;
+    return XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
 }
 
+// What became of a look at the user's folder made apart: given up on a
+// Cancel or at its bound, as the save's other waits on the folder are.
+void passOn(FileWork outcome, const QString& fileName)
+{
+    if (outcome == FileWork::Cancelled)
+        throw OperationAborted();
+    if (outcome == FileWork::Stuck)
+        throw folderStuck(fileName);
+}
+
+// Whether a failed save of `path` ran short of disk space: the folder
+// it went to, or the server's own temporary folder, has less free space
+// left than the workbook takes (`need`). Looked at apart: the failure may
+// be the share's, which then holds the look too.
+bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const QString& fileName)
+{
+    constexpr int kShort = 1;
+    const QByteArray folders[] = {QFile::encodeName(QFileInfo(path).absolutePath()),
+                                  QFile::encodeName(QDir::tempPath())};
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>&) {
+            for (const QByteArray& folder : folders) {
+                struct statvfs fs {};
+                if (::statvfs(folder.constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < need)
+                    return kShort;
+            }
+            return 0;
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    if (r.outcome == FileWork::Cancelled || r.outcome == FileWork::Stuck)
+        beside.setUnanswering();
+    passOn(r.outcome, fileName);
+    return r.outcome == FileWork::Failed && r.error == kShort;
+}
+
+// The file system's answers on the user's files, the look for a lock held
+// elsewhere made apart: it opens the file and reads an office's lock file
+// beside it, and a share that stopped answering holds the reads, and the
+// close, which waits for the share to take what the open file holds.
+// The looks at a file's attributes stay as they are, as the checks' own
+// looks for the file and its folder do.
+class FileAccessApart : public platform::IFileAccess {
+public:
+    bool canWrite(const QString& file) override { return m_system.canWrite(file); }
+    bool canWriteIn(const QString& folder) override { return m_system.canWriteIn(folder); }
+    bool isLocked(const QString& file) override
+    {
+        constexpr int kHeld = 1;
+        const ApartResult r = fileWorkApart(
+            [&](std::atomic<quint64>&) { return m_system.isLocked(file) ? kHeld : 0; }, stallTimeoutMs(), true,
+            LeftWork::Ended);
+        if (r.outcome == FileWork::Cancelled)
+            throw OperationAborted();
+        if (r.outcome == FileWork::Stuck)
+            throw platform::FileNotAnswering(folderStuck(file).message().toStdString());
+        return r.outcome == FileWork::Failed && r.error == kHeld;
+    }
+
+private:
+    platform::IFileAccess& m_system = platform::systemFileAccess();
+};
+
 } // namespace
+
+void installFileAccessApart()
+{
+    static FileAccessApart apart;
+    platform::setFileAccess(&apart);
+}
 
 // Why the private copy of `fileName` (`size` bytes) could not be made in the
 // temporary folder: the folder is full, or cannot be written. The user's
@@ -164,7 +226,7 @@ void copyBounded(const QString& fileName, const QString& from, const QString& to
     case FileWork::Cancelled:
         throw OperationAborted();
     case FileWork::Stuck:
-        throw XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
+        throw folderStuck(fileName);
     case FileWork::Failed:
         break;
     }
@@ -180,9 +242,26 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
     const QString folder = target.absolutePath();
     if (target.fileName().isEmpty())
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is not a file name.").arg(fileName));
-    if (!QFileInfo(folder).isDir())
+    // Every look at the user's folder is made apart: a share may stop
+    // answering at any of them, and the windows and Cancel stay alive.
+    constexpr int kNoFolder = 1;
+    constexpr int kIsFolder = 2;
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    const ApartResult looked = fileWorkApart(
+        [&](std::atomic<quint64>&) {
+            struct stat st {};
+            if (::stat(folderName.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return kNoFolder;
+            if (::stat(targetName.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                return kIsFolder;
+            return 0;
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    passOn(looked.outcome, fileName);
+    if (looked.outcome == FileWork::Failed && looked.error == kNoFolder)
         throw XLError(XLErrorKind::Other, QStringLiteral("The folder '%1' does not exist.").arg(folder));
-    if (target.isDir())
+    if (looked.outcome == FileWork::Failed && looked.error == kIsFolder)
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is a folder.").arg(fileName));
     // The new file is written into a folder of ours beside the target and
     // renamed into place only when complete, so a failed or interrupted save
@@ -190,6 +269,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
     // the folder goes with all the office put into it (its temporaries and
     // lock), or a later start removes it when this process dies.
     BesideFolder beside(target.absoluteFilePath());
+    passOn(beside.made(), fileName);
     if (!beside.isValid())
         throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write to the folder '%1'.").arg(folder));
     const QString tempPath = beside.filePath(target.fileName());
@@ -206,7 +286,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
         } catch (const XLError& e) {
             // The office names no want of space: a file system that ran full
             // while it wrote, or has too little room left, tells it.
-            if (e.kind() == XLErrorKind::Other && (space.stop() < kNearlyFull || shortOfSpace(tempPath, writer.need())))
+            if (e.kind() == XLErrorKind::Other && (space.stop() < kNearlyFull || shortOfSpace(tempPath, writer.need(), beside, fileName)))
                 throw XLError(XLErrorKind::NoSpace, e.message());
             throw;
         }
@@ -245,7 +325,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
         throw OperationAborted();
     case FileWork::Stuck:
         beside.setUnanswering();
-        throw XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
+        throw folderStuck(fileName);
     case FileWork::Failed:
         break;
     }

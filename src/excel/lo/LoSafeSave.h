@@ -38,6 +38,11 @@ struct SaveWriter {
 // then as it was.
 void saveSafely(const QString& fileName, const SaveWriter& writer);
 
+// Makes the program's look for a lock on the user's file
+// (platform::fileAccess()) apart, bounded by the stall time and ended by a
+// Cancel: it raises platform::FileNotAnswering or OperationAborted instead.
+void installFileAccessApart();
+
 // Copies the user's `from` to the private `to`, apart: a share that stops
 // answering cannot hold the run, the windows nor the program's end, and
 // Cancel answers meanwhile. `fileName` names the file in the messages.
