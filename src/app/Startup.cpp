@@ -31,6 +31,7 @@
 
 #ifdef ZOL_HAVE_LO_BACKEND
 #include "LoBackend.h"
+#include "LoSafeSave.h"
 #endif
 
 #include <QApplication>
@@ -188,6 +189,7 @@ bool CreateGlobals(const Options& options)
         {3, 17, UIT(1090), [] {
 #ifdef ZOL_HAVE_LO_BACKEND
              lo::installBackendFactory();
+             lo::installFileAccessApart();
 #endif
              XL = std::make_unique<TzyXL>();
          }},

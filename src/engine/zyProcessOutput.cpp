@@ -149,7 +149,14 @@ void TzyProcess::checkOutputFile()
     if (IsOutputFolderReadOnly())
         throw ZolError(Paragraphs({Format(UIT(1101), {OFFolderLabel}), OFFolder,
                                    Format(QStringLiteral("Unable to save the %s in the %s."), {OFLabel, OFFolderLabel})}));
-    if (CheckOutputFileOpen())
+    bool open = false;
+    try {
+        open = CheckOutputFileOpen();
+    } catch (const platform::FileNotAnswering&) {
+        // In the words of a save held there.
+        throw ZolError(Paragraphs({Format(kXLFolderStuckText, {OFLabel}), OFName}));
+    }
+    if (open)
         throw ZolError(Paragraphs({Format(UIT(1103), {OFLabel}), OFName, Format(UIT(1106), {OFLabel})}));
     if (OverwriteChecked)
         return;

@@ -162,10 +162,15 @@ IFileAccess* g_access = nullptr;
 
 } // namespace
 
-IFileAccess& fileAccess()
+IFileAccess& systemFileAccess()
 {
     static SystemFileAccess system;
-    return g_access ? *g_access : system;
+    return system;
+}
+
+IFileAccess& fileAccess()
+{
+    return g_access ? *g_access : systemFileAccess();
 }
 
 void setFileAccess(IFileAccess* access)

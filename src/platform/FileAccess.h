@@ -5,6 +5,8 @@
 // cases a test machine cannot arrange.
 #include <QString>
 
+#include <stdexcept>
+
 namespace platform {
 
 class IFileAccess {
@@ -18,12 +20,24 @@ public:
     virtual bool canWriteIn(const QString& folder) = 0;
     // Another program holds the file: an office's lock file beside it whose
     // owner still runs (a lock left by a killed office does not count), or a
-    // lock taken on the file itself.
+    // lock taken on the file itself. The program's access raises
+    // FileNotAnswering, or OperationAborted on a Cancel, rather than wait
+    // without end on a share that stopped answering.
     virtual bool isLocked(const QString& file) = 0;
+};
+
+// An answer the file system did not give within its bound: the share that
+// holds the file stopped answering. Raised by an access that waits for its
+// answers apart (the program's own; see setFileAccess).
+class FileNotAnswering : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 IFileAccess& fileAccess();
 void setFileAccess(IFileAccess* access); // nullptr restores the file system's answers
+// The file system's own answers, waited for on the calling thread.
+IFileAccess& systemFileAccess();
 
 // The lock file an office leaves beside a document it holds.
 QString officeLockFile(const QString& file);

@@ -456,6 +456,10 @@ bool IsFileInUse(const QString& label, const QString& fileName)
         if (!fi.exists() || fi.isDir())
             return false;
         return platform::fileAccess().isLocked(fileName);
+    } catch (const OperationAborted&) {
+        throw;
+    } catch (const platform::FileNotAnswering&) {
+        throw; // the caller names the share that stopped answering
     } catch (const std::exception& e) {
         reportToMsgs(1134, label, fileName, ExceptionMessage(e));
     }

@@ -70,6 +70,7 @@ QString IncludeTrailingSlash(const QString& folder);
 bool DirExists(const QString& label, const QString& folder);
 bool ForceFolder(const QString& label, const QString& folder);
 bool FileExists(const QString& label, const QString& fileName, bool checkDrive);
+// Passes on OperationAborted and platform::FileNotAnswering as raised.
 bool IsFileInUse(const QString& label, const QString& fileName);
 bool IsFileReadOnly(const QString& label, const QString& fileName);
 

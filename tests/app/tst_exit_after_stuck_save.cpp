@@ -4,7 +4,8 @@
 // holds every read and write from then on, and, once the save waits on it,
 // perhaps every request at all (a look at a folder's free space among them).
 // The run ends with the share's true message by the program's own bounds, or
-// as cancelled when Cancel is pressed while the save waits on the share; the
+// as cancelled, before any of those bounds, when Cancel is pressed while the
+// save waits on the share; the
 // earlier Output File keeps its bytes; File > Exit then ends the program
 // within 5 s, however long the share holds what it holds; and once the share
 // lets go no spreadsheet server of the program is left.
@@ -25,6 +26,10 @@ namespace {
 constexpr int kEndMs = 5000;
 // The stall time the program runs with: its share is given up after it.
 constexpr int kStallMs = 3000;
+// The stall time of a run cancelled while its save waits on the share: far
+// beyond what the Cancel takes on any machine, so that a run that ends
+// before it ended by the Cancel, not by the program's bound.
+constexpr int kCancelledStallMs = 180000;
 // A run on a loaded machine: the office's start and the sample's work.
 constexpr int kRunMs = 300000;
 // The end of a run whose save waits on the share: by the waiting bound
@@ -169,7 +174,7 @@ private slots:
         env.insert("TMPDIR", root + "/tmp");
         env.insert("ZOLL_INSTANCE_NAME",
                    QStringLiteral("exit_after_stuck_save_%1_%2").arg(cancel).arg(answersNothing));
-        env.insert("ZOL_LO_STALL_MS", QString::number(kStallMs));
+        env.insert("ZOL_LO_STALL_MS", QString::number(cancel ? kCancelledStallMs : kStallMs));
         env.remove("ZOL_SPARE_SERVER");
 
         Program p;
@@ -196,7 +201,10 @@ private slots:
             sinceCancel.start();
             p.send("cancel");
         }
-        QVERIFY2(p.waitFor("RUN|", kGivenUpMs), qPrintable(p.lines().join('|')));
+        // A Cancel ends the run before the program's own bound for the share
+        // could (its stall time, the least of its bounds): the wait gave
+        // up at the Cancel.
+        QVERIFY2(p.waitFor("RUN|", cancel ? kCancelledStallMs : kGivenUpMs), qPrintable(p.lines().join('|')));
         if (cancel)
             qInfo("the run ended %lld ms after Cancel", sinceCancel.elapsed());
         QVERIFY2(fs.holdsChildOf(pid), "the save never waited on the share");

@@ -92,9 +92,19 @@ struct Prompter : pfx::Recorder {
 // The probe's answers, for cases this machine cannot arrange.
 struct Probe : platform::IFileAccess {
     bool write = true, writeIn = true, locked = false;
+    // How the look for a lock ends instead of an answer: the share stopped
+    // answering within the look's bound ("stuck"), or a Cancel ended it.
+    QString ends;
     bool canWrite(const QString&) override { return write; }
     bool canWriteIn(const QString&) override { return writeIn; }
-    bool isLocked(const QString&) override { return locked; }
+    bool isLocked(const QString& file) override
+    {
+        if (ends == u"stuck")
+            throw platform::FileNotAnswering("The folder of '" + file.toStdString() + "' stopped answering.");
+        if (ends == u"cancel")
+            throw OperationAborted();
+        return locked;
+    }
 };
 
 bool SetImmutable(const QString& path, bool on)
@@ -458,6 +468,35 @@ private slots:
             QVERIFY2(this->details().startsWith(details), qPrintable(this->details()));
             expectStoppedBeforeWork();
         }
+        QFile::remove(of);
+    }
+
+    // The look for a lock on a share that stops answering, as the program's
+    // access ends it apart: at its bound the run names the Output File's
+    // folder as a save held there does; a Cancel ends the run as cancelled.
+    void lockLookEndedApart_data()
+    {
+        QTest::addColumn<QString>("ends");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("bound") << "stuck" << QStringList{"UP002"};
+        QTest::newRow("Cancel") << "cancel" << QStringList{"UP001"};
+    }
+    void lockLookEndedApart()
+    {
+        QFETCH(QString, ends);
+        QFETCH(QStringList, ids);
+        fresh(tmp.path() + QStringLiteral("/OnShare.xlsx"));
+        writeFile(of);
+        probe.ends = ends;
+        platform::setFileAccess(&probe);
+        const bool ok = Process->Process(sd);
+        platform::setFileAccess(nullptr);
+        probe.ends.clear();
+        QVERIFY(!ok);
+        QCOMPARE(dlg.ids(), ids);
+        if (ends == u"stuck")
+            QCOMPARE(details(), "Details: The folder of the Output File stopped answering.\r\n\r\n" + of);
+        expectStoppedBeforeWork();
         QFile::remove(of);
     }
 

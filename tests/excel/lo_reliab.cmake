@@ -49,3 +49,13 @@ if(TARGET zol_excel_lo)
     add_dependencies(tst_lo_runner zol_stall_fs)
   endif()
 endif()
+
+# The safe save's looks at the Output File's folder, through its seam
+# without a server, on the stalling file system.
+if(TARGET zol_excel_lo)
+  zol_add_test(tst_lo_safesave SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_safesave.cpp LIBS zol_excel_lo
+    ENV ${stall_fs_env} TIMEOUT 600)
+  if(TARGET zol_stall_fs)
+    add_dependencies(tst_lo_safesave zol_stall_fs)
+  endif()
+endif()

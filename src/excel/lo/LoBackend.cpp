@@ -1,10 +1,9 @@
 #include "LoBackend.h"
 
-#include "LoApart.h"
-
 #include "LoInteraction.h"
 #include "LoLeftovers.h"
 #include "LoOffice.h"
+#include "LoSafeSave.h"
 #include "LoSpare.h"
 #include "LoText.h"
 #include "LoUno.h"
@@ -14,15 +13,12 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/UnknownPropertyException.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/chart/XChartDocument.hpp>
-#include <com/sun/star/chart/XDiagramPositioning.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/datatransfer/UnsupportedFlavorException.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
-#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -50,7 +46,6 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
-#include <com/sun/star/table/XTableChartsSupplier.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
@@ -65,26 +60,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <malloc.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-#include <atomic>
-#include <limits>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/stat.h>
 
 using namespace css;
 using css::uno::Any;
@@ -99,8 +85,6 @@ namespace {
 
 // The last row of a worksheet of the office.
 constexpr int kMaxRows = 1048576;
-// Free space below this while a save writes: the file system ran full.
-constexpr qint64 kNearlyFull = 64 << 10;
 
 // The profile is rebuilt whenever it is missing, so it is cache, not data.
 QString defaultProfileDir()
@@ -121,187 +105,6 @@ QString filterFor(XLSaveFormat format, const QString& ownFilter, const QString& 
     }
     return ownFilter.isEmpty() ? filterForFile(fileName) : ownFilter;
 }
-
-bool noSpaceError(int error)
-{
-    return error == ENOSPC || error == EDQUOT;
-}
-
-qint64 freeBytes(const QString& folder)
-{
-    struct statvfs fs {};
-    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return -1;
-    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
-}
-
-// Why the private copy of `fileName` (`size` bytes) could not be made in the
-// temporary folder: the folder is full, or cannot be written. The user's
-// file is not to blame.
-QString tempFolderFailure(qint64 size, int error, const QString& fileName)
-{
-    const QString temp = QDir::tempPath();
-    const qint64 room = freeBytes(temp);
-    if (noSpaceError(error) || (room >= 0 && room < std::max<qint64>(size, 1) + (64 << 10)))
-        return QStringLiteral("There is not enough free space in the temporary folder '%1' for a copy of '%2'.")
-            .arg(temp, fileName);
-    return QStringLiteral("The temporary folder '%1' cannot be written: %2")
-        .arg(temp, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// Copies the user's `from` to the private `to` in a process of its own: a
-// share that stops answering cannot hold the run, the windows nor the
-// program's end, and Cancel answers meanwhile.
-void copyBounded(const QString& fileName, const QString& from, const QString& to)
-{
-    // A failure to read is told apart from one to write.
-    constexpr int kReading = 1 << 16;
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    const ApartResult r = fileWorkApart(
-        [&](std::atomic<quint64>& progress) {
-            const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
-            if (in < 0)
-                return kReading | errno;
-            const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (out < 0)
-                return errno;
-            std::vector<char> buffer(1 << 20);
-            for (;;) {
-                const ssize_t n = ::read(in, buffer.data(), buffer.size());
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0)
-                    return kReading | errno;
-                if (n == 0)
-                    return ::close(out) == 0 ? 0 : errno;
-                for (ssize_t done = 0; done < n;) {
-                    const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-                    if (w < 0 && errno == EINTR)
-                        continue;
-                    if (w <= 0)
-                        return w < 0 ? errno : ENOSPC;
-                    done += w;
-                    progress += quint64(w);
-                }
-            }
-        },
-        stallTimeoutMs(), true, LeftWork::Ended);
-    switch (r.outcome) {
-    case FileWork::Done:
-        return;
-    case FileWork::Cancelled:
-        throw OperationAborted();
-    case FileWork::Stuck:
-        throw XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
-    case FileWork::Failed:
-        break;
-    }
-    if (r.error & kReading)
-        throw XLError(XLErrorKind::Other, QStringLiteral("'%1' cannot be read.").arg(fileName));
-    throw XLError(XLErrorKind::Other, tempFolderFailure(QFileInfo(from).size(), r.error, fileName));
-}
-
-// The least free space on the file systems of some folders while a save runs,
-// looked at every millisecond: an office that runs out of room while it
-// writes removes what it wrote before it gives up, and says no more than that
-// the write failed. Looked at apart (see LoApart.h): the save's folder may
-// stop answering meanwhile, and a thread of ours held there would hold the
-// save's end, the run's Cancel and the program's own end.
-class SpaceWatch {
-public:
-    explicit SpaceWatch(const QStringList& folders)
-        : m_looks(
-              [paths = encoded(folders)](std::atomic<qint64>& least) {
-                  for (const QByteArray& path : paths) {
-                      struct statvfs fs {};
-                      if (::statvfs(path.constData(), &fs) != 0)
-                          continue;
-                      const qint64 room = qint64(fs.f_bavail) * qint64(fs.f_frsize);
-                      if (room < least.load())
-                          least = room;
-                  }
-              },
-              std::numeric_limits<qint64>::max())
-    {
-    }
-    qint64 stop() { return m_looks.stop(); }
-
-private:
-    static std::vector<QByteArray> encoded(const QStringList& folders)
-    {
-        std::vector<QByteArray> paths;
-        for (const QString& f : folders)
-            paths.push_back(QFile::encodeName(f));
-        return paths;
-    }
-
-    LooksApart m_looks;
-};
-
-// The charts of a workbook held from laying themselves out while it is
-// written as .xlsx. That export converts every chart to the older format's
-// records too, asking each for its laid-out plot area, which it then never
-// writes: a chart whose data changed is drawn anew for it, every point, and
-// that took most of the save of a filled template (a second or more, for a
-// three-year block). A chart whose plot area was placed by hand is left
-// alone (its place is worked out from its layout), and so is every chart
-// saved in any other format: the .xls file holds the laid-out plot areas.
-class ChartsHeld {
-public:
-    ChartsHeld(const Reference<sheet::XSpreadsheetDocument>& doc, const QString& filter)
-    {
-        if (filter != kXlsxFilter)
-            return;
-        // The hold only makes the save faster: a workbook whose charts
-        // cannot be asked is saved without it.
-        try {
-            hold(doc);
-        } catch (const uno::Exception&) {
-            release();
-        }
-    }
-    ~ChartsHeld() { release(); }
-    ChartsHeld(const ChartsHeld&) = delete;
-    ChartsHeld& operator=(const ChartsHeld&) = delete;
-
-private:
-    void hold(const Reference<sheet::XSpreadsheetDocument>& doc)
-    {
-        Reference<container::XIndexAccess> sheets(doc->getSheets(), UNO_QUERY_THROW);
-        for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
-            Reference<table::XTableChartsSupplier> supplier(sheets->getByIndex(i), UNO_QUERY);
-            if (!supplier.is())
-                continue;
-            Reference<container::XIndexAccess> charts(supplier->getCharts(), UNO_QUERY_THROW);
-            for (sal_Int32 j = 0; j < charts->getCount(); ++j) {
-                Reference<document::XEmbeddedObjectSupplier> object(charts->getByIndex(j), UNO_QUERY);
-                Reference<chart::XChartDocument> chart(object.is() ? object->getEmbeddedObject() : nullptr, UNO_QUERY);
-                if (!chart.is())
-                    continue;
-                Reference<chart::XDiagramPositioning> place(chart->getDiagram(), UNO_QUERY);
-                if (!place.is() || !place->isAutomaticDiagramPositioning())
-                    continue;
-                Reference<frame::XModel> model(chart, UNO_QUERY_THROW);
-                model->lockControllers();
-                m_held.push_back(model);
-            }
-        }
-    }
-    void release()
-    {
-        for (const auto& m : m_held) {
-            try {
-                m->unlockControllers();
-            } catch (const uno::Exception&) {
-                // the server went: nothing is left to release
-            }
-        }
-        m_held.clear();
-    }
-
-    std::vector<Reference<frame::XModel>> m_held;
-};
 
 OfficeOptions officeOptions(const BackendOptions& b)
 {
@@ -430,10 +233,9 @@ struct Backend::State {
         return m.isEmpty() ? QStringLiteral("The spreadsheet server refused the request.") : m;
     }
 
-    // Whether a failed save of `path` ran short of disk space: the folder
-    // it went to, or the server's own temporary folder, has less free space
-    // left than the workbook takes (and than a megabyte).
-    bool shortOfSpace(const QString& path) const
+    // The room a save of the open workbook takes at least: its loaded file,
+    // and a megabyte.
+    qint64 saveNeeds() const
     {
         qint64 need = 1 << 20;
         if (model.is()) {
@@ -443,13 +245,7 @@ struct Backend::State {
                     need = std::max(need, fi.size());
             }
         }
-        for (const QString& folder : {QFileInfo(path).absolutePath(), QDir::tempPath()}) {
-            struct statvfs fs {};
-            if (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0
-                && qint64(fs.f_bavail) * qint64(fs.f_frsize) < need)
-                return true;
-        }
-        return false;
+        return need;
     }
 
     void requireOffice()
@@ -932,86 +728,17 @@ XLUsedRange Backend::usedRange(const QString& wsName)
 void Backend::saveAs(const QString& fileName, XLSaveFormat format)
 {
     d->requireDoc();
-    const QFileInfo target(QDir::current().absoluteFilePath(fileName));
-    const QString folder = target.absolutePath();
-    if (target.fileName().isEmpty())
-        throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is not a file name.").arg(fileName));
-    if (!QFileInfo(folder).isDir())
-        throw XLError(XLErrorKind::Other, QStringLiteral("The folder '%1' does not exist.").arg(folder));
-    if (target.isDir())
-        throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is a folder.").arg(fileName));
-    // The new file is written into a folder of ours beside the target and
-    // renamed into place only when complete, so a failed or interrupted save
-    // never leaves a half-written file, nor touches the one already there;
-    // the folder goes with all the office put into it (its temporaries and
-    // lock), or a later start removes it when this process dies.
-    BesideFolder beside(target.absoluteFilePath());
-    if (!beside.isValid())
-        throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write to the folder '%1'.").arg(folder));
-    const QString tempPath = beside.filePath(target.fileName());
     const QString filter = filterFor(format, d->loadFilter, fileName);
-    {
-        SpaceWatch space({folder, QDir::tempPath()});
-        try {
-            try {
-                d->guardFolder(fileName, [&] {
-                    const ChartsHeld held(d->doc, filter);
-                    storeTo(d->model, tempPath, filter);
-                });
-            } catch (...) {
-                if (d->office && d->office->heldByFolder())
-                    beside.setUnanswering();
-                throw;
-            }
-        } catch (const XLError& e) {
-            // The office names no want of space: a file system that ran full
-            // while it wrote, or has too little room left, tells it.
-            if (e.kind() == XLErrorKind::Other && (space.stop() < kNearlyFull || d->shortOfSpace(tempPath)))
-                throw XLError(XLErrorKind::NoSpace, e.message());
-            throw;
-        }
-    }
-    // What is left goes in a process of its own: the folder may stop
-    // answering after the office has written, and the program's end does
-    // not wait for work held there. Given up, it replaces nothing later.
-    const QString targetPath = target.absoluteFilePath();
-    constexpr int kNotReplaced = -1;
-    const ApartResult r = fileWorkApart(
-        [&](std::atomic<quint64>&) {
-            const QFileDevice::Permissions perms =
-                QFileInfo::exists(targetPath)
-                    ? QFile::permissions(targetPath)
-                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                          | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-            QFile::setPermissions(tempPath, perms);
-            {
-                // On disk before it replaces anything: a crash after the
-                // rename must not leave an empty Output File in place of the
-                // old one.
-                QFile written(tempPath);
-                if (written.open(QIODevice::ReadOnly) && ::fsync(written.handle()) != 0 && noSpaceError(errno))
-                    return errno;
-            }
-            if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(targetPath).constData()) != 0)
-                return kNotReplaced;
-            return 0;
-        },
-        stallTimeoutMs(), true, LeftWork::Ended);
-    switch (r.outcome) {
-    case FileWork::Done:
-        return;
-    case FileWork::Cancelled:
-        beside.setUnanswering(); // perhaps it does not: no wait for it after a Cancel
-        throw OperationAborted();
-    case FileWork::Stuck:
-        beside.setUnanswering();
-        throw XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
-    case FileWork::Failed:
-        break;
-    }
-    if (noSpaceError(r.error))
-        throw XLError(XLErrorKind::NoSpace, QString::fromLocal8Bit(std::strerror(r.error)));
-    throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1'.").arg(fileName));
+    SaveWriter writer;
+    writer.write = [&](const QString& path) {
+        d->guardFolder(fileName, [&] {
+            const ChartsHeld held(d->doc, filter);
+            storeTo(d->model, path, filter);
+        });
+    };
+    writer.heldByFolder = [&] { return d->office && d->office->heldByFolder(); };
+    writer.need = [&] { return d->saveNeeds(); };
+    saveSafely(fileName, writer);
 }
 
 void Backend::closeWorkbook(bool saveChanges)

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -274,22 +274,53 @@ QString tempTemplate(const QString& kind)
 BesideFolder::BesideFolder(const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
-    QTemporaryDir dir(folder + QStringLiteral("/.~zol-") + ownerTag() + QStringLiteral("-XXXXXX"));
-    if (!dir.isValid())
-        return;
-    dir.setAutoRemove(false);
-    m_path = dir.path();
-    m_madeOn = shareOf(folder);
+    // The record is ours and local; the folder is on the user's share, which
+    // may stop answering at any of these looks: they are made apart, and
+    // named on record before the folder is made, so that a folder the kernel
+    // makes after its maker was given up is still found by a later start.
     QTemporaryFile record(tempTemplate(QStringLiteral("saving")));
     record.setAutoRemove(false);
-    if (record.open()) {
-        record.write(m_path.toUtf8());
-        record.write('\n' + QByteArray(kFileSystemUnknown.data(), kFileSystemUnknown.size()));
-        if (!m_madeOn.isEmpty())
-            record.write('\n' + m_madeOn.toUtf8());
-        record.close();
-        m_record = record.fileName();
+    const QString recordPath = record.open() ? record.fileName() : QString();
+    record.close();
+    static const QLatin1String kLetters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    for (int tries = 0; tries < 16; ++tries) {
+        QString path = folder + QStringLiteral("/.~zol-") + ownerTag() + u'-';
+        for (int i = 0; i < 6; ++i)
+            path += kLetters[QRandomGenerator::global()->bounded(int(kLetters.size()))];
+        const ApartResult made = fileWorkApart(
+            [&](std::atomic<quint64>& progress) {
+                const QString madeOn = shareOf(folder);
+                ++progress;
+                if (!recordPath.isEmpty()) {
+                    QFile f(recordPath);
+                    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                        f.write(path.toUtf8());
+                        f.write('\n' + QByteArray(kFileSystemUnknown.data(), kFileSystemUnknown.size()));
+                        if (!madeOn.isEmpty())
+                            f.write('\n' + madeOn.toUtf8());
+                    }
+                }
+                return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 ? 0 : errno;
+            },
+            stallTimeoutMs(), true, LeftWork::Ended);
+        m_made = made.outcome;
+        if (made.outcome == FileWork::Failed && made.error == EEXIST)
+            continue;
+        if (made.outcome == FileWork::Done) {
+            m_path = path;
+            m_record = recordPath;
+            QFile written(recordPath);
+            if (written.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : written.readAll().split('\n'))
+                    if (line.startsWith(kShareLine.data()))
+                        m_madeOn = QString::fromUtf8(line);
+        }
+        break;
     }
+    // A folder not made is on record only while it may yet be: given up
+    // (a later start looks for it), not refused.
+    if (m_path.isEmpty() && m_made != FileWork::Stuck && m_made != FileWork::Cancelled && !recordPath.isEmpty())
+        QFile::remove(recordPath);
 }
 
 BesideFolder::~BesideFolder()

@@ -36,6 +36,9 @@ public:
     BesideFolder(const BesideFolder&) = delete;
     BesideFolder& operator=(const BesideFolder&) = delete;
     bool isValid() const { return !m_path.isEmpty(); }
+    // How its making went: the folder is made apart (see LoApart.h), bounded
+    // by the stall time and ended by a Cancel; not valid unless Done.
+    FileWork made() const { return m_made; }
     // Its folder stopped answering: the removal is not waited for.
     void setUnanswering() { m_unanswering = true; }
     QString filePath(const QString& name) const { return m_path + u'/' + name; }
@@ -45,6 +48,7 @@ private:
     QString m_record;
     QString m_madeOn; // the share of the folder it is in, as on record
     bool m_unanswering = false;
+    FileWork m_made = FileWork::Failed;
 };
 
 // Puts on record a server that was ended but could not die, with the

@@ -1,0 +1,385 @@
+#include "LoSafeSave.h"
+
+#include "FileAccess.h"
+#include "LoApart.h"
+#include "LoLeftovers.h"
+#include "LoText.h"
+#include "LoUno.h"
+#include "Progress.h"
+
+#include <com/sun/star/chart/XChartDocument.hpp>
+#include <com/sun/star/chart/XDiagramPositioning.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
+#include <com/sun/star/table/XTableChartsSupplier.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+using namespace css;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace lo {
+
+namespace {
+
+// Free space below this while a save writes: the file system ran full.
+constexpr qint64 kNearlyFull = 64 << 10;
+
+bool noSpaceError(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+qint64 freeBytes(const QString& folder)
+{
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return -1;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+// The least free space on the file systems of some folders while a save runs,
+// looked at every millisecond: an office that runs out of room while it
+// writes removes what it wrote before it gives up, and says no more than that
+// the write failed. Looked at apart (see LoApart.h): the save's folder may
+// stop answering meanwhile, and a thread of ours held there would hold the
+// save's end, the run's Cancel and the program's own end.
+class SpaceWatch {
+public:
+    explicit SpaceWatch(const QStringList& folders)
+        : m_looks(
+              [paths = encoded(folders)](std::atomic<qint64>& least) {
+                  for (const QByteArray& path : paths) {
+                      struct statvfs fs {};
+                      if (::statvfs(path.constData(), &fs) != 0)
+                          continue;
+                      const qint64 room = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+                      if (room < least.load())
+                          least = room;
+                  }
+              },
+              std::numeric_limits<qint64>::max())
+    {
+    }
+    qint64 stop() { return m_looks.stop(); }
+
+private:
+    static std::vector<QByteArray> encoded(const QStringList& folders)
+    {
+        std::vector<QByteArray> paths;
+        for (const QString& f : folders)
+            paths.push_back(QFile::encodeName(f));
+        return paths;
+    }
+
+    LooksApart m_looks;
+};
+
+// The message of a save whose folder stopped answering.
+XLError folderStuck(const QString& fileName)
+{
+    return XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
+}
+
+// What became of a look at the user's folder made apart: given up on a
+// Cancel or at its bound, as the save's other waits on the folder are.
+void passOn(FileWork outcome, const QString& fileName)
+{
+    if (outcome == FileWork::Cancelled)
+        throw OperationAborted();
+    if (outcome == FileWork::Stuck)
+        throw folderStuck(fileName);
+}
+
+// Whether a failed save of `path` ran short of disk space: the folder
+// it went to, or the server's own temporary folder, has less free space
+// left than the workbook takes (`need`). Looked at apart: the failure may
+// be the share's, which then holds the look too.
+bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const QString& fileName)
+{
+    constexpr int kShort = 1;
+    const QByteArray folders[] = {QFile::encodeName(QFileInfo(path).absolutePath()),
+                                  QFile::encodeName(QDir::tempPath())};
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>&) {
+            for (const QByteArray& folder : folders) {
+                struct statvfs fs {};
+                if (::statvfs(folder.constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < need)
+                    return kShort;
+            }
+            return 0;
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    if (r.outcome == FileWork::Cancelled || r.outcome == FileWork::Stuck)
+        beside.setUnanswering();
+    passOn(r.outcome, fileName);
+    return r.outcome == FileWork::Failed && r.error == kShort;
+}
+
+// The file system's answers on the user's files, the look for a lock held
+// elsewhere made apart: it opens the file and reads an office's lock file
+// beside it, and a share that stopped answering holds the reads, and the
+// close, which waits for the share to take what the open file holds.
+// The looks at a file's attributes stay as they are, as the checks' own
+// looks for the file and its folder do.
+class FileAccessApart : public platform::IFileAccess {
+public:
+    bool canWrite(const QString& file) override { return m_system.canWrite(file); }
+    bool canWriteIn(const QString& folder) override { return m_system.canWriteIn(folder); }
+    bool isLocked(const QString& file) override
+    {
+        constexpr int kHeld = 1;
+        const ApartResult r = fileWorkApart(
+            [&](std::atomic<quint64>&) { return m_system.isLocked(file) ? kHeld : 0; }, stallTimeoutMs(), true,
+            LeftWork::Ended);
+        if (r.outcome == FileWork::Cancelled)
+            throw OperationAborted();
+        if (r.outcome == FileWork::Stuck)
+            throw platform::FileNotAnswering(folderStuck(file).message().toStdString());
+        return r.outcome == FileWork::Failed && r.error == kHeld;
+    }
+
+private:
+    platform::IFileAccess& m_system = platform::systemFileAccess();
+};
+
+} // namespace
+
+void installFileAccessApart()
+{
+    static FileAccessApart apart;
+    platform::setFileAccess(&apart);
+}
+
+// Why the private copy of `fileName` (`size` bytes) could not be made in the
+// temporary folder: the folder is full, or cannot be written. The user's
+// file is not to blame.
+QString tempFolderFailure(qint64 size, int error, const QString& fileName)
+{
+    const QString temp = QDir::tempPath();
+    const qint64 room = freeBytes(temp);
+    if (noSpaceError(error) || (room >= 0 && room < std::max<qint64>(size, 1) + (64 << 10)))
+        return QStringLiteral("There is not enough free space in the temporary folder '%1' for a copy of '%2'.")
+            .arg(temp, fileName);
+    return QStringLiteral("The temporary folder '%1' cannot be written: %2")
+        .arg(temp, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Copies the user's `from` to the private `to` in a process of its own: a
+// share that stops answering cannot hold the run, the windows nor the
+// program's end, and Cancel answers meanwhile.
+void copyBounded(const QString& fileName, const QString& from, const QString& to)
+{
+    // A failure to read is told apart from one to write.
+    constexpr int kReading = 1 << 16;
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>& progress) {
+            const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+            if (in < 0)
+                return kReading | errno;
+            const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (out < 0)
+                return errno;
+            std::vector<char> buffer(1 << 20);
+            for (;;) {
+                const ssize_t n = ::read(in, buffer.data(), buffer.size());
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return kReading | errno;
+                if (n == 0)
+                    return ::close(out) == 0 ? 0 : errno;
+                for (ssize_t done = 0; done < n;) {
+                    const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0)
+                        return w < 0 ? errno : ENOSPC;
+                    done += w;
+                    progress += quint64(w);
+                }
+            }
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    switch (r.outcome) {
+    case FileWork::Done:
+        return;
+    case FileWork::Cancelled:
+        throw OperationAborted();
+    case FileWork::Stuck:
+        throw folderStuck(fileName);
+    case FileWork::Failed:
+        break;
+    }
+    if (r.error & kReading)
+        throw XLError(XLErrorKind::Other, QStringLiteral("'%1' cannot be read.").arg(fileName));
+    throw XLError(XLErrorKind::Other, tempFolderFailure(QFileInfo(from).size(), r.error, fileName));
+}
+
+
+void saveSafely(const QString& fileName, const SaveWriter& writer)
+{
+    const QFileInfo target(QDir::current().absoluteFilePath(fileName));
+    const QString folder = target.absolutePath();
+    if (target.fileName().isEmpty())
+        throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is not a file name.").arg(fileName));
+    // Every look at the user's folder is made apart: a share may stop
+    // answering at any of them, and the windows and Cancel stay alive.
+    constexpr int kNoFolder = 1;
+    constexpr int kIsFolder = 2;
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    const ApartResult looked = fileWorkApart(
+        [&](std::atomic<quint64>&) {
+            struct stat st {};
+            if (::stat(folderName.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return kNoFolder;
+            if (::stat(targetName.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                return kIsFolder;
+            return 0;
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    passOn(looked.outcome, fileName);
+    if (looked.outcome == FileWork::Failed && looked.error == kNoFolder)
+        throw XLError(XLErrorKind::Other, QStringLiteral("The folder '%1' does not exist.").arg(folder));
+    if (looked.outcome == FileWork::Failed && looked.error == kIsFolder)
+        throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is a folder.").arg(fileName));
+    // The new file is written into a folder of ours beside the target and
+    // renamed into place only when complete, so a failed or interrupted save
+    // never leaves a half-written file, nor touches the one already there;
+    // the folder goes with all the office put into it (its temporaries and
+    // lock), or a later start removes it when this process dies.
+    BesideFolder beside(target.absoluteFilePath());
+    passOn(beside.made(), fileName);
+    if (!beside.isValid())
+        throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write to the folder '%1'.").arg(folder));
+    const QString tempPath = beside.filePath(target.fileName());
+    {
+        SpaceWatch space({folder, QDir::tempPath()});
+        try {
+            try {
+                writer.write(tempPath);
+            } catch (...) {
+                if (writer.heldByFolder())
+                    beside.setUnanswering();
+                throw;
+            }
+        } catch (const XLError& e) {
+            // The office names no want of space: a file system that ran full
+            // while it wrote, or has too little room left, tells it.
+            if (e.kind() == XLErrorKind::Other && (space.stop() < kNearlyFull || shortOfSpace(tempPath, writer.need(), beside, fileName)))
+                throw XLError(XLErrorKind::NoSpace, e.message());
+            throw;
+        }
+    }
+    // What is left goes in a process of its own: the folder may stop
+    // answering after the office has written, and the program's end does
+    // not wait for work held there. Given up, it replaces nothing later.
+    const QString targetPath = target.absoluteFilePath();
+    constexpr int kNotReplaced = -1;
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>&) {
+            const QFileDevice::Permissions perms =
+                QFileInfo::exists(targetPath)
+                    ? QFile::permissions(targetPath)
+                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                          | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+            QFile::setPermissions(tempPath, perms);
+            {
+                // On disk before it replaces anything: a crash after the
+                // rename must not leave an empty Output File in place of the
+                // old one.
+                QFile written(tempPath);
+                if (written.open(QIODevice::ReadOnly) && ::fsync(written.handle()) != 0 && noSpaceError(errno))
+                    return errno;
+            }
+            if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(targetPath).constData()) != 0)
+                return kNotReplaced;
+            return 0;
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    switch (r.outcome) {
+    case FileWork::Done:
+        return;
+    case FileWork::Cancelled:
+        beside.setUnanswering(); // perhaps it does not: no wait for it after a Cancel
+        throw OperationAborted();
+    case FileWork::Stuck:
+        beside.setUnanswering();
+        throw folderStuck(fileName);
+    case FileWork::Failed:
+        break;
+    }
+    if (noSpaceError(r.error))
+        throw XLError(XLErrorKind::NoSpace, QString::fromLocal8Bit(std::strerror(r.error)));
+    throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1'.").arg(fileName));
+}
+
+ChartsHeld::ChartsHeld(const Reference<sheet::XSpreadsheetDocument>& doc, const QString& filter)
+{
+    if (filter != kXlsxFilter)
+        return;
+    // The hold only makes the save faster: a workbook whose charts
+    // cannot be asked is saved without it.
+    try {
+        hold(doc);
+    } catch (const uno::Exception&) {
+        release();
+    }
+}
+
+void ChartsHeld::hold(const Reference<sheet::XSpreadsheetDocument>& doc)
+{
+    Reference<container::XIndexAccess> sheets(doc->getSheets(), UNO_QUERY_THROW);
+    for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
+        Reference<table::XTableChartsSupplier> supplier(sheets->getByIndex(i), UNO_QUERY);
+        if (!supplier.is())
+            continue;
+        Reference<container::XIndexAccess> charts(supplier->getCharts(), UNO_QUERY_THROW);
+        for (sal_Int32 j = 0; j < charts->getCount(); ++j) {
+            Reference<document::XEmbeddedObjectSupplier> object(charts->getByIndex(j), UNO_QUERY);
+            Reference<chart::XChartDocument> chart(object.is() ? object->getEmbeddedObject() : nullptr, UNO_QUERY);
+            if (!chart.is())
+                continue;
+            Reference<chart::XDiagramPositioning> place(chart->getDiagram(), UNO_QUERY);
+            if (!place.is() || !place->isAutomaticDiagramPositioning())
+                continue;
+            Reference<frame::XModel> model(chart, UNO_QUERY_THROW);
+            model->lockControllers();
+            m_held.push_back(model);
+        }
+    }
+}
+
+void ChartsHeld::release()
+{
+    for (const auto& m : m_held) {
+        try {
+            m->unlockControllers();
+        } catch (const uno::Exception&) {
+            // the server went: nothing is left to release
+        }
+    }
+    m_held.clear();
+}
+
+} // namespace lo

@@ -1,0 +1,77 @@
+#pragma once
+// A save that never damages the user's file: the workbook is written into a
+// hidden folder of ours beside the target (see BesideFolder) and renamed into
+// place only once complete, while the free space of its file systems is
+// watched, so that a disk that ran full is named as such. Also the private
+// copy of a workbook opened read-only, made with the same care. Whatever may
+// wait on the user's folder (a share that stops answering) is waited for
+// apart (see LoApart.h): bounded, Cancel answered, the windows alive.
+#include "XLBackend.h"
+
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace lo {
+
+// The server's part of a save, which the safe save wraps. Injectable, so
+// that the save's files can be tried without a server.
+struct SaveWriter {
+    // Writes the workbook to `path` (in the folder beside the target);
+    // raises XLError, or OperationAborted on a Cancel.
+    std::function<void(const QString& path)> write;
+    // After a failed write: whether the server stands held by the folder it
+    // wrote to (that folder is then not waited for).
+    std::function<bool()> heldByFolder;
+    // The room a save of the workbook takes at least, in bytes: less left
+    // after a failure tells a disk that ran full.
+    std::function<qint64()> need;
+};
+
+// Saves to `fileName` (relative to the current folder) through `writer`.
+// Raises XLError (its kind telling a full disk, a folder that stopped
+// answering), or OperationAborted on a Cancel; the file already there is
+// then as it was.
+void saveSafely(const QString& fileName, const SaveWriter& writer);
+
+// Makes the program's look for a lock on the user's file
+// (platform::fileAccess()) apart, bounded by the stall time and ended by a
+// Cancel: it raises platform::FileNotAnswering or OperationAborted instead.
+void installFileAccessApart();
+
+// Copies the user's `from` to the private `to`, apart: a share that stops
+// answering cannot hold the run, the windows nor the program's end, and
+// Cancel answers meanwhile. `fileName` names the file in the messages.
+void copyBounded(const QString& fileName, const QString& from, const QString& to);
+
+// Why the private copy of `fileName` (`size` bytes) could not be made in the
+// temporary folder, given the system's `error`.
+QString tempFolderFailure(qint64 size, int error, const QString& fileName);
+
+// The charts of a workbook held from laying themselves out while it is
+// written as .xlsx. That export converts every chart to the older format's
+// records too, asking each for its laid-out plot area, which it then never
+// writes: a chart whose data changed is drawn anew for it, every point, and
+// that took most of the save of a filled template (a second or more, for a
+// three-year block). A chart whose plot area was placed by hand is left
+// alone (its place is worked out from its layout), and so is every chart
+// saved in any other format: the .xls file holds the laid-out plot areas.
+class ChartsHeld {
+public:
+    ChartsHeld(const css::uno::Reference<css::sheet::XSpreadsheetDocument>& doc, const QString& filter);
+    ~ChartsHeld() { release(); }
+    ChartsHeld(const ChartsHeld&) = delete;
+    ChartsHeld& operator=(const ChartsHeld&) = delete;
+
+private:
+    void hold(const css::uno::Reference<css::sheet::XSpreadsheetDocument>& doc);
+    void release();
+
+    std::vector<css::uno::Reference<css::frame::XModel>> m_held;
+};
+
+} // namespace lo

@@ -1,0 +1,303 @@
+// The safe save's looks at the Output File's folder on a share that stops
+// answering, driven through the save's seam without a server: the look at
+// the folder before the save, the making of the hidden folder beside the
+// Output File, the look at the free space after a failed write, and the look
+// for a lock held on the Output File. Each waits apart: the thread that asked
+// serves its events while the share holds the look, a Cancel ends the wait
+// as cancelled, and the program's own bound ends it with the folder's
+// message. The earlier Output File keeps its bytes.
+#include "FileAccess.h"
+#include "LoCall.h"
+#include "LoLeftovers.h"
+#include "LoSafeSave.h"
+#include "Progress.h"
+#include "XLBackend.h"
+#include "stall_fs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The stall time of the rows ended by the program's bound, and of those a
+// Cancel must end long before it.
+constexpr int kShortStallMs = 300;
+constexpr int kLongStallMs = 600000;
+// How long a look may hold the test before the share is let go from another
+// thread: a look that held the thread itself then ends, and the test fails
+// on what it then decided, instead of waiting for ever.
+constexpr auto kRescue = std::chrono::seconds(60);
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+QStringList ownRecords()
+{
+    return QDir::temp().entryList({"zol-saving-" + lo::ownerTag() + "-*"}, QDir::Files | QDir::Hidden);
+}
+
+// Lets the share go (its daemon killed) from a thread of its own once
+// kRescue has passed, unless stopped before.
+class Rescue {
+public:
+    explicit Rescue(pid_t daemon)
+        : m_thread([this, daemon] {
+              std::unique_lock lock(m_lock);
+              if (!m_wake.wait_for(lock, kRescue, [this] { return m_stopped; })) {
+                  m_fired = true;
+                  ::kill(daemon, SIGKILL);
+              }
+          })
+    {
+    }
+    ~Rescue() { stop(); }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_stopped = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stopped = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
+// What the thread's event loop saw while the look waited: whether a child
+// of ours stood held by the share at one of its events (the wait served
+// events while the look was held), and the Cancel pressed at the first such
+// event when asked to.
+class Watch {
+public:
+    Watch(lofix::StallFs& fs, bool cancel) : m_fs(fs), m_cancel(cancel)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (!m_sawHeld && m_fs.holdsChildOf(::getpid()))
+                m_sawHeld = true;
+            if (m_sawHeld && m_cancel && !m_pressed) {
+                m_pressed = true;
+                Progress::form().SetCancelled(true);
+            }
+        });
+        m_timer.start();
+    }
+    ~Watch() { Progress::form().SetCancelled(false); }
+    bool sawHeld() const { return m_sawHeld; }
+    bool pressed() const { return m_pressed; }
+
+private:
+    lofix::StallFs& m_fs;
+    bool m_cancel;
+    QTimer m_timer;
+    bool m_sawHeld = false;
+    bool m_pressed = false;
+};
+
+enum class Look { Folder, Beside, Space, Lock };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Look)
+
+class TstLoSafeSave : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { lo::setStallTimeoutMs(0); }
+
+    void looksOnShareThatStopsAnswering_data()
+    {
+        QTest::addColumn<Look>("look");
+        QTest::addColumn<bool>("cancel");
+        const struct {
+            const char* name;
+            Look look;
+        } looks[] = {{"the folder before the save", Look::Folder},
+                     {"the hidden folder beside the Output File", Look::Beside},
+                     {"the free space after a failed write", Look::Space},
+                     {"a lock held on the Output File", Look::Lock}};
+        for (const auto& l : looks) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, Cancel").arg(l.name))) << l.look << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, bound").arg(l.name))) << l.look << false;
+        }
+    }
+    void looksOnShareThatStopsAnswering()
+    {
+        QFETCH(Look, look);
+        QFETCH(bool, cancel);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString backing = tmp.filePath("backing");
+        lofix::StallFs fs(backing, tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QString output = tmp.filePath("share/Report.xlsx");
+        {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+        }
+        lo::setStallTimeoutMs(cancel ? kLongStallMs : kShortStallMs);
+        const QStringList recordsBefore = ownRecords();
+        auto dropRecords = qScopeGuard([&] {
+            for (const QString& r : ownRecords())
+                if (!recordsBefore.contains(r))
+                    QFile::remove(QDir::temp().filePath(r));
+        });
+
+        bool aborted = false;
+        bool wrote = false;
+        XLErrorKind kind = XLErrorKind::Other;
+        QString message;
+        lo::FileWork besideMade = lo::FileWork::Done;
+        Rescue rescue(pid_t(fs.daemonPid()));
+        {
+            Watch watch(fs, cancel);
+            lo::SaveWriter writer;
+            writer.write = [&](const QString&) {
+                wrote = true;
+                // The office gives no reason when the share fails it.
+                fs.stallAll();
+                throw XLError(XLErrorKind::Other, QStringLiteral("General input/output error."));
+            };
+            writer.heldByFolder = [] { return false; };
+            writer.need = [] { return qint64(1) << 20; };
+            try {
+                switch (look) {
+                case Look::Folder:
+                    fs.stallAll();
+                    lo::saveSafely(output, writer);
+                    break;
+                case Look::Beside: {
+                    // The looks before it passed; the share stops at the folder.
+                    fs.stallAll();
+                    const lo::BesideFolder beside(output);
+                    besideMade = beside.made();
+                    QVERIFY(!beside.isValid());
+                    break;
+                }
+                case Look::Space:
+                    lo::saveSafely(output, writer);
+                    break;
+                case Look::Lock:
+                    // Reads, writes and the close's flush held; a look at
+                    // the file itself still answered.
+                    fs.stall();
+                    lo::installFileAccessApart();
+                    {
+                        auto restore = qScopeGuard([] { platform::setFileAccess(nullptr); });
+                        platform::fileAccess().isLocked(output);
+                    }
+                    break;
+                }
+            } catch (const OperationAborted&) {
+                aborted = true;
+            } catch (const XLError& e) {
+                kind = e.kind();
+                message = e.message();
+            } catch (const platform::FileNotAnswering& e) {
+                kind = XLErrorKind::FolderStuck;
+                message = QString::fromStdString(e.what());
+            }
+            QVERIFY2(watch.sawHeld(), "no event was served while the share held the look");
+            QCOMPARE(watch.pressed(), cancel);
+        }
+        rescue.stop();
+        QVERIFY2(!rescue.fired(), "the look held the thread until the share was let go");
+        QCOMPARE(wrote, look == Look::Space);
+
+        if (look == Look::Beside) {
+            QCOMPARE(besideMade, cancel ? lo::FileWork::Cancelled : lo::FileWork::Stuck);
+            // The folder may yet be made by the share: it stays on record.
+            QStringList kept = ownRecords();
+            for (const QString& r : recordsBefore)
+                kept.removeAll(r);
+            QCOMPARE(kept.size(), 1);
+        } else if (cancel) {
+            QVERIFY2(aborted, qPrintable(message));
+        } else {
+            QVERIFY(!aborted);
+            QCOMPARE(kind, XLErrorKind::FolderStuck);
+            QCOMPARE(message, QStringLiteral("The folder of '%1' stopped answering.").arg(output));
+        }
+        fs.release();
+        QCOMPARE(digest(backing + "/Report.xlsx"),
+                 QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
+    }
+
+    // The same looks on a folder that answers: the save goes through the
+    // seam to its end and leaves nothing beside the Output File nor on
+    // record, a missing folder and a folder in the Output File's place are
+    // named, and the look for a lock tells a held file from a free one.
+    void looksOnShareThatAnswers()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString output = tmp.filePath("Report.xlsx");
+        lo::SaveWriter writer;
+        writer.write = [](const QString& path) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the new report");
+        };
+        writer.heldByFolder = [] { return false; };
+        writer.need = [] { return qint64(1) << 20; };
+        lo::saveSafely(output, writer);
+        QCOMPARE(digest(output), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Report.xlsx"});
+        QCOMPARE(ownRecords(), QStringList());
+
+        // What the looks before the save tell, from apart.
+        const auto refused = [&](const QString& target) {
+            try {
+                lo::saveSafely(target, writer);
+            } catch (const XLError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(refused(tmp.filePath("missing/Report.xlsx")),
+                 QStringLiteral("The folder '%1' does not exist.").arg(tmp.filePath("missing")));
+        QVERIFY(QDir().mkpath(tmp.filePath("folder.xlsx")));
+        QCOMPARE(refused(tmp.filePath("folder.xlsx")),
+                 QStringLiteral("'%1' is a folder.").arg(tmp.filePath("folder.xlsx")));
+
+        lo::installFileAccessApart();
+        auto restore = qScopeGuard([] { platform::setFileAccess(nullptr); });
+        QVERIFY(!platform::fileAccess().isLocked(output));
+        QFile held(output);
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        QVERIFY(platform::fileAccess().isLocked(output));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLoSafeSave)
+#include "tst_lo_safesave.moc"
