@@ -185,6 +185,10 @@ public:
     // front with the focus (source 2: a pager or taskbar, which managers
     // obey without weighing focus stealing).
     void activate(WId window) const { ask(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME); }
+    // What a pager or taskbar asks when the user closes a window: the manager
+    // asks the program as for a click on the title bar's close button
+    // (WM_DELETE_WINDOW).
+    void close(WId window) const { ask(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2); }
     // What a program asks when it minimises a window (ICCCM: IconicState).
     void iconify(WId window) const { ask(window, "WM_CHANGE_STATE", 3); }
     // The manager moves and sizes the frame as for the user's drag: the

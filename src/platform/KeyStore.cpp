@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
@@ -130,7 +131,10 @@ public:
             const auto it = values.lowerBound(prefix);
             return it != values.end() && it.key().startsWith(prefix);
         };
-        return under(m_pending) || under(m_values);
+        for (const QMap<QString, QString>& level : m_pending)
+            if (under(level))
+                return true;
+        return under(m_values);
     }
 
     RegValue read(RootKey root, const QString& key, const QString& name) override
@@ -140,8 +144,9 @@ public:
         std::lock_guard lock(m_mutex);
         refresh();
         const QString path = valuePath(key, name);
-        if (const auto it = m_pending.constFind(path); it != m_pending.cend())
-            return decode(*it);
+        for (auto level = m_pending.crbegin(); level != m_pending.crend(); ++level)
+            if (const auto it = level->constFind(path); it != level->cend())
+                return decode(*it);
         if (const auto it = m_values.constFind(path); it != m_values.cend())
             return decode(*it);
         return {};
@@ -152,29 +157,44 @@ public:
         if (root != RootKey::CurrentUser)
             throw RegistryError("Access is denied.");
         std::lock_guard lock(m_mutex);
-        m_pending.insert(valuePath(key, name), encode(value));
-        if (m_depth == 0)
+        if (m_pending.isEmpty()) {
+            // Outside any occasion a write reaches the file at once.
+            m_pending.append(QMap<QString, QString>{{valuePath(key, name), encode(value)}});
             flush();
+            return;
+        }
+        m_pending.last().insert(valuePath(key, name), encode(value));
     }
 
     void beginWrites() override
     {
         std::lock_guard lock(m_mutex);
-        ++m_depth;
+        m_pending.append(QMap<QString, QString>());
     }
 
+    // An inner occasion's writes join the one around it; the outermost
+    // occasion's reach the file.
     void commitWrites() override
     {
         std::lock_guard lock(m_mutex);
-        if (m_depth > 0 && --m_depth == 0)
+        if (m_pending.isEmpty())
+            return;
+        if (m_pending.size() == 1) {
             flush();
+            return;
+        }
+        const QMap<QString, QString> inner = m_pending.takeLast();
+        for (auto it = inner.cbegin(); it != inner.cend(); ++it)
+            m_pending.last().insert(it.key(), *it);
     }
 
+    // Drops what this occasion wrote, inner ones it took in included; the
+    // writes of the occasions around it stand.
     void discardWrites() override
     {
         std::lock_guard lock(m_mutex);
-        if (m_depth > 0 && --m_depth == 0)
-            m_pending.clear();
+        if (!m_pending.isEmpty())
+            m_pending.removeLast();
     }
 
 private:
@@ -196,20 +216,21 @@ private:
         m_loaded = true;
     }
 
-    // Writes what is pending and differs from the file, in one rewrite.
+    // Writes what the outermost occasion holds and differs from the file, in
+    // one rewrite; the occasion ends with it, refused or not.
     void flush()
     {
+        const QMap<QString, QString> pending = m_pending.takeLast();
         refresh();
         QMap<QString, QString> next = m_values;
         bool changed = false;
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
             const auto stored = m_values.constFind(it.key());
             if (stored == m_values.cend() || *stored != *it) {
                 next.insert(it.key(), *it);
                 changed = true;
             }
         }
-        m_pending.clear();
         if (!changed)
             return;
         const QString file = userStoreFile();
@@ -220,8 +241,8 @@ private:
 
     std::mutex m_mutex;
     QMap<QString, QString> m_values; // the file as last read or written
-    QMap<QString, QString> m_pending; // written in the open occasion
-    int m_depth = 0;
+    // What each open occasion wrote, the outermost first.
+    QList<QMap<QString, QString>> m_pending;
     bool m_loaded = false;
     QString m_file;
     FileStamp m_stamp;

@@ -33,8 +33,10 @@ public:
     virtual void write(RootKey root, const QString& key, const QString& name, const RegValue& value) = 0;
 
     // Writes between a begin and its commit reach the store together, at the
-    // outermost commit; a refusal is raised there. A discard drops what the
-    // outermost occasion wrote. Stores without occasions write at once.
+    // outermost commit; a refusal is raised there. An inner commit hands its
+    // writes to the occasion around it; a discard drops what its own occasion
+    // wrote (inner ones it took in included) and keeps what the occasions
+    // around it wrote. Stores without occasions write at once.
     virtual void beginWrites() {}
     virtual void commitWrites() {}
     virtual void discardWrites() {}
@@ -42,7 +44,8 @@ public:
 
 // One occasion of writes (a dialog's OK, a form's place, the end of
 // start-up): its writes reach the store as one, at commit(), which raises a
-// refused write. Left without commit, its writes are dropped.
+// refused write. Left without commit, its writes are dropped, also when it
+// is inside another occasion, whose other writes stand.
 class KeyStoreWrites {
 public:
     KeyStoreWrites();

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -56,6 +58,35 @@ pid_t spawnOpener(const QString& program, const QString& argument)
 
 int g_running = 0; // openers started and not yet ended
 
+// The busy pointer over the program's windows while an opener has not
+// answered: xdg-open may search for seconds before it fails, and the user
+// should see that something is under way. Bounded, as an opener may also
+// wait for the viewer it started until the viewer is closed.
+constexpr int kWaitShownMs = 10000;
+int g_waitShownMs = kWaitShownMs;
+int g_waiting = 0;      // openers started, not answered, within the bound
+bool g_pointer = false; // the busy pointer is ours on the toolkit's stack
+
+void beginWait()
+{
+    if (g_waiting++ > 0)
+        return;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        g_pointer = true;
+    }
+}
+
+void endWait()
+{
+    if (g_waiting == 0 || --g_waiting > 0)
+        return;
+    // Gone with the application, the pointer goes with it.
+    if (g_pointer && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+    g_pointer = false;
+}
+
 // The cause of a failed opener, from xdg-open's exit code.
 OpenerFailure openerFailure(int waitStatus)
 {
@@ -82,6 +113,8 @@ public:
         : QObject(QCoreApplication::instance()), m_pid(pid), m_context(context), m_failed(std::move(failed))
     {
         ++g_running;
+        beginWait();
+        QTimer::singleShot(g_waitShownMs, this, &OpenerRun::answered);
         m_fd = int(::syscall(SYS_pidfd_open, pid, 0));
         if (m_fd >= 0) {
             m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
@@ -96,6 +129,7 @@ public:
 
     ~OpenerRun() override
     {
+        answered();
         if (m_running)
             --g_running;
         delete m_notifier;
@@ -104,6 +138,15 @@ public:
     }
 
 private:
+    // The opener ended, or its bound passed: the wait is no longer shown.
+    void answered()
+    {
+        if (!m_waitShown)
+            return;
+        m_waitShown = false;
+        endWait();
+    }
+
     void reap()
     {
         int status = 0;
@@ -115,6 +158,8 @@ private:
             return; // still running
         m_running = false;
         --g_running;
+        // Before a failure is told, so its message comes with the usual pointer.
+        answered();
         if (m_notifier)
             m_notifier->setEnabled(false);
         if (m_poll)
@@ -132,6 +177,7 @@ private:
     static constexpr int kPollMs = 250;
     pid_t m_pid;
     bool m_running = true;
+    bool m_waitShown = true;
     QPointer<QObject> m_context;
     OpenFailed m_failed;
     int m_fd = -1;
@@ -189,6 +235,11 @@ void setShell(IShell* s)
 int runningOpeners()
 {
     return g_running;
+}
+
+void setOpenerWaitShown(int ms)
+{
+    g_waitShownMs = ms > 0 ? ms : kWaitShownMs;
 }
 
 void setFolderBrowser(FolderBrowser browser)

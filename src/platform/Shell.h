@@ -48,6 +48,10 @@ void setShell(IShell* s); // nullptr restores the desktop's opener
 
 // How many openers the desktop's shell started that have not ended yet.
 int runningOpeners();
+// While an opener the desktop's shell started has not ended, the program's
+// windows show the busy pointer, for at most this long (10 s unless set;
+// tests set it, 0 restores it).
+void setOpenerWaitShown(int ms);
 
 // Shows a folder chooser titled `title`; the chosen folder or empty text.
 using FolderBrowser = std::function<QString(const QString& title)>;

@@ -47,3 +47,10 @@ zol_add_test(tst_wm_restore SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_restore.cpp
   ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h LIBS zol_forms zol_wm_display)
 target_include_directories(tst_wm_restore PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests
   ${CMAKE_SOURCE_DIR}/tests/services/forms ${CMAKE_SOURCE_DIR}/tests/engine)
+
+# The main form's close box while a run or a workbook read holds it, under a
+# real window manager, on the in-memory spreadsheet server.
+zol_add_test(tst_wm_close_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_close_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FakeRunEnv.h ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h ${CMAKE_SOURCE_DIR}/tests/WmWindows.h
+  LIBS zol_forms zol_excel_fake zol_wm_display)
+target_include_directories(tst_wm_close_run PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests)

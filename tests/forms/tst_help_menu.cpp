@@ -2,6 +2,7 @@
 // folder, a missing one gives its own message naming the full path, and one
 // the desktop does not open says so under the same message, naming the file
 // and the cause, at once or when the desktop's opener fails, however late.
+// While the opener has not answered, the busy pointer shows, bounded.
 #include "HelpDocs.h"
 #include "Shell.h"
 #include "StandInOpener.h"
@@ -10,6 +11,8 @@
 #include "zyUIL.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,9 +36,11 @@ struct RecordingShell : platform::IShell {
 
 struct RecordingPrompter : StdDlg::IPrompter {
     QList<StdDlg::Request> requests;
+    QList<bool> busyPointer; // whether the busy pointer showed at each request
     StdDlg::Answer prompt(const StdDlg::Request& r) override
     {
         requests << r;
+        busyPointer << (QGuiApplication::overrideCursor() != nullptr);
         return {StdDlg::mrClose, false};
     }
 };
@@ -128,6 +133,7 @@ private slots:
         shell.files.clear();
         shell.folders.clear();
         prompter.requests.clear();
+        prompter.busyPointer.clear();
     }
 
     void document_data()
@@ -310,6 +316,82 @@ private slots:
                   + cause));
     }
 
+    // While the desktop's opener has not answered (xdg-open may search for
+    // seconds before it fails), the program shows the busy pointer; it goes
+    // when the opener ends, before a failure is told, or once its bound
+    // passed, whichever comes first, and is never left set.
+    void busyPointerWhileTheOpenerHasNotAnswered_data()
+    {
+        QTest::addColumn<QString>("ending"); // what the opener does once the test lets it go
+        QTest::addColumn<bool>("bounded");   // the bound passes while the opener still waits
+        QTest::addColumn<bool>("told");      // a failure is told
+        QTest::newRow("opened") << "exit 0" << false << false;
+        QTest::newRow("no program for the type") << "exit 3" << false << true;
+        QTest::newRow("no program or it failed") << "exit 4" << false << true;
+        QTest::newRow("killed") << "kill -KILL $$" << false << true;
+        QTest::newRow("the bound passes, then opened") << "exit 0" << true << false;
+        QTest::newRow("the bound passes, then fails") << "exit 3" << true << true;
+    }
+    void busyPointerWhileTheOpenerHasNotAnswered()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, bounded);
+        QFETCH(bool, told);
+        const QString file = makeDocument(HelpDocs::UserManual);
+        StandInOpener standIn(waitingOpener(ending));
+        QVERIFY(standIn.isValid());
+        // A bound the test passes, or one it never reaches.
+        platform::setOpenerWaitShown(bounded ? 300 : 600000);
+        const auto restore = qScopeGuard([] { platform::setOpenerWaitShown(0); });
+        QObject window;
+        platform::setShell(nullptr);
+        QVERIFY(HelpDocs::Open(HelpDocs::UserManual, &window));
+        platform::setShell(&shell);
+
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        if (bounded) {
+            QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 30000);
+            QCOMPARE(platform::runningOpeners(), 1); // not answered yet
+        } else {
+            QTest::qWait(100);
+            QVERIFY(QGuiApplication::overrideCursor());
+        }
+        letGo(standIn);
+        QVERIFY(settle());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(prompter.requests.size(), told ? 1 : 0);
+        // The message comes with the usual pointer.
+        QCOMPARE(prompter.busyPointer, told ? QList<bool>{false} : QList<bool>{});
+    }
+
+    // Two openers under way: the pointer shows until both answered.
+    void busyPointerUntilEveryOpenerAnswered()
+    {
+        makeDocument(HelpDocs::Tutorial);
+        makeDocument(HelpDocs::WhitePaper);
+        StandInOpener standIn(QStringLiteral("case \"$1\" in\n"
+                                             "  *Tutorial*) exit 3 ;;\n"
+                                             "esac\n")
+                              + waitingOpener(QStringLiteral("exit 0")));
+        QVERIFY(standIn.isValid());
+        platform::setOpenerWaitShown(600000);
+        const auto restore = qScopeGuard([] { platform::setOpenerWaitShown(0); });
+        QObject window;
+        platform::setShell(nullptr);
+        QVERIFY(HelpDocs::Open(HelpDocs::WhitePaper, &window));
+        QVERIFY(HelpDocs::Open(HelpDocs::Tutorial, &window));
+        platform::setShell(&shell);
+        // The Tutorial's opener fails at once and is told; the White Paper's waits.
+        QTRY_COMPARE_WITH_TIMEOUT(prompter.requests.size(), 1, 30000);
+        QCOMPARE(platform::runningOpeners(), 1);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        letGo(standIn);
+        QVERIFY(settle());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     // An opener found but not started (out of processes or memory) is
     // said at once, as an opener that failed.
     void openerNotStarted()
@@ -445,6 +527,23 @@ private slots:
     }
 
 private:
+    // An opener's script that waits for the test's word (30 s at most),
+    // then ends with `ending`.
+    static QString waitingOpener(const QString& ending)
+    {
+        return QStringLiteral("i=0\n"
+                              "while [ ! -e \"${0%/*}/go\" ] && [ $i -lt 600 ]; do\n"
+                              "    sleep 0.05; i=$((i + 1))\n"
+                              "done\n")
+            + ending;
+    }
+    static void letGo(const StandInOpener& standIn)
+    {
+        QFile go(standIn.filePath(QStringLiteral("go")));
+        if (go.open(QIODevice::WriteOnly))
+            go.close();
+    }
+
     // The document's file, made empty where the application data says.
     QString makeDocument(int document)
     {
@@ -467,5 +566,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHelpMenu)
+QTEST_MAIN(TestHelpMenu)
 #include "tst_help_menu.moc"

@@ -370,6 +370,7 @@ private slots:
         UF_Progress->ResetProgress();
         UF_Progress->SetTotalSteps(3);
         UF_Progress->Show();
+        UF_Progress->AddStep(UIT(381)); // it comes on the screen with its first step
         QTRY_VERIFY_WITH_TIMEOUT(shown(UF_Progress), kWait);
         const bool progress = carries(UF_Progress);
         UF_Progress->Close();

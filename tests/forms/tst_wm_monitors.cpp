@@ -285,6 +285,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             form.MI_File_Reset->trigger();
         } else if (verb == QLatin1String("progress")) {
             UF_Progress->Show();
+            UF_Progress->AddStep(UIT(381)); // it comes on the screen with its first step
             QRect last;
             QElapsedTimer still;
             still.start();

@@ -174,6 +174,79 @@ private slots:
         QCOMPARE(rewrites.count(), 0);
     }
 
+    // Three occasions one inside the other, each committed or left: what an
+    // occasion left uncommitted wrote is dropped, inner occasions it took in
+    // with it, while what the occasions around it wrote stands, and reads
+    // meanwhile see what stands.
+    void innerOccasionLeftIsDropped_data()
+    {
+        QTest::addColumn<bool>("outerCommits");
+        QTest::addColumn<bool>("middleCommits");
+        QTest::addColumn<bool>("innerCommits");
+        for (const bool outer : {true, false})
+            for (const bool middle : {true, false})
+                for (const bool inner : {true, false})
+                    QTest::addRow("outer %s, middle %s, inner %s", outer ? "commits" : "left",
+                                  middle ? "commits" : "left", inner ? "commits" : "left")
+                        << outer << middle << inner;
+    }
+    void innerOccasionLeftIsDropped()
+    {
+        QFETCH(bool, outerCommits);
+        QFETCH(bool, middleCommits);
+        QFETCH(bool, innerCommits);
+        // A key of each row's own, so that what a row leaves out is absent.
+        static int row = 0;
+        const QString nest = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Nest%1").arg(++row);
+        WriteInteger(CU, nest, QStringLiteral("A"), 0);
+        StoreWrites rewrites(platform::userStoreFile());
+        QVERIFY(rewrites.ok());
+        const auto value = [&](const char* name) { return ReadInteger(CU, nest, QLatin1String(name), -1); };
+        {
+            platform::KeyStoreWrites outer;
+            WriteInteger(CU, nest, QStringLiteral("A"), 1);
+            WriteInteger(CU, nest, QStringLiteral("O"), 1);
+            {
+                platform::KeyStoreWrites middle;
+                WriteInteger(CU, nest, QStringLiteral("A"), 2);
+                WriteInteger(CU, nest, QStringLiteral("M"), 2);
+                {
+                    platform::KeyStoreWrites inner;
+                    WriteInteger(CU, nest, QStringLiteral("A"), 3);
+                    WriteInteger(CU, nest, QStringLiteral("I"), 3);
+                    QCOMPARE(value("A"), 3);
+                    if (innerCommits)
+                        inner.commit();
+                }
+                QCOMPARE(value("A"), innerCommits ? 3 : 2);
+                QCOMPARE(value("I"), innerCommits ? 3 : -1);
+                if (middleCommits)
+                    middle.commit();
+            }
+            QCOMPARE(value("A"), middleCommits ? (innerCommits ? 3 : 2) : 1);
+            QCOMPARE(value("M"), middleCommits ? 2 : -1);
+            QCOMPARE(value("I"), middleCommits && innerCommits ? 3 : -1);
+            QCOMPARE(rewrites.count(), 0);
+            if (outerCommits)
+                outer.commit();
+        }
+        QCOMPARE(rewrites.count(), outerCommits ? 1 : 0);
+
+        // What a later start reads.
+        QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+        const QString group = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Nest%1/").arg(row);
+        const auto stored = [&](const char* name, int expected) {
+            const QString path = group + QLatin1String(name);
+            return expected < 0 ? !s.contains(path)
+                                : s.value(path).toString() == QStringLiteral("dword:%1").arg(expected, 8, 10, QLatin1Char('0'));
+        };
+        const int a = !outerCommits ? 0 : !middleCommits ? 1 : !innerCommits ? 2 : 3;
+        QVERIFY(stored("A", a));
+        QVERIFY(stored("O", outerCommits ? 1 : -1));
+        QVERIFY(stored("M", outerCommits && middleCommits ? 2 : -1));
+        QVERIFY(stored("I", outerCommits && middleCommits && innerCommits ? 3 : -1));
+    }
+
     // The file is read once and held; changed on the disk, it is read again.
     void fileChangedOnTheDiskIsReadAgain()
     {

@@ -445,6 +445,13 @@ bool TUF_Main::FormCloseQuery()
 
 void TUF_Main::closeEvent(QCloseEvent* event)
 {
+    // Disabled for a run or a workbook read, the form cannot be closed, as
+    // File > Exit cannot be chosen then: the title bar's close box does
+    // nothing and the work goes on.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;

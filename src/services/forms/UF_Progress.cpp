@@ -192,6 +192,7 @@ int TUF_Progress::AddStepIdx(const QString& text)
         m_taskbar->SetProgressValue(m_lines.CurrentStep(), m_totalSteps);
     m_totalPos = std::min(m_totalPos + 1, std::max(0, m_totalMax));
     Changed();
+    ShowIfAsked();
     return index;
 }
 
@@ -200,6 +201,7 @@ void TUF_Progress::AddLine(const QString& text)
     m_selectLine = m_lines.AddLine(text);
     MarkLine(m_selectLine);
     Changed();
+    ShowIfAsked();
 }
 
 void TUF_Progress::StartStepProgress(int max)
@@ -237,12 +239,25 @@ void TUF_Progress::AppendToLine(const QString& text, int index)
 
 void TUF_Progress::Show()
 {
+    // Shown before its first line the form would stand empty ("Step 0 of N")
+    // while the operation starts: it comes with that line.
+    m_showAsked = true;
+    if (m_lines.Count() > 0)
+        ShowIfAsked();
+}
+
+void TUF_Progress::ShowIfAsked()
+{
+    if (!m_showAsked)
+        return;
+    m_showAsked = false;
     show();
     FlushNow();
 }
 
 void TUF_Progress::Close()
 {
+    m_showAsked = false;
     m_closingByCode = true;
     close();
     m_closingByCode = false;
@@ -382,6 +397,9 @@ void TUF_Progress::closeEvent(QCloseEvent* e)
     // A second close after Cancel closes, and the flag waits for the poll.
     if (!byUser)
         m_cancelled = false;
+    // Off the screen before the display is reset: the emptied form would be
+    // painted for a moment, between the last step and whatever comes next.
+    hide();
     ResetProgress();
     FlushNow();
     e->accept();

@@ -7,7 +7,9 @@
 // may change a million times), so each change is recorded at once and the
 // widgets follow at most about thirty times a second: the first change after
 // a quiet spell shows at once, later ones when the flush timer fires. What the
-// form reports (lines, counters) is always the latest state.
+// form reports (lines, counters) is always the latest state. Asked to show
+// before its first line, the form comes on the screen with that line, and it
+// leaves the screen before its display is reset: it never stands empty.
 #include "Progress.h"
 #include "TaskbarProgress.h"
 
@@ -84,6 +86,7 @@ protected:
 
 private:
     void ResetDisplay();
+    void ShowIfAsked();
     void Changed();
     void Flush();
     void MarkLine(int index);
@@ -121,6 +124,7 @@ private:
     bool m_cancelled = false;
     bool m_cancelLogged = false;
     bool m_closingByCode = false;
+    bool m_showAsked = false; // Show() waits for the first line
 
     // What the widgets lag behind in.
     bool m_dirty = false;

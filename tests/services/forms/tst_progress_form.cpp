@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QWindow>
 #include <QtTest>
 
@@ -30,6 +31,21 @@ struct PaintCounter : QObject {
     {
         if (e->type() == QEvent::Paint)
             ++paints;
+        return false;
+    }
+};
+
+// What the form showed each time its lines or its status bar were painted:
+// the lines' count and the status bar's "Step n of N".
+struct ShownProbe : QObject {
+    TUF_Progress* form = nullptr;
+    QStringList shown;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && form->isVisible())
+            shown << QStringLiteral("%1 lines,%2%3%4%5")
+                         .arg(form->List()->count())
+                         .arg(form->StatusPanel(0), form->StatusPanel(1), form->StatusPanel(2), form->StatusPanel(3));
         return false;
     }
 };
@@ -202,6 +218,7 @@ private slots:
         form->Close();
         AD->Msgs.clear();
         start(4);
+        form->AddStep(QStringLiteral("Working"));
         form->CancelButton()->click();
         QCOMPARE(AD->Msgs.size(), 2);
         form->Close();
@@ -231,6 +248,7 @@ private slots:
         int restored = 0;
         FormHooks::SetRestoreIfIconic([&restored] { ++restored; });
         start(1);
+        form->AddStep(QStringLiteral("Working"));
         QCOMPARE(restored, 1);
         form->Close();
         QCOMPARE(restored, 2);
@@ -385,9 +403,48 @@ private slots:
         form->List()->viewport()->removeEventFilter(&counter);
     }
 
+    // The run protocol with the events pumped between its calls, as a run
+    // pumps them: the form comes on the screen with its first step and
+    // leaves before its display is reset, so every painting of it shows its
+    // steps, none the empty form ("Step 0 of N" or "Step 0 of 0", no lines).
+    void theFormNeverStandsEmpty()
+    {
+        ShownProbe probe;
+        probe.form = form;
+        form->List()->viewport()->installEventFilter(&probe);
+        form->findChild<QStatusBar*>()->installEventFilter(&probe);
+        start(2);
+        QTest::qWait(50);
+        QVERIFY(!form->isVisible());
+        form->AddStep(QStringLiteral("Opening"));
+        QVERIFY(form->isVisible());
+        QTest::qWait(50);
+        form->AppendToLastLine(QStringLiteral("Complete."));
+        form->AddStep(QStringLiteral("Saving"));
+        QTest::qWait(50);
+        form->AppendToLastLine(QStringLiteral("Complete."));
+        form->SetCancelled(false);
+        form->ShowStepProgress(false);
+        form->Close();
+        QTest::qWait(50);
+        form->List()->viewport()->removeEventFilter(&probe);
+        form->findChild<QStatusBar*>()->removeEventFilter(&probe);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!probe.shown.isEmpty());
+        QVERIFY2(probe.shown.first() == QStringLiteral("1 lines, Step  1  of  2 "), qPrintable(probe.shown.join('\n')));
+        QVERIFY2(probe.shown.last() == QStringLiteral("2 lines, Step  2  of  2 "), qPrintable(probe.shown.join('\n')));
+        for (const QString& s : probe.shown)
+            QVERIFY2(!s.startsWith(QLatin1String("0 lines")), qPrintable(probe.shown.join('\n')));
+        // Reset for the next operation all the same.
+        QVERIFY(form->Lines().isEmpty());
+        QCOMPARE(form->List()->count(), 0);
+        QCOMPARE(form->StatusPanel(3), QStringLiteral(" 0 "));
+    }
+
     void centreOnScreenAfterAReset()
     {
         start(1);
+        form->AddStep(QStringLiteral("Working"));
         platform::setWorkArea(QRect(200, 100, 900, 650));
         form->CentreOnScreen();
         QVERIFY(qAbs(form->frameGeometry().center().x() - 650) <= 1);

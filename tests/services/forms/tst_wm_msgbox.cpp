@@ -180,9 +180,11 @@ class TestWmMsgBox : public QObject {
     }
     void show(QWidget* form)
     {
-        if (form == UF_Progress)
+        if (form == UF_Progress) {
+            // It comes on the screen with its first step.
             UF_Progress->Show();
-        else
+            UF_Progress->AddStep(UIT(381));
+        } else
             form->show();
         waitFramedAndActive(form);
     }
