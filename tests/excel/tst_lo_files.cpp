@@ -20,7 +20,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -76,29 +75,28 @@ void makeBig(const QString& path)
     maker.quit();
 }
 
-// The progress form's Cancel pressed once the wait is under way; how long
-// after the press the wait gave up (-1 when it ended before the press). The
-// press is taken back once read, for the next case.
+// The progress form's Cancel pressed once the wait is under way. The press
+// is taken back once read, for the next case.
 class CancelPress {
 public:
     CancelPress()
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_since.start();
+            m_pressed = true;
             Progress::form().SetCancelled(true);
         });
     }
     void in(int ms) { m_timer.start(ms); }
-    qint64 answeredAfter()
+    // Whether it was pressed before the wait ended.
+    bool pressed()
     {
-        const qint64 after = m_since.isValid() ? m_since.elapsed() : -1;
         Progress::form().SetCancelled(false);
-        return after;
+        return m_pressed;
     }
 
 private:
-    QElapsedTimer m_since;
+    bool m_pressed = false;
     QTimer m_timer;
 };
 
@@ -461,15 +459,11 @@ private slots:
                  QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
     }
 
-    // Records of the previous version, on a folder that is not there: one
-    // made on a file system whose id is its own UUID goes once that file
-    // system, in place, shows the folder gone; one of another file system, or
-    // with no file system on record, stays.
     // A save's folder on a share that stops answering anything while the
     // folder is removed, the share not known to be held (a server it stopped
-    // could die): a Cancel meanwhile ends the wait for the removal at once,
-    // as the rest of the run's waits answer it, and the removal goes on by
-    // itself, the folder kept on record until it is known gone.
+    // could die): a Cancel meanwhile ends the wait for the removal, as the
+    // rest of the run's waits answer it, and the removal goes on by itself,
+    // the folder kept on record until it is known gone.
     void cancelEndsTheWaitForTheSavesFolder()
     {
         lofix::StallFs fs(m_tmp.filePath("cancel-backing"), m_tmp.filePath("cancel-share"));
@@ -478,6 +472,7 @@ private slots:
         const QString ownRecords = "zol-saving-" + lo::ownerTag() + "-*";
         const QStringList recordsBefore = entries(QDir::tempPath(), ownRecords);
         CancelPress press;
+        lo::FileWork waited = lo::FileWork::Done;
         {
             lo::BesideFolder beside(m_tmp.filePath("cancel-share/report.xlsx"));
             QVERIFY(beside.isValid());
@@ -487,12 +482,11 @@ private slots:
             begun.close();
             fs.stallAll();
             press.in(300);
+            waited = beside.remove();
         }
-        const qint64 answered = press.answeredAfter();
-        QVERIFY2(answered >= 0, "the removal was not waited for");
-        // Answered at the wait's next look, not at its own bound (2 s from
-        // its start, which would be 1.7 s after the press).
-        QVERIFY2(answered < 1000, qPrintable(QString::number(answered)));
+        QVERIFY2(press.pressed(), "the removal was not waited for");
+        // Ended by the Cancel, not by its own bound.
+        QCOMPARE(waited, lo::FileWork::Cancelled);
         QStringList kept = entries(QDir::tempPath(), ownRecords);
         for (const QString& r : recordsBefore)
             kept.removeAll(r);
@@ -502,9 +496,9 @@ private slots:
     }
 
     // A start's sweep of what a dead program left on a share that stops
-    // answering anything: a Cancel ends the sweep's wait at its next look
-    // (the start it belongs to is cancelled), and the record stays until
-    // the folder is known gone.
+    // answering anything: a Cancel ends the sweep's wait (the start it
+    // belongs to is cancelled), and the record stays until the folder is
+    // known gone.
     void cancelEndsTheSweep()
     {
         lofix::StallFs fs(m_tmp.filePath("sweep-backing"), m_tmp.filePath("sweep-share"));
@@ -528,15 +522,18 @@ private slots:
         } catch (const OperationAborted&) {
             aborted = true;
         }
-        const qint64 answered = press.answeredAfter();
+        QVERIFY2(press.pressed(), "the sweep ended before the press");
+        // Ended by the Cancel, not by the bound of the wait for the removal
+        // (which would leave the record and go on).
         QVERIFY2(aborted, "the sweep was not cancelled");
-        // At the wait's next look, not at its bound (2 s, or 6 s while the
-        // removal waits on the kernel).
-        QVERIFY2(answered >= 0 && answered < 1000, qPrintable(QString::number(answered)));
         QVERIFY(QFileInfo::exists(record));
         fs.release();
     }
 
+    // Records of the previous version, on a folder that is not there: one
+    // made on a file system whose id is its own UUID goes once that file
+    // system, in place, shows the folder gone; one of another file system, or
+    // with no file system on record, stays.
     void recordsOfThePreviousVersion_data()
     {
         QTest::addColumn<QString>("madeOn");

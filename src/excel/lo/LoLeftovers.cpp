@@ -353,8 +353,13 @@ BesideFolder::BesideFolder(const QString& target)
 
 BesideFolder::~BesideFolder()
 {
+    remove();
+}
+
+FileWork BesideFolder::remove()
+{
     if (m_path.isEmpty())
-        return;
+        return FileWork::Done;
     // On a share that stopped answering the removal may never return: it
     // runs in a process of its own, which drops the record only once the
     // folder is gone, however late that is, and which the program's end
@@ -365,13 +370,15 @@ BesideFolder::~BesideFolder()
     const QString path = m_path;
     const QString record = m_record;
     const QString madeOn = m_madeOn;
-    fileWorkApart(
-        [&](std::atomic<quint64>& progress) {
-            if (removeTree(path, progress, madeOn) && !record.isEmpty())
-                QFile::remove(record);
-            return 0;
-        },
-        m_unanswering ? 0 : kCleanupMs, true, LeftWork::Finishes);
+    m_path.clear();
+    return fileWorkApart(
+               [&](std::atomic<quint64>& progress) {
+                   if (removeTree(path, progress, madeOn) && !record.isEmpty())
+                       QFile::remove(record);
+                   return 0;
+               },
+               m_unanswering ? 0 : kCleanupMs, true, LeftWork::Finishes)
+        .outcome;
 }
 
 namespace {
