@@ -90,6 +90,14 @@ public:
         }
         return false;
     }
+    // Unmounts first, as a user whose share hangs does (umount -l), while
+    // the daemon still holds what it holds; then ends it. A wait the kernel
+    // fails then goes on with the bare mount point in the share's place.
+    void unmountAndRelease()
+    {
+        ::umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+        release();
+    }
     // Ends the daemon: the kernel fails the waits it held; then unmounts.
     void release()
     {

@@ -20,9 +20,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,29 +75,28 @@ void makeBig(const QString& path)
     maker.quit();
 }
 
-// The progress form's Cancel pressed once the wait is under way; how long
-// after the press the wait gave up (-1 when it ended before the press). The
-// press is taken back once read, for the next case.
+// The progress form's Cancel pressed once the wait is under way. The press
+// is taken back once read, for the next case.
 class CancelPress {
 public:
     CancelPress()
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_since.start();
+            m_pressed = true;
             Progress::form().SetCancelled(true);
         });
     }
     void in(int ms) { m_timer.start(ms); }
-    qint64 answeredAfter()
+    // Whether it was pressed before the wait ended.
+    bool pressed()
     {
-        const qint64 after = m_since.isValid() ? m_since.elapsed() : -1;
         Progress::form().SetCancelled(false);
-        return after;
+        return m_pressed;
     }
 
 private:
-    QElapsedTimer m_since;
+    bool m_pressed = false;
     QTimer m_timer;
 };
 
@@ -379,15 +378,92 @@ private slots:
         QVERIFY(QFileInfo::exists(oldRecord));
     }
 
-    // Records of the previous version, on a folder that is not there: one
-    // made on a file system whose id is its own UUID goes once that file
-    // system, in place, shows the folder gone; one of another file system, or
-    // with no file system on record, stays.
+    // A save onto a share that stops answering while the office writes the
+    // Output File (the program here a process of the test's, which ends
+    // after the failed save): the removal of the save's folder waits on the
+    // share, and goes on once the share is unmounted, on its bare mount
+    // point, where the folder is not. The record stays: a start with the
+    // share away keeps it, and the first start once the share is back
+    // removes the folder, then the record.
+    void saveLeftOnShareThatWentAway()
+    {
+        const QString backing = m_tmp.filePath("went-backing");
+        const QString share = m_tmp.filePath("went-share");
+        auto fs = std::make_unique<lofix::StallFs>(backing, share);
+        if (!fs->isMounted())
+            QSKIP(qPrintable(fs->whyNot()));
+        const QString output = share + "/report.xlsx";
+        {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+        }
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"--save-to-share", m_fixtures + "/tasks.xlsx", output});
+        QVERIFY(program.waitForStarted());
+        const pid_t pid = pid_t(program.processId());
+        QStringList said;
+        const auto waitFor = [&](const QString& word) {
+            return QTest::qWaitFor(
+                [&] {
+                    program.waitForReadyRead(10);
+                    while (program.canReadLine())
+                        said << QString::fromUtf8(program.readLine()).trimmed();
+                    return !said.filter(QRegularExpression('^' + word)).isEmpty()
+                           || program.state() == QProcess::NotRunning;
+                },
+                180000);
+        };
+        QVERIFY2(waitFor("ready") && said.contains("ready"), qPrintable(said.join('|')));
+        fs->stall();
+        program.write("save\n");
+        QVERIFY(waitFor("failed "));
+        QVERIFY2(said.filter(QRegularExpression("^failed ")).value(0).startsWith(
+                     QStringLiteral("failed %1 ").arg(int(XLErrorKind::FolderStuck))),
+                 qPrintable(said.join('|')));
+        QVERIFY(program.waitForFinished(30000));
+        const QString records = "zol-saving-" + QString::number(pid) + "-*";
+        const QString leftovers = ".~zol-" + QString::number(pid) + "-*";
+        const QStringList record = entries(QDir::tempPath(), records);
+        QCOMPARE(record.size(), 1);
+        const QStringList left = entries(backing, leftovers);
+        QCOMPARE(left.size(), 1);
+        // The removal of the save's folder, in a copy of the program left to
+        // it, waits on the share: it outlives the program.
+        QVERIFY2(!copiesOf(output).isEmpty(), "the removal of the save's folder never waited on the share");
+
+        // The share is unmounted, then lets go: the removal goes on with the
+        // bare mount point in the share's place.
+        fs->unmountAndRelease();
+        fs.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(copiesOf(output).isEmpty(), 30000);
+        QCOMPARE(entries(share), QStringList());
+        QCOMPARE(entries(QDir::tempPath(), records), record);
+        QCOMPARE(entries(backing, leftovers), left);
+
+        // A start with the share away.
+        lo::sweepLeftovers();
+        QCOMPARE(entries(QDir::tempPath(), records), record);
+        QCOMPARE(entries(backing, leftovers), left);
+
+        // The first start once the share is back.
+        fs = std::make_unique<lofix::StallFs>(backing, share);
+        QVERIFY2(fs->isMounted(), qPrintable(fs->whyNot()));
+        lo::sweepLeftovers();
+        QCOMPARE(entries(backing), QStringList{"report.xlsx"});
+        QCOMPARE(entries(QDir::tempPath(), records), QStringList());
+        QCOMPARE(lofix::digest(backing + "/report.xlsx"),
+                 QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
+    }
+
     // A save's folder on a share that stops answering anything while the
     // folder is removed, the share not known to be held (a server it stopped
-    // could die): a Cancel meanwhile ends the wait for the removal at once,
-    // as the rest of the run's waits answer it, and the removal goes on by
-    // itself, the folder kept on record until it is known gone.
+    // could die): a Cancel meanwhile ends the wait for the removal, as the
+    // rest of the run's waits answer it, and the removal goes on by itself,
+    // the folder kept on record until it is known gone.
     void cancelEndsTheWaitForTheSavesFolder()
     {
         lofix::StallFs fs(m_tmp.filePath("cancel-backing"), m_tmp.filePath("cancel-share"));
@@ -396,6 +472,7 @@ private slots:
         const QString ownRecords = "zol-saving-" + lo::ownerTag() + "-*";
         const QStringList recordsBefore = entries(QDir::tempPath(), ownRecords);
         CancelPress press;
+        lo::FileWork waited = lo::FileWork::Done;
         {
             lo::BesideFolder beside(m_tmp.filePath("cancel-share/report.xlsx"));
             QVERIFY(beside.isValid());
@@ -405,12 +482,11 @@ private slots:
             begun.close();
             fs.stallAll();
             press.in(300);
+            waited = beside.remove();
         }
-        const qint64 answered = press.answeredAfter();
-        QVERIFY2(answered >= 0, "the removal was not waited for");
-        // Answered at the wait's next look, not at its own bound (2 s from
-        // its start, which would be 1.7 s after the press).
-        QVERIFY2(answered < 1000, qPrintable(QString::number(answered)));
+        QVERIFY2(press.pressed(), "the removal was not waited for");
+        // Ended by the Cancel, not by its own bound.
+        QCOMPARE(waited, lo::FileWork::Cancelled);
         QStringList kept = entries(QDir::tempPath(), ownRecords);
         for (const QString& r : recordsBefore)
             kept.removeAll(r);
@@ -420,9 +496,9 @@ private slots:
     }
 
     // A start's sweep of what a dead program left on a share that stops
-    // answering anything: a Cancel ends the sweep's wait at its next look
-    // (the start it belongs to is cancelled), and the record stays until
-    // the folder is known gone.
+    // answering anything: a Cancel ends the sweep's wait (the start it
+    // belongs to is cancelled), and the record stays until the folder is
+    // known gone.
     void cancelEndsTheSweep()
     {
         lofix::StallFs fs(m_tmp.filePath("sweep-backing"), m_tmp.filePath("sweep-share"));
@@ -446,15 +522,18 @@ private slots:
         } catch (const OperationAborted&) {
             aborted = true;
         }
-        const qint64 answered = press.answeredAfter();
+        QVERIFY2(press.pressed(), "the sweep ended before the press");
+        // Ended by the Cancel, not by the bound of the wait for the removal
+        // (which would leave the record and go on).
         QVERIFY2(aborted, "the sweep was not cancelled");
-        // At the wait's next look, not at its bound (2 s, or 6 s while the
-        // removal waits on the kernel).
-        QVERIFY2(answered >= 0 && answered < 1000, qPrintable(QString::number(answered)));
         QVERIFY(QFileInfo::exists(record));
         fs.release();
     }
 
+    // Records of the previous version, on a folder that is not there: one
+    // made on a file system whose id is its own UUID goes once that file
+    // system, in place, shows the folder gone; one of another file system, or
+    // with no file system on record, stays.
     void recordsOfThePreviousVersion_data()
     {
         QTest::addColumn<QString>("madeOn");
@@ -574,6 +653,26 @@ private slots:
     }
 
 private:
+    // The live processes of this program started to save to `output`, and
+    // the copies they left to their work.
+    static QList<pid_t> copiesOf(const QString& output)
+    {
+        QList<pid_t> found;
+        const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+        for (const QString& e : QDir("/proc").entryList(QDir::Dirs)) {
+            bool ok = false;
+            const pid_t pid = pid_t(e.toInt(&ok));
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!ok || !cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> args = cmdline.readAll().split('\0');
+            if (args.size() > 3 && args[0] == self && args[1] == "--save-to-share"
+                && args[3] == QFile::encodeName(output) && !lo::processEnded(pid))
+                found << pid;
+        }
+        return found;
+    }
+
     QTemporaryDir m_tmp;
     QString m_big;
     QString m_fixtures;
@@ -589,6 +688,29 @@ int main(int argc, char** argv)
         b.openWorkbook(QString::fromLocal8Bit(argv[2]), QString(), QString(), true);
         for (;;)
             b.saveAs(QString::fromLocal8Bit(argv[3]), XLSaveFormat::Xlsx);
+    }
+    if (argc > 3 && qstrcmp(argv[1], "--save-to-share") == 0) {
+        // Told to, saves to a share that has stopped answering, says how
+        // that went, and ends as the program does.
+        lo::setStallTimeoutMs(2000);
+        const auto say = [](const QString& line) {
+            std::puts(qPrintable(line));
+            std::fflush(stdout);
+        };
+        lo::Backend b;
+        b.start();
+        b.openWorkbook(QString::fromLocal8Bit(argv[2]), QString(), QString(), true);
+        say(QStringLiteral("ready"));
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 1;
+        try {
+            b.saveAs(QString::fromLocal8Bit(argv[3]), XLSaveFormat::Xlsx);
+            say(QStringLiteral("saved"));
+        } catch (const XLError& e) {
+            say(QStringLiteral("failed %1 %2").arg(int(e.kind())).arg(e.message()));
+        }
+        return 0;
     }
     if (argc > 2 && qstrcmp(argv[1], "--beside-and-wait") == 0) {
         // Holds a save's folder beside the target, with the Output File

@@ -34,14 +34,17 @@
 
 namespace {
 
-// A process in a group of its own, as the server is.
+// A process in a group of its own, as the server is (or, not leading one,
+// in the test's).
 struct Child {
     QProcess p;
 
-    explicit Child(const QString& script, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    explicit Child(const QString& script, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                   bool ownGroup = true)
     {
         p.setProcessEnvironment(env);
-        p.setChildProcessModifier([] { ::setpgid(0, 0); });
+        if (ownGroup)
+            p.setChildProcessModifier([] { ::setpgid(0, 0); });
         p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
         p.waitForStarted();
         m_pid = pid_t(p.processId());
@@ -51,6 +54,7 @@ struct Child {
         if (m_pid <= 0)
             return;
         ::kill(-m_pid, SIGKILL); // with what it left in its group
+        ::kill(m_pid, SIGKILL);
         if (p.state() != QProcess::NotRunning)
             p.waitForFinished(5000);
     }
@@ -278,6 +282,63 @@ private slots:
             QVERIFY2(t.elapsed() >= lo::kStartIdleMs, qPrintable(QString::number(t.elapsed())));
             QVERIFY(groupEnded(pid));
         }
+    }
+
+    // A server that leads no group of its own is watched alone, and its work
+    // counted as a group member's is: reading lines (no processor time to
+    // speak of) is progress; reading nothing, it is hung.
+    void processLeadingNoGroupIsWatchedAlone_data()
+    {
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("reads lines") << true;
+        QTest::newRow("given nothing to read") << false;
+    }
+    void processLeadingNoGroupIsWatchedAlone()
+    {
+        QFETCH(bool, lines);
+        lo::setStallTimeoutMs(2000);
+        Lines given(lines);
+        QVERIFY(given.ok());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZOL_LINES"), given.path());
+        Child c(QStringLiteral("while :; do read -r line; done < \"$ZOL_LINES\""), env, false);
+        const pid_t pid = c.pid();
+        QVERIFY(pid > 0);
+        QCOMPARE(lo::sampleGroup(pid).processes, 0);
+        lo::CallRunner run;
+        try {
+            // A call that asks nothing of the processor on our side.
+            run(pid, [] { QThread::msleep(5000); });
+            QVERIFY2(lines, "not taken as hung");
+            QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::None);
+            QVERIFY(!ended(pid));
+        } catch (const XLError& e) {
+            QVERIFY2(!lines, "taken as hung");
+            QCOMPARE(run.lastVerdict(), lo::CallRunner::Verdict::Stalled);
+            QVERIFY(ended(pid));
+        }
+    }
+
+    // What a look reads of the processor time: a process's own, and apart
+    // that of its children it has waited for; a group's holds both, so that
+    // a member's work does not vanish from it when its launcher reaps it.
+    void processorTimeOfReapedChildren()
+    {
+        Child c(QStringLiteral("sh -c 'i=0; while [ $i -lt 1000000 ]; do i=$((i+1)); done'; exec sleep 600"));
+        const pid_t pid = c.pid();
+        quint64 before = 0;
+        // A few ticks of the child's own, while it runs.
+        QTRY_VERIFY_WITH_TIMEOUT((before = lo::sampleGroup(pid).cpuTicks) >= 5 && lo::sampleGroup(pid).processes == 2,
+                                 60000);
+        // Reaped: the leader alone, its children's time with it.
+        QTRY_VERIFY_WITH_TIMEOUT(lo::sampleGroup(pid).processes == 1, 120000);
+        const lo::ProcessSample leader = lo::sampleProcess(pid);
+        QVERIFY(leader.exists);
+        QCOMPARE(leader.group, pid);
+        QVERIFY2(leader.cpuTicks + leader.childTicks >= before,
+                 qPrintable(QStringLiteral("%1 + %2 < %3").arg(leader.cpuTicks).arg(leader.childTicks).arg(before)));
+        QVERIFY(leader.cpuTicks < leader.childTicks);
+        QCOMPARE(lo::sampleGroup(pid).cpuTicks, leader.cpuTicks + leader.childTicks);
     }
 
     // The start's bound holds however the server works meanwhile.

@@ -98,6 +98,11 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
     const auto over = [&] {
         if (endedNow())
             return true;
+        // A Cancel pressed is the wait's end, whatever bound the same look
+        // would find passed (the windows' events held back on a busy
+        // machine bring both at once).
+        if (honourCancel && Progress::form().Cancelled())
+            return false;
         GroupLook look;
         look.atMs = clock.elapsed();
         const ProcessSample p = sampleProcess(pid);

@@ -79,39 +79,6 @@ int waitingTimeoutMs()
 
 namespace {
 
-ProcessSample sampleStat(const QString& path)
-{
-    ProcessSample s;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return s;
-    const QByteArray line = f.readAll();
-    // The name in parentheses may hold blanks and parentheses of its own.
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return s;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // From the state on: state(3) ... flags(9) ... utime(14) stime(15) ...
-    // starttime(22).
-    if (fields.size() < 20 || fields[0].isEmpty())
-        return s;
-    s.exists = true;
-    s.state = fields[0].at(0);
-    s.flags = fields[6].toULongLong();
-    s.cpuTicks = fields[11].toULongLong() + fields[12].toULongLong();
-    s.startTime = fields[19].toULongLong();
-    return s;
-}
-
-} // namespace
-
-ProcessSample sampleProcess(pid_t pid)
-{
-    return pid > 0 ? sampleStat(QStringLiteral("/proc/%1/stat").arg(pid)) : ProcessSample();
-}
-
-namespace {
-
 // How often a watch looks at every process of the machine for the members
 // of its group; in between it reads only those it found.
 constexpr int kRescanMs = 2000;
@@ -143,33 +110,52 @@ quint64 ioField(const char* io, const char* name)
     return at ? std::strtoull(at + std::strlen(name), nullptr, 10) : 0;
 }
 
-// The fields of a stat file the watch uses.
-struct StatLine {
-    char state = '?';
-    pid_t group = 0;
-    quint64 cpuTicks = 0; // user + system time, children waited for included
-};
-
-bool readStat(const char* path, StatLine& out)
+// The one reader of a process's (or a thread's) stat file.
+ProcessSample readStat(const char* path)
 {
+    ProcessSample s;
     char buf[1024];
     if (readProcFile(path, buf, sizeof buf) <= 0)
-        return false;
+        return s;
     // The name in parentheses may hold blanks and parentheses of its own.
     const char* close = std::strrchr(buf, ')');
-    if (!close || !close[1] || !close[2])
-        return false;
-    out.state = close[2];
+    if (!close || close[1] != ' ' || !close[2])
+        return s;
+    const char state = close[2];
     // From the state on: state ppid pgrp session tty_nr tpgid flags minflt
-    // cminflt majflt cmajflt utime stime cutime cstime.
-    char* p = const_cast<char*>(close) + 3;
-    long long fields[14] = {};
-    for (long long& f : fields)
-        f = std::strtoll(p, &p, 10);
-    out.group = pid_t(fields[1]);
-    out.cpuTicks = quint64(fields[10] + fields[11] + fields[12] + fields[13]);
-    return true;
+    // cminflt majflt cmajflt utime stime cutime cstime priority nice
+    // num_threads itrealvalue starttime.
+    const char* p = close + 3;
+    long long fields[19] = {};
+    for (long long& f : fields) {
+        char* end = nullptr;
+        f = std::strtoll(p, &end, 10);
+        if (end == p)
+            return s;
+        p = end;
+    }
+    s.exists = true;
+    s.state = state;
+    s.group = pid_t(fields[1]);
+    s.flags = quint64(fields[5]);
+    s.cpuTicks = quint64(fields[10] + fields[11]);
+    s.childTicks = quint64(fields[12] + fields[13]);
+    s.startTime = quint64(fields[18]);
+    return s;
 }
+
+} // namespace
+
+ProcessSample sampleProcess(pid_t pid)
+{
+    if (pid <= 0)
+        return {};
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    return readStat(path);
+}
+
+namespace {
 
 // Whether a thread of the process runs or waits to run, or waits for the
 // disk: the process's own state is its main thread's alone.
@@ -186,8 +172,8 @@ bool threadWaitsOnMachine(pid_t pid)
             continue;
         char stat[96];
         std::snprintf(stat, sizeof stat, "/proc/%d/task/%.20s/stat", int(pid), e->d_name);
-        StatLine t;
-        if (readStat(stat, t) && (t.state == 'R' || t.state == 'D')) {
+        const ProcessSample t = readStat(stat);
+        if (t.state == 'R' || t.state == 'D') {
             waiting = true;
             break;
         }
@@ -208,8 +194,8 @@ std::vector<pid_t> groupMembers(pid_t group)
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
             continue;
         std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
-        StatLine s;
-        if (readStat(path, s) && s.group == group && s.state != 'Z' && s.state != 'X')
+        const ProcessSample s = readStat(path);
+        if (s.exists && s.group == group && s.state != 'Z' && s.state != 'X')
             members.push_back(pid_t(std::atoi(e->d_name)));
     }
     ::closedir(proc);
@@ -225,8 +211,8 @@ GroupSample sampleMembers(pid_t group, const std::vector<pid_t>& members)
     char io[1024];
     for (const pid_t pid : members) {
         std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-        StatLine s;
-        if (!readStat(path, s) || s.group != group || s.state == 'Z' || s.state == 'X')
+        const ProcessSample s = readStat(path);
+        if (!s.exists || s.group != group || s.state == 'Z' || s.state == 'X')
             continue;
         ++g.processes;
         const bool isStopped = s.state == 'T' || s.state == 't';
@@ -234,7 +220,7 @@ GroupSample sampleMembers(pid_t group, const std::vector<pid_t>& members)
             ++stopped;
         else if (!g.waitingOnMachine)
             g.waitingOnMachine = s.state == 'R' || s.state == 'D' || threadWaitsOnMachine(pid);
-        g.cpuTicks += s.cpuTicks;
+        g.cpuTicks += s.cpuTicks + s.childTicks;
         std::snprintf(path, sizeof path, "/proc/%d/io", int(pid));
         if (readProcFile(path, io, sizeof io) > 0)
             g.ioBytes += ioField(io, "rchar:") + ioField(io, "wchar:");
@@ -388,10 +374,11 @@ public:
         // that is no work of the server's.
         look.ownSideWorking = !m_start && ownSideWorking();
         // All the group does counts: a launcher waits while its child works.
-        // A process that leads no group of its own is watched alone.
+        // A process that leads no group of its own is watched alone, its
+        // work counted as a member's.
         look.group = m_group.sample();
         if (look.group.processes == 0)
-            look.group = {1, s.state == 'T' || s.state == 't', s.state == 'R' || s.state == 'D', s.cpuTicks, 0};
+            look.group = sampleMembers(s.group, {m_pid});
         m_track = observe(m_track, look);
         return judge(m_track, look.atMs, m_bounds);
     }
@@ -416,9 +403,13 @@ private:
             own << worker;
         bool running = false;
         quint64 ticks = 0;
+        char path[64];
         for (const pid_t tid : std::as_const(own)) {
-            const ProcessSample t = sampleStat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+            std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(tid));
+            const ProcessSample t = readStat(path);
             running = running || t.state == 'R';
+            // The thread's own time: the children's a thread's line shows
+            // are its process's, and move whenever this program reaps one.
             ticks += t.cpuTicks;
         }
         const bool working = running || (m_ownSampled && ticks != m_ownTicks);

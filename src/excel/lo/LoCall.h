@@ -47,7 +47,9 @@ constexpr int kStartIdleMs = 5000;
 struct ProcessSample {
     bool exists = false;
     char state = '?';     // R running, S sleeping, D disk wait, T stopped, Z zombie, ...
-    quint64 cpuTicks = 0; // user + system time
+    pid_t group = 0;       // its process group
+    quint64 cpuTicks = 0;  // user + system time, its own
+    quint64 childTicks = 0; // user + system time of its children waited for
     quint64 startTime = 0; // clock ticks after boot: with the id, names the process for good
     quint64 flags = 0;     // the kernel's flags for it (PF_EXITING: on its way out)
 };

@@ -174,13 +174,37 @@ bool madeOnThis(const QString& folder, const QString& madeOn)
     return false;
 }
 
+// The mount a folder is on, as seen at one moment: its device and, where
+// the kernel tells it, its mount id. Both are given anew at each mount (and
+// reused), so it tells one mount from another only over a short while: a
+// removal's, not from one start to the next.
+struct MountStamp {
+    bool known = false;
+    dev_t device = 0;
+    qint64 mountId = -1;
+    bool operator==(const MountStamp&) const = default;
+};
+
+MountStamp mountOf(const QString& folder)
+{
+    struct statx stx {};
+    if (::statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0, STATX_TYPE | STATX_MNT_ID, &stx) != 0
+        || !(stx.stx_mask & STATX_TYPE) || !S_ISDIR(stx.stx_mode))
+        return {};
+    return {true, makedev(stx.stx_dev_major, stx.stx_dev_minor),
+            (stx.stx_mask & STATX_MNT_ID) ? qint64(stx.stx_mnt_id) : -1};
+}
+
 // Whether `path` is known to be gone: absent from a folder above it that
-// answers, and, unless it was seen to go (`wentHere`), that folder is on the
-// file system it was made on (`madeOn`, as on record). A folder above it
-// missing or failing (EIO, ESTALE, ENOTCONN, EACCES), the bare mount point of
-// a share that is away, or another share mounted in its place, tells
-// nothing.
-bool knownGone(const QString& path, const QString& madeOn, bool wentHere)
+// answers, on the share it was made on (`madeOn`, as on record). Where no
+// share is on record (the previous version's records, or one that could not
+// be told), a folder seen there a moment before and absent now on the same
+// mount (`wentFrom`, its parent's mount before the removal) is gone. A
+// folder above it missing or failing (EIO, ESTALE, ENOTCONN, EACCES), the
+// bare mount point of a share that is away (a removal held by the share
+// until it was unmounted goes on there), or another share mounted in its
+// place, tells nothing.
+bool knownGone(const QString& path, const QString& madeOn, const MountStamp& wentFrom)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT)
@@ -188,17 +212,21 @@ bool knownGone(const QString& path, const QString& madeOn, bool wentHere)
     const QString parent = QFileInfo(path).absolutePath();
     if (::stat(QFile::encodeName(parent).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    return wentHere || madeOnThis(parent, madeOn);
+    if (madeOn.startsWith(kShareLine))
+        return madeOnThis(parent, madeOn);
+    return (wentFrom.known && mountOf(parent) == wentFrom) || madeOnThis(parent, madeOn);
 }
 
-// Removes a folder and all in it; whether it is known to be gone. One that
-// was there and went is gone, whatever file system holds it now.
+// Removes a folder and all in it; whether it is known to be gone.
 bool removeTree(const QString& path, std::atomic<quint64>& progress, const QString& madeOn)
 {
-    const QFileInfo before(path);
-    const bool seen = before.exists() || before.isSymLink();
+    // Taken before the look at the folder: a share unmounted after it
+    // shows the folder absent on another mount.
+    const MountStamp before = mountOf(QFileInfo(path).absolutePath());
+    const QFileInfo there(path);
+    const bool seen = there.exists() || there.isSymLink();
     removeAll(path, progress);
-    return knownGone(path, madeOn, seen);
+    return knownGone(path, madeOn, seen ? before : MountStamp{});
 }
 
 QString tagOf(pid_t pid, quint64 startTime)
@@ -325,8 +353,13 @@ BesideFolder::BesideFolder(const QString& target)
 
 BesideFolder::~BesideFolder()
 {
+    remove();
+}
+
+FileWork BesideFolder::remove()
+{
     if (m_path.isEmpty())
-        return;
+        return FileWork::Done;
     // On a share that stopped answering the removal may never return: it
     // runs in a process of its own, which drops the record only once the
     // folder is gone, however late that is, and which the program's end
@@ -337,13 +370,15 @@ BesideFolder::~BesideFolder()
     const QString path = m_path;
     const QString record = m_record;
     const QString madeOn = m_madeOn;
-    fileWorkApart(
-        [&](std::atomic<quint64>& progress) {
-            if (removeTree(path, progress, madeOn) && !record.isEmpty())
-                QFile::remove(record);
-            return 0;
-        },
-        m_unanswering ? 0 : kCleanupMs, true, LeftWork::Finishes);
+    m_path.clear();
+    return fileWorkApart(
+               [&](std::atomic<quint64>& progress) {
+                   if (removeTree(path, progress, madeOn) && !record.isEmpty())
+                       QFile::remove(record);
+                   return 0;
+               },
+               m_unanswering ? 0 : kCleanupMs, true, LeftWork::Finishes)
+        .outcome;
 }
 
 namespace {

@@ -42,6 +42,9 @@ public:
     // Its folder stopped answering: the removal is not waited for.
     void setUnanswering() { m_unanswering = true; }
     QString filePath(const QString& name) const { return m_path + u'/' + name; }
+    // Removes the folder now, as the destructor would: how the wait for the
+    // removal ended (one given up goes on by itself).
+    FileWork remove();
 
 private:
     QString m_path;
