@@ -10,7 +10,7 @@ packages=(
   xvfb xauth dbus-daemon openbox metacity xfwm4 x11-utils x11-xserver-utils libxtst-dev
   poppler-utils
   python3 python3-openpyxl
-  fonts-dejavu-core adwaita-icon-theme qt6-gtk-platformtheme
+  fonts-dejavu-core fonts-noto-core adwaita-icon-theme qt6-gtk-platformtheme
   libzip-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
   gnumeric xdg-utils libglib2.0-bin

@@ -444,6 +444,7 @@ public:
     QColor GetCellPaintFontColor(int col, int row) const;
     QColor GetHeaderPaintFontColor(int col) const;
     QColor GetGutterPaintFontColor(int row) const;
+    QColor GetHomePaintFontColor() const;
     QColor GetSelectionFramePaintColor() const;
     // The fill of a header or gutter cell: its indicator's on the current
     // column or row.
@@ -594,8 +595,11 @@ private:
     void paintCellBody(QPainter& p, const GridRect& R, int col, int row, QRgb fill, const QString& text);
     void PaintGutter(QPainter& p, const QRect& dirty);
     void PaintHeader(QPainter& p, const QRect& dirty);
-    void PaintFixedCell(QPainter& p, const GridRect& R, QRgb fill, const QString& text, const QFont& font,
-                        QRgb fontColor, int col, int row);
+    void PaintFixedCell(QPainter& p, const GridRect& R, QRgb fill, const QString& text, const QFont& font, int col,
+                        int row);
+    // The colour a home (0, 0), header (c, 0) or gutter (0, r) text is
+    // painted in on `fill`: the one rule the painter and the getters share.
+    QColor FixedPaintFontColor(int col, int row, QRgb fill) const;
     void DrawFixedCellText(QPainter& p, const QString& text, const GridRect& T, int col, int row);
     QPoint DrawCellText(QPainter* p, bool typing, const GridRect& T, const QString& text, int w, int col, int row);
     void PaintSelectionFrame(QPainter& p);

@@ -193,20 +193,29 @@ QRgb TzyGrid::GutterPaintColor(int row) const
     return (m_enabled && m_showRowIndicator && row == m_row) ? m_rowIndicatorColor : m_gutterColor;
 }
 
-QColor TzyGrid::GetHeaderPaintFontColor(int col) const
+QColor TzyGrid::FixedPaintFontColor(int col, int row, QRgb fill) const
 {
     if (!m_enabled)
         return QColor(m_disabledGridFontColor);
-    return zyReadable::Readable(QColor(m_cols[col].header.fontColor), QColor(HeaderPaintColor(col)), palette(),
-                                zyReadable::kText);
+    const QRgb own = row == 0 && col > 0 ? m_cols[col].header.fontColor
+        : col == 0 && row > 0            ? m_rows[row].gutter.fontColor
+                                         : m_homeFontColor;
+    return zyReadable::Readable(QColor(own), QColor(fill), palette(), zyReadable::kText);
+}
+
+QColor TzyGrid::GetHeaderPaintFontColor(int col) const
+{
+    return FixedPaintFontColor(col, 0, HeaderPaintColor(col));
 }
 
 QColor TzyGrid::GetGutterPaintFontColor(int row) const
 {
-    if (!m_enabled)
-        return QColor(m_disabledGridFontColor);
-    return zyReadable::Readable(QColor(m_rows[row].gutter.fontColor), QColor(GutterPaintColor(row)), palette(),
-                                zyReadable::kText);
+    return FixedPaintFontColor(0, row, GutterPaintColor(row));
+}
+
+QColor TzyGrid::GetHomePaintFontColor() const
+{
+    return FixedPaintFontColor(0, 0, m_homeColor);
 }
 
 QColor TzyGrid::GetSelectionFramePaintColor() const
@@ -349,13 +358,12 @@ QPoint TzyGrid::DrawCellText(QPainter* p, bool typing, const GridRect& T, const 
 // ---- fixed cells ----------------------------------------------------------------------
 
 void TzyGrid::PaintFixedCell(QPainter& p, const GridRect& R, QRgb fill, const QString& text, const QFont& font,
-                             QRgb fontColor, int col, int row)
+                             int col, int row)
 {
     const QRgb pen = m_flat ? clBtnShadow().rgb() : clBlack().rgb();
     frameFill(p, R, pen, fill);
     p.setFont(font);
-    p.setPen(m_enabled ? zyReadable::Readable(QColor(fontColor), QColor(fill), palette(), zyReadable::kText)
-                       : QColor(m_disabledGridFontColor));
+    p.setPen(FixedPaintFontColor(col, row, fill));
     DrawFixedCellText(p, text, {R.L + 4, R.T + 2, R.R - 4, R.B - 2}, col, row);
     const QRgb light = clBtnHighlight().rgb();
     vLine(p, R.L + 1, R.B - 2, R.T + 2, light);
@@ -439,7 +447,7 @@ void TzyGrid::PaintGutter(QPainter& p, const QRect& dirty)
         else if (m_gutterKind == gkString)
             text = m_rows[r].gutter.text;
         const QRgb fill = GutterPaintColor(r);
-        PaintFixedCell(p, R, fill, text, m_gutterFont, m_rows[r].gutter.fontColor, 0, r);
+        PaintFixedCell(p, R, fill, text, m_gutterFont, 0, r);
         if (m_gutterKind == gkPointer && r == m_row) {
             const int x = (m_gutterWidth - 8) / 2, d = (h - 8) / 2, mid = R.T + h / 2;
             p.setPen(clBtnShadow());
@@ -468,9 +476,9 @@ void TzyGrid::PaintHeader(QPainter& p, const QRect& dirty)
         if (!R.meets(test))
             continue;
         const QRgb fill = HeaderPaintColor(c);
-        PaintFixedCell(p, R, fill, m_cols[c].header.text, m_headerFont, m_cols[c].header.fontColor, c, 0);
+        PaintFixedCell(p, R, fill, m_cols[c].header.text, m_headerFont, c, 0);
     }
-    PaintFixedCell(p, {-1, -1, m_cellAreaLeft, m_cellAreaTop}, m_homeColor, m_homeText, m_homeFont, m_homeFontColor, 0, 0);
+    PaintFixedCell(p, {-1, -1, m_cellAreaLeft, m_cellAreaTop}, m_homeColor, m_homeText, m_homeFont, 0, 0);
 }
 
 // ---- frame, ring and unused area ---------------------------------------------------------

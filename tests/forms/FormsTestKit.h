@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -25,13 +27,27 @@
 namespace formskit {
 
 // The font and style the pixel checks rely on.
-inline void FixLook(int pointSize = 9)
+inline void FixLook(int pointSize = 9, const QString& family = QStringLiteral("DejaVu Sans"))
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
+    QFont f(family);
     f.setPointSize(pointSize);
     QApplication::setFont(f);
     Utils::InitFontMetrics();
     Utils::SetPadsFromFontHeight(FontHeight);
+}
+
+// Loads a font file of Debian's font packages (`file` under
+// /usr/share/fonts, e.g. "truetype/noto/NotoSans-Regular.ttf") into the
+// application, whatever the machine's font configuration offers; answers its
+// family, or nothing when the file is missing.
+inline QString AddFont(const QString& file)
+{
+    QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("fonts/") + file);
+    if (path.isEmpty())
+        path = QStringLiteral("/usr/share/fonts/") + file;
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
 }
 
 // The globals the main form uses; freed in the program's order.

@@ -1,4 +1,6 @@
-// Renders the splash and the main form on each of its pages to PNG files.
+// Renders the splash and the main form on each of its pages to PNG files;
+// then the pages again on a small screen (800 x 560) in Noto Sans, Debian's
+// desktop font (main_small_page<n>.png).
 #include "DarkPalette.h"
 #include "FormsTestKit.h"
 #include "UF_Main.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QTabWidget>
 #include <cstdio>
+#include <QRect>
 
 int main(int argc, char* argv[])
 {
@@ -40,6 +43,25 @@ int main(int argc, char* argv[])
     form.resize(form.minimumSize());
     QCoreApplication::processEvents();
     form.grab().save(out + QStringLiteral("/main_minimum.png"));
+
+    const QString noto = formskit::AddFont(QStringLiteral("truetype/noto/NotoSans-Regular.ttf"));
+    if (noto.isEmpty()) {
+        std::fprintf(stderr, "Noto Sans is not installed (fonts-noto-core)\n");
+        return 1;
+    }
+    formskit::FixLook(9, noto);
+    {
+        formskit::WorkArea small(QRect(0, 0, 800, 560));
+        TUF_Main lower;
+        lower.EnablePages(true);
+        lower.show();
+        QCoreApplication::processEvents();
+        for (int page = 0; page < 4; ++page) {
+            lower.GoToPage(page);
+            QCoreApplication::processEvents();
+            lower.grab().save(out + QStringLiteral("/main_small_page%1.png").arg(page));
+        }
+    }
     std::printf("%s\n", qPrintable(out));
     return 0;
 }

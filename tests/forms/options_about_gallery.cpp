@@ -5,6 +5,7 @@
 #include "UF_About.h"
 #include "ServerInfo.h"
 #include "UF_Options.h"
+#include "ZolStyle.h"
 #include "zyUP.h"
 
 #include <QComboBox>
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
     FormsTestEnv::Init();
+    // The program's look over Fusion, as the main form puts it on before
+    // either form shows (the disabled pictures among it).
+    ZolLook::Install();
     DarkPalette::ApplyIfAsked();
 
     bool ok = true;

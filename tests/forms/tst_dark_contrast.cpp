@@ -14,6 +14,7 @@
 #include "UF_About.h"
 #include "UF_CfgErr.h"
 #include "UF_Main.h"
+#include "UF_MainFiles.h"
 #include "UF_MainFilter.h"
 #include "UF_MainMap.h"
 #include "UF_Options.h"
@@ -25,6 +26,7 @@
 #include "zyRF.h"
 #include "zyRH.h"
 
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
@@ -147,6 +149,23 @@ Places CollectForms()
     return all;
 }
 
+// How far each pixel of a button's picture stands out from the button as it
+// is painted: its contrast to the button's face beside the picture on the
+// same line.
+QList<double> PictureContrasts(QPushButton* b)
+{
+    const QImage shot = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize icon = b->iconSize();
+    const QRect square(QPoint((shot.width() - icon.width()) / 2, (shot.height() - icon.height()) / 2), icon);
+    QList<double> out;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        const QColor face = shot.pixelColor(square.left() - 4, y);
+        for (int x = square.left(); x <= square.right(); ++x)
+            out << zyReadable::Contrast(shot.pixelColor(x, y), face);
+    }
+    return out;
+}
+
 QString Describe(const QString& at, const ReadableProbe::Place& p)
 {
     return QStringLiteral("%1 \"%2\": %3 on %4, %5:1")
@@ -162,6 +181,7 @@ class TstDarkContrast : public QObject {
     std::unique_ptr<formskit::Globals> m_globals;
     MemoryProgress m_progress;
     QPalette m_dark;
+    QPalette m_lightPalette;
     Places m_light;
     Places m_darkPlaces;
 
@@ -188,6 +208,7 @@ private slots:
         // Fusion's light palette (under GTK the style's own is the theme's).
         const QPalette light = UnderGtk() ? DarkPalette::Light() : QApplication::style()->standardPalette();
         QVERIFY(zyReadable::IsLightPalette(light));
+        m_lightPalette = light;
         QApplication::setPalette(light);
         m_light = CollectForms();
         QApplication::setPalette(m_dark);
@@ -215,6 +236,14 @@ private slots:
             QVERIFY2(has(m_darkPlaces), form);
         }
         QCOMPARE(m_darkPlaces.keys(), m_light.keys());
+        // The map grid's home, header and gutter texts, read from what the
+        // grid painted.
+        for (const char* cell : {"[home]", "[header 1]", "[gutter 1]"}) {
+            const auto has = std::any_of(m_darkPlaces.keyBegin(), m_darkPlaces.keyEnd(), [&](const QString& k) {
+                return k.startsWith(QLatin1String("main2/")) && k.endsWith(QLatin1String(cell));
+            });
+            QVERIFY2(has, cell);
+        }
     }
 
     void everyPlaceReadsInDark()
@@ -233,6 +262,56 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" places:\n")
                                               + faults.mid(0, 40).join(QLatin1Char('\n'))));
+    }
+
+    // A disabled button's picture stands out less from the button than the
+    // enabled one's, under the light palette and under the dark one: the
+    // buttons beside the Template File on page 0 and in the Options form.
+    void disabledPicturesStandOutLess_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void disabledPicturesStandOutLess()
+    {
+        QFETCH(bool, dark);
+        QApplication::setPalette(dark ? m_dark : m_lightPalette);
+        TUF_Main form;
+        form.resize(760, 640);
+        form.show();
+        form.GoToPage(0);
+        TUF_Options options;
+        options.SnapshotUP();
+        options.show();
+        Settle();
+        const TUF_MainFiles& p = *form.Files;
+        QStringList faults;
+        for (QPushButton* b : {p.BBtn_SCF_TF_DrivePathFileNameExtn_Default, p.BBtn_SCF_TF_DrivePathFilenameExtn_Browse,
+                               p.BBtn_SCF_TF_DrivePathFilenameExtn_Open, options.TemplateBrowseButton(),
+                               options.TemplateOpenButton()}) {
+            QVERIFY(!b->icon().isNull());
+            b->setEnabled(true);
+            Settle();
+            const QList<double> enabled = PictureContrasts(b);
+            b->setEnabled(false);
+            Settle();
+            const QList<double> disabled = PictureContrasts(b);
+            const QString at = b->objectName().isEmpty() ? QStringLiteral("options/") + b->toolTip().section(QLatin1Char('\n'), 0, 0)
+                                                         : b->objectName();
+            QCOMPARE(disabled.size(), enabled.size());
+            // Pixel by pixel (a rounding's worth aside), and the strongest.
+            int stronger = 0;
+            for (qsizetype i = 0; i < enabled.size(); ++i)
+                stronger += disabled[i] > enabled[i] + 0.05;
+            const double most = *std::max_element(enabled.begin(), enabled.end());
+            const double mostDisabled = *std::max_element(disabled.begin(), disabled.end());
+            if (stronger > 0 || mostDisabled >= most)
+                faults << QStringLiteral("%1: %2 pixels stand out more disabled; strongest %3:1 enabled, %4:1 disabled")
+                              .arg(at).arg(stronger).arg(most, 0, 'f', 2).arg(mostDisabled, 0, 'f', 2);
+        }
+        options.hide();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The meanings survive: a required label is still red, a red figure

@@ -11,11 +11,18 @@
 #include "UF_MainMap.h"
 #include "UF_MainOptions.h"
 #include "UF_MainTexts.h"
+#include "UF_MainFiles.h"
+#include "UF_Options.h"
+#include "PageScroll.h"
 #include "zyGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,6 +77,36 @@ struct AtDefaultSize {
         QCoreApplication::processEvents();
     }
 };
+
+// The controls under `top` shown lower than their natural height: a fixed
+// one's, else its size hint's.
+QStringList Squeezed(QWidget* top)
+{
+    QStringList out;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(top) || !w->objectName().contains(QLatin1Char('_')))
+            continue;
+        // A spin box's or list's own edit is sized by its owner, a grid's
+        // editors by their cells.
+        if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const QPoint centre = w->mapToGlobal(w->rect().center());
+        const QList<TzyGrid*> grids = top->findChildren<TzyGrid*>();
+        if (std::any_of(grids.begin(), grids.end(), [&](const TzyGrid* g) {
+                return g->isVisibleTo(top) && g->rect().contains(g->mapFromGlobal(centre));
+            }))
+            continue;
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w)
+            && !qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QLabel*>(w))
+            continue;
+        const int natural = w->minimumHeight() == w->maximumHeight() ? w->minimumHeight()
+            : w->hasHeightForWidth()                               ? w->heightForWidth(w->width())
+                                                                   : w->sizeHint().height();
+        if (w->height() < natural)
+            out << QStringLiteral("%1 %2 of %3").arg(w->objectName()).arg(w->height()).arg(natural);
+    }
+    return out;
+}
 
 // Right edge in the form's coordinates.
 int rightIn(const QWidget* w, const QWidget* form)
@@ -391,6 +428,112 @@ private slots:
         QVERIFY(largeButton > smallButton);
         QVERIFY2(large.height() > small.height(), qPrintable(QStringLiteral("%1 %2").arg(large.height()).arg(small.height())));
         QVERIFY(large.width() >= small.width());
+    }
+
+    // On a screen too low for the pages, with DejaVu Sans and with Noto
+    // Sans (Debian's desktop font, taller lines), every control keeps its
+    // natural height and page 0's labels and buttons stay centred on their
+    // edits: the gaps give way, then the page scrolls.
+    void controlsKeepTheirHeight_data()
+    {
+        QTest::addColumn<QString>("fontFile");
+        QTest::addColumn<QSize>("screen");
+        for (const char* font : {"truetype/dejavu/DejaVuSans.ttf", "truetype/noto/NotoSans-Regular.ttf"})
+            for (const QSize screen : {QSize(800, 560), QSize(1280, 1024)})
+                QTest::addRow("%s %dx%d", QFileInfo(QLatin1String(font)).baseName().toLatin1().constData(),
+                              screen.width(), screen.height())
+                    << QString::fromLatin1(font) << screen;
+    }
+    void controlsKeepTheirHeight()
+    {
+        QFETCH(QString, fontFile);
+        QFETCH(QSize, screen);
+        const QString family = formskit::AddFont(fontFile);
+        QVERIFY2(!family.isEmpty(), qPrintable(fontFile + QStringLiteral(" is not installed (scripts/install-deps.sh)")));
+        formskit::FixLook(9, family);
+        struct Restore {
+            ~Restore() { formskit::FixLook(); }
+        } restore;
+        QCOMPARE(QFontInfo(QApplication::font()).family(), family);
+        formskit::Globals g;
+        formskit::WorkArea wa(QRect(QPoint(0, 0), screen));
+
+        TUF_Main form;
+        form.EnablePages(true);
+        form.show();
+        QCoreApplication::processEvents();
+        QVERIFY(form.frameGeometry().height() <= screen.height());
+        for (int page = 0; page < 4; ++page) {
+            form.GoToPage(page);
+            QCoreApplication::processEvents();
+            QWidget* sheet = form.PC_Main->currentWidget();
+            const QStringList squeezed = Squeezed(sheet);
+            QVERIFY2(squeezed.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page) + squeezed.join(QStringLiteral(", "))));
+        }
+
+        // Page 0: each row's label and buttons centred on its edit.
+        form.GoToPage(0);
+        QCoreApplication::processEvents();
+        const TUF_MainFiles& p = *form.Files;
+        const QList<QPair<QWidget*, QLineEdit*>> pairs{
+            {p.Lbl_SCF_DSF_DrivePathFilenameExtn, p.TB_SCF_DSF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_DSF_DrivePathFilenameExtn_Browse, p.TB_SCF_DSF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_DSF_DrivePathFilenameExtn_Open, p.TB_SCF_DSF_DrivePathFilenameExtn},
+            {p.Lbl_SCF_DSF_OpenPassword, p.TB_SCF_DSF_OpenPassword},
+            {p.Lbl_SCF_DSF_TaskWS, p.TB_SCF_DSF_TaskWS},
+            {p.BBtn_SCF_DSF_TaskWS_Browse, p.TB_SCF_DSF_TaskWS},
+            {p.Lbl_SCF_DSF_THR, p.TB_SCF_DSF_THR},
+            {p.Lbl_SCF_TF_DrivePathFilenameExtn, p.TB_SCF_TF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_TF_DrivePathFileNameExtn_Default, p.TB_SCF_TF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_TF_DrivePathFilenameExtn_Browse, p.TB_SCF_TF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_TF_DrivePathFilenameExtn_Open, p.TB_SCF_TF_DrivePathFilenameExtn},
+            {p.Lbl_SCF_TF_OpenPassword, p.TB_SCF_TF_OpenPassword},
+            {p.Lbl_SCF_TF_ProjectSummaryWS, p.TB_SCF_TF_ProjectSummaryWS},
+            {p.BBtn_SCF_TF_ProjectSummaryWS_Browse, p.TB_SCF_TF_ProjectSummaryWS},
+            {p.Lbl_SCF_TF_ChartDataWS, p.TB_SCF_TF_ChartDataWS},
+            {p.BBtn_SCF_TF_ChartDataWS_Browse, p.TB_SCF_TF_ChartDataWS},
+            {p.Lbl_SCF_OF_DrivePathFilenameExtn, p.TB_SCF_OF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_OF_DrivePathFileNameExtn_Default, p.TB_SCF_OF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_OF_DrivePathFilenameExtn_Browse, p.TB_SCF_OF_DrivePathFilenameExtn},
+            {p.BBtn_SCF_OF_DrivePathFilenameExtn_Open, p.TB_SCF_OF_DrivePathFilenameExtn},
+            {p.Lbl_PD_ProjectTitle, p.TB_PD_ProjectTitle},
+            {p.Lbl_PD_ProjectNumber, p.TB_PD_ProjectNumber},
+            {p.Lbl_PD_ProjectClient, p.TB_PD_ProjectClient}};
+        for (const auto& [w, edit] : pairs) {
+            const int wy = w->mapTo(&form, w->rect().center()).y(), ey = edit->mapTo(&form, edit->rect().center()).y();
+            QVERIFY2(qAbs(wy - ey) <= 1, qPrintable(QStringLiteral("%1 at %2, %3 at %4")
+                                                        .arg(w->objectName()).arg(wy).arg(edit->objectName()).arg(ey)));
+        }
+        // The gaps keep at least two pixels, and at the designed size six.
+        const int gap = p.TB_SCF_DSF_OpenPassword->mapTo(&form, QPoint()).y()
+            - p.TB_SCF_DSF_DrivePathFilenameExtn->mapTo(&form, QPoint(0, p.TB_SCF_DSF_DrivePathFilenameExtn->height())).y();
+        QVERIFY2(gap >= 2, qPrintable(QString::number(gap)));
+        if (screen.height() >= 1000)
+            QVERIFY2(gap >= 6, qPrintable(QString::number(gap)));
+        // Whatever does not fit is reached by scrolling the page.
+        const QScrollBar* bar = p.Scroll->verticalScrollBar();
+        const int reach = p.Scroll->viewport()->height() + (bar->isVisible() ? bar->maximum() : 0);
+        QVERIFY2(p.Scroll->Body()->height() <= reach,
+                 qPrintable(QStringLiteral("%1 of %2").arg(p.Scroll->Body()->height()).arg(reach)));
+        // An edit the code gives the focus to (Enter from the one above) is
+        // scrolled into view, the first one again on the way back.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (QLineEdit* e : {p.TB_PD_ProjectClient, p.TB_SCF_DSF_DrivePathFilenameExtn}) {
+            e->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            const QRect shown(e->mapTo(p.Scroll->viewport(), QPoint(0, 0)), e->size());
+            QVERIFY2(p.Scroll->viewport()->rect().contains(shown), qPrintable(e->objectName()));
+        }
+
+        // The Options form on the same screen.
+        TUF_Options options;
+        options.SnapshotUP();
+        options.show();
+        QCoreApplication::processEvents();
+        const QStringList squeezed = Squeezed(&options);
+        QVERIFY2(squeezed.isEmpty(), qPrintable(QStringLiteral("Options: ") + squeezed.join(QStringLiteral(", "))));
+        options.hide();
     }
 
     void smallWorkAreaLowersTheMinimum()

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QWidget>
@@ -27,6 +29,28 @@ int ZolStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+QPixmap ZolStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const
+{
+    if (mode != QIcon::Disabled || pixmap.isNull())
+        return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    // The common styles map a disabled picture onto a scale around the
+    // window's colour, which on a dark ground comes out lighter, and so
+    // plainer, than the enabled picture. Fading the grey picture into its
+    // ground instead weakens every pixel whatever that ground is.
+    constexpr int kOpacity = 110; // of 255
+    QImage im = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < im.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(im.scanLine(y));
+        for (int x = 0; x < im.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * kOpacity / 255);
+        }
+    }
+    QPixmap out = QPixmap::fromImage(im);
+    out.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return out;
 }
 
 HintControl& HintControl::Instance()

@@ -2,7 +2,8 @@
 // The application's look and hint behaviour on top of the platform style:
 // access keys always underlined, the Help menu at the right of the menu bar
 // (after a separator), hints that wait HintPause before they show, stay
-// HintHidePause and are not shown at all while hints are switched off.
+// HintHidePause and are not shown at all while hints are switched off;
+// disabled pictures that read as disabled on a dark ground too.
 #include <QObject>
 #include <QProxyStyle>
 
@@ -12,6 +13,10 @@ public:
     explicit ZolStyle(QStyle* base = nullptr);
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+    // A disabled icon is the enabled one in grey, partly see-through: it
+    // lies closer to whatever ground is under it than the enabled one, on a
+    // light palette and a dark one alike.
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override;
 };
 
 // Application.ShowHint, HintPause and HintHidePause.

@@ -9,6 +9,7 @@
 #include "FormMetrics.h"
 #include "HeadingPanel.h"
 #include "HelpDocs.h"
+#include "PageScroll.h"
 #include "UF_Browse.h"
 #include "UF_Main.h"
 #include "Utils.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
@@ -73,7 +75,8 @@ TUF_MainFiles::~TUF_MainFiles()
 
 void TUF_MainFiles::Build()
 {
-    QWidget* s = TS_SCF;
+    Scroll = new PageScroll(TS_SCF);
+    QWidget* s = Scroll->Body();
     const auto label = [s](const char* name) {
         auto* l = new QLabel(s);
         l->setObjectName(QLatin1String(name));
@@ -161,34 +164,50 @@ void TUF_MainFiles::Build()
     TB_SCF_DSF_THR->setFixedWidth(FormMetrics::Scaled(64));
 
     // Columns: label | edit | Default | Browse | Open (or worksheet Browse) | indicator.
+    // Rows are kept apart by gap rows of their own rather than the grid's
+    // spacing: on a screen too low for the page the gaps give way down to
+    // kLeastGap before the page scrolls, and no edit is squeezed.
+    constexpr int kGap = 6, kLeastGap = 2;
     auto* grid = new QGridLayout;
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(0);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(5, Artwork::IndicatorWidth);
     int row = 0;
+    const auto gap = [&] {
+        if (row == 0)
+            return;
+        grid->addItem(new QSpacerItem(0, kGap, QSizePolicy::Minimum, QSizePolicy::Preferred), row, 0);
+        grid->setRowMinimumHeight(row, kLeastGap);
+        ++row;
+    };
+    // Every control of a row centred on the row, so on its edit.
+    const Qt::Alignment centred = Qt::AlignVCenter;
     const auto fileRow = [&](QLabel* l, QLineEdit* e, QPushButton* dflt, QPushButton* browse, QPushButton* open,
                              FieldIndicator* img) {
+        gap();
         grid->addWidget(l, row, 0);
-        grid->addWidget(e, row, 1, 1, dflt ? 1 : 2);
+        grid->addWidget(e, row, 1, 1, dflt ? 1 : 2, centred);
         if (dflt)
-            grid->addWidget(dflt, row, 2);
-        grid->addWidget(browse, row, 3);
-        grid->addWidget(open, row, 4);
+            grid->addWidget(dflt, row, 2, centred);
+        grid->addWidget(browse, row, 3, centred);
+        grid->addWidget(open, row, 4, centred);
         grid->addWidget(img, row, 5, Qt::AlignCenter);
         ++row;
     };
     const auto plainRow = [&](QLabel* l, QWidget* e, QPushButton* browse, FieldIndicator* img, int span) {
+        gap();
         grid->addWidget(l, row, 0);
-        grid->addWidget(e, row, 1, 1, span);
+        grid->addWidget(e, row, 1, 1, span, centred);
         if (browse)
-            grid->addWidget(browse, row, 4);
+            grid->addWidget(browse, row, 4, centred);
         if (img)
             grid->addWidget(img, row, 5, Qt::AlignCenter);
         ++row;
     };
     const auto headingRow = [&](HeadingPanel* p) {
+        gap();
         grid->addWidget(p, row, 0, 1, 6);
         ++row;
     };
@@ -558,7 +577,8 @@ void TUF_Main::EnablePage0(bool enabled)
     }
     const auto children = Files->TS_SCF->findChildren<QWidget*>();
     for (QWidget* w : children)
-        w->setEnabled(enabled);
+        if (!Files->Scroll->IsOwnPart(w))
+            w->setEnabled(enabled);
 }
 
 void TUF_Main::LoadPage0()

@@ -11,6 +11,7 @@
 
 class FieldIndicator;
 class HeadingPanel;
+class PageScroll;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,8 @@ public:
 
     TUF_Main& F;
     QWidget* TS_SCF;
+    // The page's contents scroll on a screen too low for them.
+    PageScroll* Scroll = nullptr;
 
     HeadingPanel* Pnl_SCF_DSF = nullptr;
     HeadingPanel* Pnl_SCF_TF = nullptr;
