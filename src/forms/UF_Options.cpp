@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,7 +186,9 @@ void TUF_Options::Build()
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     BBtn_UP_DefaultTF_Browse->setIcon(folderIcon);
     BBtn_UP_DefaultOFFolder_Browse->setIcon(folderIcon);
-    BBtn_UP_DefaultTF_Open->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    // The same picture as the main form's Open buttons: the same action.
+    BBtn_UP_DefaultTF_Open->setIcon(
+        QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), style()->standardIcon(QStyle::SP_FileIcon)));
 
     // The button bar.
     Pnl_Options_BBtn = new QWidget(this);

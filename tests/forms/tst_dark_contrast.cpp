@@ -264,16 +264,17 @@ private slots:
                                               + faults.mid(0, 40).join(QLatin1Char('\n'))));
     }
 
-    // A disabled button's picture stands out less from the button than the
-    // enabled one's, under the light palette and under the dark one: the
-    // buttons beside the Template File on page 0 and in the Options form.
-    void disabledPicturesStandOutLess_data()
+    // Every small picture button on page 0 and in the Options form, under the
+    // light palette and under the dark one: enabled, its picture's strongest
+    // pixel stands out 3:1 from the button (a near-white page on a light
+    // button reads as greyed); disabled, the picture stands out less.
+    void buttonPicturesStandOut_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
-    void disabledPicturesStandOutLess()
+    void buttonPicturesStandOut()
     {
         QFETCH(bool, dark);
         QApplication::setPalette(dark ? m_dark : m_lightPalette);
@@ -286,11 +287,21 @@ private slots:
         options.show();
         Settle();
         const TUF_MainFiles& p = *form.Files;
+        const auto pictured = [](QWidget* in) {
+            QList<QPushButton*> out;
+            for (QPushButton* b : in->findChildren<QPushButton*>())
+                if (!b->icon().isNull() && b->text().isEmpty())
+                    out << b;
+            return out;
+        };
+        const QList<QPushButton*> buttons = pictured(p.TS_SCF) + pictured(&options);
+        for (QPushButton* b : {p.BBtn_SCF_DSF_DrivePathFilenameExtn_Open, p.BBtn_SCF_TF_DrivePathFileNameExtn_Default,
+                               p.BBtn_SCF_TF_DrivePathFilenameExtn_Browse, p.BBtn_SCF_TF_DrivePathFilenameExtn_Open,
+                               p.BBtn_SCF_OF_DrivePathFileNameExtn_Default, options.TemplateBrowseButton(),
+                               options.TemplateOpenButton()})
+            QVERIFY2(buttons.contains(b), qPrintable(b->objectName()));
         QStringList faults;
-        for (QPushButton* b : {p.BBtn_SCF_TF_DrivePathFileNameExtn_Default, p.BBtn_SCF_TF_DrivePathFilenameExtn_Browse,
-                               p.BBtn_SCF_TF_DrivePathFilenameExtn_Open, options.TemplateBrowseButton(),
-                               options.TemplateOpenButton()}) {
-            QVERIFY(!b->icon().isNull());
+        for (QPushButton* b : buttons) {
             b->setEnabled(true);
             Settle();
             const QList<double> enabled = PictureContrasts(b);
@@ -300,11 +311,13 @@ private slots:
             const QString at = b->objectName().isEmpty() ? QStringLiteral("options/") + b->toolTip().section(QLatin1Char('\n'), 0, 0)
                                                          : b->objectName();
             QCOMPARE(disabled.size(), enabled.size());
+            const double most = *std::max_element(enabled.begin(), enabled.end());
+            if (most < 3.0)
+                faults << QStringLiteral("%1: strongest %2:1 enabled").arg(at).arg(most, 0, 'f', 2);
             // Pixel by pixel (a rounding's worth aside), and the strongest.
             int stronger = 0;
             for (qsizetype i = 0; i < enabled.size(); ++i)
                 stronger += disabled[i] > enabled[i] + 0.05;
-            const double most = *std::max_element(enabled.begin(), enabled.end());
             const double mostDisabled = *std::max_element(disabled.begin(), disabled.end());
             if (stronger > 0 || mostDisabled >= most)
                 faults << QStringLiteral("%1: %2 pixels stand out more disabled; strongest %3:1 enabled, %4:1 disabled")
