@@ -16,6 +16,7 @@
 #include <QMoveEvent>
 #include <QtMath>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -39,6 +40,18 @@ QMargins cautiousFrame()
 {
     const int line = QFontMetrics(QApplication::font()).height();
     return QMargins(line / 2, 3 * line, line / 2, line / 2);
+}
+
+// Some monitor has screen pixels smaller than the toolkit's: a window's
+// logical geometry there is a rounding, and only the server's report is
+// exact. A window on a monitor of scale 1 counts too, as the report of its
+// move onto such a monitor comes before the toolkit has it there.
+bool anyScaled()
+{
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s->devicePixelRatio() != 1.0)
+            return true;
+    return false;
 }
 
 // Only X11 has a window manager that frames the windows apart from them.
@@ -579,7 +592,7 @@ void FramePlace::ManagerInput(bool held)
     // Where the window stands now is where the manager's grab left it; the
     // report of it may follow only now.
     if (const auto client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId()))) {
-        if (Ratio() != 1.0)
+        if (anyScaled())
             m_client = *client;
         NoteUserPlace(*client);
     }
@@ -588,8 +601,8 @@ void FramePlace::ManagerInput(bool held)
 void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
 {
     // At one logical pixel for one on the screen the toolkit's geometry is
-    // exact; on a scaled screen only the server's report is.
-    const bool exact = Ratio() != 1.0;
+    // exact; with a scaled monitor only the server's report is.
+    const bool exact = anyScaled();
     if (!m_managerInput && !exact)
         return;
     QRect client;
@@ -667,6 +680,63 @@ void FramePlace::KeepPlace()
     apply();
 }
 
+void FramePlace::NoteScale(bool shown)
+{
+    // While hidden only the program moves the form, and the toolkit keeps
+    // its logical size across monitors.
+    const QSize size = m_form->size();
+    if (shown || !m_form->isVisible() || m_scaleRatio == 0) {
+        m_scaleRatio = Ratio();
+        m_scaleSize = size;
+        m_scaleWanted = QSize();
+        return;
+    }
+    if (m_scaleQueued)
+        return;
+    if (Ratio() == m_scaleRatio) {
+        // Sized anew by the user: the size a smaller monitor cut it to is
+        // the one it has from now on.
+        if (m_userSized)
+            m_scaleWanted = QSize();
+        m_scaleSize = size;
+        return;
+    }
+    // The toolkit learns of a window's new monitor and of its geometry there
+    // from two reports: the fit waits for both.
+    m_scaleQueued = true;
+    QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
+}
+
+void FramePlace::ScaleChanged()
+{
+    m_scaleQueued = false;
+    // Back on a monitor of the old scale before the drop: nothing changed.
+    if (Ratio() == m_scaleRatio)
+        return NoteScale(false);
+    // While the user drags the frame it follows the pointer: it is fitted
+    // where it is dropped, not under the user's hand.
+    if (managerFrames() && m_form->isVisible() && (m_managerInput || X11Frame::PointerButtonHeld())) {
+        m_scaleQueued = true;
+        QTimer::singleShot(50, this, [this] { ScaleChanged(); });
+        return;
+    }
+    const QSize logical = m_scaleWanted.isValid() ? m_scaleWanted : m_scaleSize;
+    const bool kept = m_form->size() == m_scaleSize; // the program's own move
+    m_scaleRatio = Ratio();
+    m_scaleSize = m_form->size();
+    // A maximised form is the manager's to size.
+    if (kept || !logical.isValid() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized())
+        return;
+    const QRect frame(Frame().topLeft(), Outer(logical));
+    if (onScaleChanged)
+        onScaleChanged(frame);
+    else
+        Set(PlaceRules::KeptInside(frame, WorkAreaOf(frame)));
+    // Cut to a smaller monitor, it takes its size back on a larger one.
+    m_scaleSize = m_form->size();
+    m_scaleWanted = m_scaleSize == logical ? QSize() : logical;
+}
+
 bool FramePlace::eventFilter(QObject* o, QEvent* e)
 {
     // The window manager's frame shows first when the window is exposed or
@@ -721,6 +791,9 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
                 m_wanted = m_asked = f;
         }
     }
+    if (o == m_form
+        && (e->type() == QEvent::Show || e->type() == QEvent::Resize || e->type() == QEvent::ScreenChangeInternal))
+        NoteScale(e->type() == QEvent::Show);
     if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
         refit();
         // The program's own change is taken at once; the window manager's

@@ -129,6 +129,11 @@ public:
 
     // Run when the real frame becomes known, to fit the form again.
     std::function<void()> onDecorated;
+    // Run when the window manager moved the form onto a monitor of another
+    // scale: `frame` is where it stands, sized for the logical size it had
+    // (its screen pixels are what the manager kept). Unset, the form is put
+    // there, wholly on that monitor's work area.
+    std::function<void(const QRect& frame)> onScaleChanged;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -153,6 +158,10 @@ private:
     // Fits the form again when only its frame's thickness changed.
     void refit();
     void KeepPlace();
+    // The form's ratio or size changed: a move by the window manager onto a
+    // monitor of another scale is fitted again once the toolkit has it.
+    void NoteScale(bool shown);
+    void ScaleChanged();
     bool ByUser() const;
     void NoteUserPlace(const QRect& client);
     // Under X11: the window manager took hold of the keyboard while the form
@@ -221,4 +230,14 @@ private:
     // Client areas the manager reported (or left the window at) for the
     // user, still to reach the form.
     QList<QRect> m_userPlaces;
+    // The ratio the form was last seen at, and its logical size then: the
+    // manager moves a window across monitors in the screen's pixels, and a
+    // form so moved onto another scale would stand at another logical size
+    // (below its minimum, its rows overlapping, on a monitor of a larger one).
+    qreal m_scaleRatio = 0;
+    QSize m_scaleSize;
+    // The logical size it had before a smaller monitor cut it, until the
+    // user sizes it anew.
+    QSize m_scaleWanted;
+    bool m_scaleQueued = false;
 };
