@@ -377,6 +377,7 @@ void FramePlace::RestoreNormal()
 
 void FramePlace::Maximise()
 {
+    m_maximiseAsked = true;
     bool now = !managerFrames() || Decorated();
 #ifdef ZOL_FRAME_XCB
     // A manager that publishes no frame is never seen to frame the window.
@@ -538,14 +539,18 @@ void FramePlace::DropUnaskedMaximise()
 #ifdef ZOL_FRAME_XCB
     // A manager that frames a window already shown, taller (or wider) than
     // the work area with its frame, may mark it maximised that way and hold
-    // it there, its lower edge off the screen: the program asked for no
-    // such state, and the form is fitted again without it.
-    if (!managerFrames() || m_form->isMaximized() || m_form->isMinimized() || m_maximiseWhenFramed)
+    // it there, its lower edge off the screen; one maximises a window that
+    // covers most of the work area as it first maps it (mutter). The program
+    // asked for no such state, and the form is fitted again without it,
+    // also where the toolkit has already taken the state in.
+    if (!managerFrames() || m_form->isMinimized() || m_maximiseWhenFramed || m_maximiseAsked)
         return;
     const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
     const X11Frame::MaximisedMarks marks = X11Frame::Marks(w);
     if (marks.vertical || marks.horizontal)
         X11Frame::DropMaximised(w);
+    if (m_form->isMaximized())
+        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
 #endif
 }
 
@@ -756,6 +761,21 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
             OwnMaximise();
         else
             m_ownMaximise = false;
+        if (!e->spontaneous() && m_form->isMaximized())
+            m_maximiseAsked = true;
+        else if (!m_form->isMaximized())
+            m_maximiseAsked = false;
+        // The manager's own maximise of a framed form not yet settled (it
+        // maximises as it maps the window) is dropped as at the framing.
+        if (e->spontaneous() && m_form->isMaximized() && !wasMaximised && m_decorated && !m_settled
+            && !m_maximiseAsked)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_settled)
+                        DropUnaskedMaximise();
+                },
+                Qt::QueuedConnection);
         // A manager may publish the maximised frame's thickness before it
         // sizes and marks the window (xfwm4): read alone, it was taken for
         // the normal frame's, and the form fitted to it moved. The normal

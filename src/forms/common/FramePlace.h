@@ -153,7 +153,7 @@ private:
     // Looks again whether the frame is known and the window settled.
     void check();
     // Asks the manager to drop a maximised state, either way, that it gave
-    // the form on its own as it framed it.
+    // the form on its own as it framed or first mapped it.
     void DropUnaskedMaximise();
     // Fits the form again when only its frame's thickness changed.
     void refit();
@@ -219,6 +219,8 @@ private:
     std::pair<QRect, QMargins> m_refitNormal;
     bool m_noteQueued = false;
     bool m_maximiseWhenFramed = false;
+    // The program asked for the maximised state it has now.
+    bool m_maximiseAsked = false;
     // The program's own maximise, until the manager's state is seen to
     // follow: the sequence of a request made after it, and whether a
     // report of the state, and one of the geometry, came after that.
