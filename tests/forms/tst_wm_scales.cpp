@@ -386,6 +386,31 @@ private slots:
         QVERIFY2(last.ok(QStringLiteral("expect")), qPrintable(last.raw));
         QCOMPARE(last.stored(), homeStep.frame);
     }
+
+    // Left on the monitor of scale 2, which is then unplugged: the main form
+    // comes back on the first at the size it had there in its own pixels,
+    // not at the screen pixels it had (twice as wide, cut to that monitor).
+    void leftOnTheOtherScaleComesBackAtItsSize()
+    {
+        const QRect sized(290, 100, 760, 800);
+        const StartReport first = m_starts->run({arg("place", sized), QStringLiteral("settle"),
+                                                 arg("drag", QRect(1500, 20, 0, 0)), QStringLiteral("exit")});
+        QVERIFY2(first.ok(QStringLiteral("drag")), qPrintable(first.raw));
+        const Step one = first.step(QStringLiteral("settle"));
+        QVERIFY2(first.stored().width() > 2 * one.logical.width(), qPrintable(first.raw));
+
+        QVERIFY(m_display->removeMonitor(1));
+        const StartReport back = m_starts->run({QStringLiteral("settle"), QStringLiteral("exit")});
+        QVERIFY2(back.ok(QStringLiteral("settle")), qPrintable(back.raw));
+        const Step there = back.step(QStringLiteral("settle"));
+        // Within a few pixels: the frame's thickness is not known before the
+        // manager frames the form, and the record is converted for the one
+        // counted on.
+        QVERIFY2(kPrimary.contains(there.frame) && qAbs(there.frame.width() - sized.width()) <= 10, qPrintable(back.raw));
+        // Its height as the second monitor cut it, or its minimum.
+        QVERIFY2(whole(there, kPrimary, 1), qPrintable(back.raw));
+        QCOMPARE(back.stored(), there.frame);
+    }
 };
 
 int main(int argc, char** argv)

@@ -5,6 +5,7 @@
 #include "WindowOwner.h"
 #include "WorkArea.h"
 #include "X11Frame.h"
+#include "zyWM.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -319,6 +320,21 @@ QRect FramePlace::ScreenWorkArea(const QWidget* w)
 QList<QRect> FramePlace::ScreenWorkAreas()
 {
     return platform::screenWorkAreas();
+}
+
+int FramePlace::ScaleOf(const QRect& frame)
+{
+    const QList<platform::Monitor> monitors = platform::monitors();
+    const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
+    return i < 0 ? 0 : qRound(monitors[i].ratio * 100);
+}
+
+void FramePlace::RecordToScale(TzyWM& record, const QRect& ownerArea) const
+{
+    const QRect at = record.Left() >= 0 && record.Top() >= 0
+        ? QRect(record.Left(), record.Top(), std::max(record.Width(), 1), std::max(record.Height(), 1))
+        : ownerArea;
+    record.ToScale(ScaleOf(at), FrameExtraScreen());
 }
 
 QRect FramePlace::OwnerWorkArea(const QWidget* form)

@@ -24,6 +24,7 @@
 #include <utility>
 
 class QWidget;
+class TzyWM;
 struct xcb_configure_notify_event_t;
 
 class FramePlace : public QObject {
@@ -56,6 +57,14 @@ public:
     // That of the monitor the form's owner (WindowOwner::OwnerFor) stands
     // on; none for a form of no owner.
     static QRect OwnerWorkArea(const QWidget* form);
+    // The scale of the monitor a frame stands on, as a placement record
+    // keeps it (TzyWM::Scale).
+    static int ScaleOf(const QRect& frame);
+    // A placement record's size, taken on a monitor of another scale, in
+    // the scale of the monitor it now stands on (with no place of its own,
+    // that of `ownerArea`, the primary's where that is empty), for a frame
+    // as thick as this form's.
+    void RecordToScale(TzyWM& record, const QRect& ownerArea = QRect()) const;
     // Where the client area stands, in screen pixels.
     QRect Client() const;
 
