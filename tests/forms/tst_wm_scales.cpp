@@ -11,8 +11,10 @@
 // program starts (see oneStart).
 #include "FormsTestKit.h"
 #include "FramePlace.h"
+#include "OptionsAboutForms.h"
 #include "ServiceForms.h"
 #include "UF_Main.h"
+#include "UF_Options.h"
 #include "UF_Progress.h"
 #include "UF_StdDlg.h"
 #include "WmDisplay.h"
@@ -126,6 +128,8 @@ void drag(QPoint grip, QPoint by)
 //   drag=x,y,0,0    the user drags the frame by its title bar until its
 //                   corner would stand at x,y
 //   expect=x,y,w,h  the frame comes to stand there
+//   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
+//                   the user drags it until its corner would stand at x,y
 //   question        File > Reset asks its question: where the box stands
 //   progress        the progress form shows: where it stands
 //   exit            File > Exit; the stored record is reported
@@ -145,13 +149,14 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     constexpr int kPatience = 30000;
     if (!QTest::qWaitFor([&] { return serverFrame(form).isValid(); }, kPatience) || !settles(form, kPatience))
         return 4;
-    const auto report = [&form](const QString& verb, bool ok, const QRect& frame) {
-        const QSize need = form.layout()->minimumSize();
+    const auto reportOf = [](const QWidget& w, const QString& verb, bool ok, const QRect& frame) {
+        const QSize need = w.layout()->minimumSize();
         std::printf("%s %s %s %d %d %d %d %d %d %d\n", qPrintable(verb), ok ? "ok" : "timeout", qPrintable(text(frame)),
-                    form.isMaximized() ? 1 : 0, form.width(), form.height(), form.minimumWidth(), form.minimumHeight(),
-                    need.width(), need.height());
+                    w.isMaximized() ? 1 : 0, w.width(), w.height(), w.minimumWidth(), w.minimumHeight(), need.width(),
+                    need.height());
         std::fflush(stdout);
     };
+    const auto report = [&](const QString& verb, bool ok, const QRect& frame) { reportOf(form, verb, ok, frame); };
     // A modal box raised now: where it stands once still; it is then closed.
     const auto boxAt = [&](QWidget& box, const std::function<void()>& raise, const std::function<void()>& close) {
         QRect seen;
@@ -216,6 +221,24 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                              qPrintable(text(WmWindows().client(UF_Progress->winId()))));
             UF_Progress->Close();
             ok = QTest::qWaitFor([&] { return !UF_Progress->isVisible(); }, kPatience) && ok;
+        } else if (verb == QLatin1String("options")) {
+            // Tools > Options, dragged by its title bar until its corner
+            // would stand at x,y: where it stands then, and its sizes.
+            TUF_Options* options = OptionsAboutForms::CreateOptionsForm();
+            QTimer::singleShot(0, options, [&] {
+                bool shown = settles(*options, kPatience);
+                reportOf(*options, QStringLiteral("options-shown"), shown, serverFrame(*options));
+                const QRect from = serverFrame(*options);
+                drag(from.topLeft() + QPoint(from.width() / 2, 8), r.topLeft() - from.topLeft());
+                const QScreen* target = screenHolding(r.topLeft() + QPoint(40, 40));
+                ok = shown && QTest::qWaitFor([&] { return options->screen() == target; }, kPatience)
+                    && settles(*options, kPatience);
+                reportOf(*options, verb, ok, serverFrame(*options));
+                options->reject();
+            });
+            form.MI_Tools_Options->trigger();
+            OptionsAboutForms::FreeOptionsForm();
+            continue;
         } else if (verb == QLatin1String("exit")) {
             ok = wmstarts::exitAndReport(form, kPatience);
             continue;
@@ -385,6 +408,20 @@ private slots:
         const StartReport last = m_starts->run({arg("expect", homeStep.frame), QStringLiteral("exit")});
         QVERIFY2(last.ok(QStringLiteral("expect")), qPrintable(last.raw));
         QCOMPARE(last.stored(), homeStep.frame);
+    }
+
+    // The Options form, of a fixed size, dragged onto the monitor of scale
+    // 2 keeps its logical size there: all of it shows.
+    void optionsDraggedToTheOtherScaleKeepsItsSize()
+    {
+        const StartReport r = m_starts->run({QStringLiteral("settle"), arg("options", QRect(1500, 100, 0, 0)),
+                                             QStringLiteral("exit")});
+        QVERIFY2(r.ok(QStringLiteral("options-shown")) && r.ok(QStringLiteral("options")), qPrintable(r.raw));
+        const Step one = r.step(QStringLiteral("options-shown")), two = r.step(QStringLiteral("options"));
+        QVERIFY2(kPrimary.contains(one.frame) && kSecond.contains(two.frame), qPrintable(r.raw));
+        QVERIFY2(two.logical == one.logical && whole(two, kSecond, 2), qPrintable(r.raw));
+        const int borders = one.frame.width() - one.logical.width();
+        QVERIFY2(qAbs(two.frame.width() - 2 * one.frame.width()) <= borders, qPrintable(r.raw));
     }
 
     // Left on the monitor of scale 2, which is then unplugged: the main form
