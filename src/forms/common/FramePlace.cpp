@@ -533,6 +533,8 @@ void FramePlace::check()
     if (m_settled || !m_form->isVisible() || (managerFrames() && (!m_exposed || !Decorated())))
         return;
     m_settled = true;
+    // Its scale and size from now on are where it settled.
+    NoteScale(true);
     KeepPlace();
     NoteNormal();
     // Only a window the manager has mapped is maximised by asking it (the
@@ -704,9 +706,12 @@ void FramePlace::KeepPlace()
 void FramePlace::NoteScale(bool shown)
 {
     // While hidden only the program moves the form, and the toolkit keeps
-    // its logical size across monitors.
+    // its logical size across monitors; until it has settled the manager's
+    // reports of it are its mapping and framing (the toolkit may meanwhile
+    // take it for standing at the frame's corner, on another monitor), not
+    // a user's move.
     const QSize size = m_form->size();
-    if (shown || !m_form->isVisible() || m_scaleRatio == 0) {
+    if (shown || !m_form->isVisible() || !m_settled || m_scaleRatio == 0) {
         m_scaleRatio = Ratio();
         m_scaleSize = size;
         m_scaleWanted = QSize();
@@ -732,7 +737,7 @@ void FramePlace::ScaleChanged()
 {
     m_scaleQueued = false;
     // Back on a monitor of the old scale before the drop: nothing changed.
-    if (Ratio() == m_scaleRatio)
+    if (Ratio() == m_scaleRatio || !m_settled)
         return NoteScale(false);
     // While the user drags the frame it follows the pointer: it is fitted
     // where it is dropped, not under the user's hand.
