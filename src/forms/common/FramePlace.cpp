@@ -535,6 +535,9 @@ void FramePlace::check()
     m_settled = true;
     // Its scale and size from now on are where it settled.
     NoteScale(true);
+    // Mapped now: a maximise the manager gave it as it mapped it is on the
+    // server, whether or not the toolkit has read it yet.
+    DropUnaskedMaximise();
     KeepPlace();
     NoteNormal();
     // Only a window the manager has mapped is maximised by asking it (the
