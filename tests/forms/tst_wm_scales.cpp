@@ -20,6 +20,7 @@
 #include "WmDisplay.h"
 #include "WmStarts.h"
 #include "WmWindows.h"
+#include "zyUIL.h"
 
 #include <QLayout>
 #include <QProcess>
@@ -214,6 +215,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             QElapsedTimer still;
             still.start();
             UF_Progress->Show();
+            UF_Progress->AddStep(UIT(381)); // it comes on the screen with its first step
             ok = QTest::qWaitFor([&] { return stillFor(*UF_Progress, last, still, 500); }, kPatience);
             seen = last;
             if (!ok)
