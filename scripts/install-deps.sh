@@ -7,7 +7,7 @@ packages=(
   libgl-dev libvulkan-dev
   libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-dev libreoffice-dev-common
   libjpeg-dev libbenchmark-dev python3-numpy
-  xvfb xauth dbus-daemon openbox metacity xfwm4 x11-utils x11-xserver-utils libxtst-dev
+  xvfb xauth dbus-daemon openbox metacity xfwm4 mutter x11-utils x11-xserver-utils libxtst-dev
   poppler-utils
   python3 python3-openpyxl
   fonts-dejavu-core fonts-noto-core adwaita-icon-theme qt6-gtk-platformtheme

@@ -2,9 +2,11 @@
 // A private X display with a real window manager for the tests whose faults
 // show only there (frames, title bars, the manager's own placement moves):
 // Xvfb on a free display number, managed by openbox (frame 1,1,20,5),
-// metacity (frame 0,0,37,0: no side borders, a taller title bar) or xfwm4
+// metacity (frame 0,0,37,0: no side borders, a taller title bar), xfwm4
 // (borders on every side, a frame without its borders while maximised; its
-// settings store is not there, so it runs on its defaults). Construct it
+// settings store is not there, so it runs on its defaults) or mutter (as
+// GNOME runs it on X11, on its defaults: it maximises a window that covers
+// most of the work area as it first maps it). Construct it
 // before the QApplication; it points DISPLAY there, selects the xcb platform
 // and gives the program and the manager the same fonts, DejaVu alone (see
 // writeFontConfig). Both servers end with the object, and with the test
@@ -45,7 +47,7 @@
 
 class WmDisplay {
 public:
-    enum Manager { Openbox, Metacity, Xfwm4 };
+    enum Manager { Openbox, Metacity, Xfwm4, Mutter };
 
     enum class Start { WithManager, ManagerLater };
 
@@ -100,9 +102,10 @@ public:
         switch (m) {
         case Openbox: return "openbox";
         case Metacity: return "metacity";
-        case Xfwm4: break;
+        case Xfwm4: return "xfwm4";
+        case Mutter: break;
         }
-        return "xfwm4";
+        return "mutter";
     }
 
     // Where the X server has a window's client area (a round trip).
@@ -235,7 +238,7 @@ public:
         // display's alone. The session bus is the test run's own; without one
         // the manager's bus library would launch a bus that outlives the run.
         env.remove(QStringLiteral("SESSION_MANAGER"));
-        // metacity keeps its settings in memory rather than in dconf.
+        // metacity and mutter keep their settings in memory rather than in dconf.
         env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
         m_wm.setProcessEnvironment(env);
@@ -249,11 +252,16 @@ public:
         else if (m_manager == Metacity)
             m_wm.start(QStringLiteral("metacity"),
                        {QStringLiteral("--replace"), QStringLiteral("--sm-disable"), QStringLiteral("--no-composite")});
-        else
+        else if (m_manager == Xfwm4)
             // Its settings daemon is a bus service the run's bus never
             // starts: xfwm4 then keeps its defaults.
             m_wm.start(QStringLiteral("xfwm4"), {QStringLiteral("--replace"), QStringLiteral("--compositor=off"),
                                                  QStringLiteral("--sm-client-disable")});
+        else
+            // As an X11 manager, on its defaults (settings in memory, as
+            // metacity's).
+            m_wm.start(QStringLiteral("mutter"),
+                       {QStringLiteral("--x11"), QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
         if (!m_wm.waitForStarted(30000)) {
             fail("the window manager does not start");
             return false;

@@ -34,6 +34,7 @@ TUF_About::TUF_About()
     FormHooks::SplashStatus(FormText::Padded(UIT(19)));
     setModal(true);
     setSizeGripEnabled(false);
+    FixedFormPlace::KeepSize(this);
 
     SG_About = new TzyGrid(this);
     SG_About->setColCount(1);

@@ -114,6 +114,7 @@ TUF_Options::TUF_Options()
     FormHooks::SplashStatus(Padded(UIT(25)));
     setModal(true);
     setSizeGripEnabled(false);
+    FixedFormPlace::KeepSize(this);
     QFont f = font();
     Utils::SetSystemFont(f);
     setFont(f);

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 std::unique_ptr<TzyWMs> WMs;
 
@@ -55,7 +56,7 @@ TzyWM::TzyWM()
 void TzyWM::Reset()
 {
     m_Left = m_Top = m_Height = m_Width = -1;
-    m_WindowSize = 0;
+    m_WindowSize = m_Scale = 0;
     m_WasMaximised = m_FormPositionReset = false;
 }
 
@@ -68,6 +69,19 @@ void TzyWM::SetFormPositionReset(bool v) { m_FormPositionReset = v; }
 void TzyWM::SetDefaultHeight(int v) { m_DefaultHeight = v; }
 void TzyWM::SetDefaultWidth(int v) { m_DefaultWidth = v; }
 void TzyWM::SetWindowSize(int v) { m_WindowSize = v; }
+void TzyWM::SetScale(int v) { m_Scale = v; }
+
+void TzyWM::ToScale(int scale, const QSize& frameExtra)
+{
+    if (m_Scale <= 0 || scale <= 0 || scale == m_Scale)
+        return;
+    const auto length = [&](int v, int extra) {
+        return v < 0 ? v : std::max(0, int(std::lround(double(v - extra) * scale / m_Scale))) + extra;
+    };
+    m_Width = length(m_Width, frameExtra.width());
+    m_Height = length(m_Height, frameExtra.height());
+    m_Scale = scale;
+}
 
 QPoint TzyWM::CentredOnWorkArea(const QSize& size, const QRect& wa)
 {
@@ -118,7 +132,7 @@ FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize,
 }
 
 void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
-                         const QList<QRect>& areas)
+                         const QList<QRect>& areas, int scale)
 {
     if (areas.isEmpty())
         return;
@@ -129,6 +143,7 @@ void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize
         return;
     SetHeight(fitLength(normalBounds.height(), minSize.height(), wa.height()));
     SetWidth(fitLength(normalBounds.width(), minSize.width(), wa.width()));
+    SetScale(std::max(scale, 0));
     const bool maximised = state == FormState::Maximised
         || (state == FormState::Minimised && m_WasMaximised);
     SetWindowSize(maximised ? 1 : 0);
@@ -143,6 +158,8 @@ FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const Q
     QSize size = currentSize;
     if (resetSize) {
         SetWindowSize(0);
+        // The defaults are the primary's pixels, where the form is centred.
+        SetScale(0);
         SetHeight(m_DefaultHeight);
         SetWidth(m_DefaultWidth);
         size = {m_DefaultWidth, m_DefaultHeight};
@@ -198,6 +215,8 @@ void TzyWMs::Validate()
             wm.SetWidth(-1);
         if (wm.WindowSize() != 0 && wm.WindowSize() != 1)
             wm.SetWindowSize(0);
+        if (wm.Scale() < 0)
+            wm.SetScale(0);
     }
 }
 
@@ -218,6 +237,7 @@ bool TzyWMs::Load()
         i("Height", -1, &TzyWM::SetHeight);
         i("Width", -1, &TzyWM::SetWidth);
         i("WindowSize", 0, &TzyWM::SetWindowSize);
+        i("Scale", 0, &TzyWM::SetScale);
         bool reset = false;
         errors.attempt([&] { reset = REG_Utils::ReadBool(CU, key, QStringLiteral("FormPositionReset"), false); });
         wm.SetFormPositionReset(reset);
@@ -234,6 +254,7 @@ void TzyWMs::writeItem(int index)
     REG_Utils::WriteInteger(CU, key, QStringLiteral("Height"), wm.Height());
     REG_Utils::WriteInteger(CU, key, QStringLiteral("Width"), wm.Width());
     REG_Utils::WriteInteger(CU, key, QStringLiteral("WindowSize"), wm.WindowSize());
+    REG_Utils::WriteInteger(CU, key, QStringLiteral("Scale"), wm.Scale());
     REG_Utils::WriteBool(CU, key, QStringLiteral("FormPositionReset"), wm.FormPositionReset());
 }
 

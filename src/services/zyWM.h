@@ -47,6 +47,11 @@ public:
     int Height() const { return m_Height; }
     int Width() const { return m_Width; }
     int WindowSize() const { return m_WindowSize; }
+    // The scale the size was taken at: the screen pixels to 100 of the
+    // program's pixels on the monitor the bounds stood on (100 for one to
+    // one); 0 where not known (a record of an older version, or reset),
+    // which reads as the scale of the monitor the bounds stand on now.
+    int Scale() const { return m_Scale; }
     bool WasMaximised() const { return m_WasMaximised; }
     bool FormPositionReset() const { return m_FormPositionReset; }
     int DefaultHeight() const { return m_DefaultHeight; }
@@ -58,6 +63,7 @@ public:
     void SetWidth(int v);
     // A stored size other than 0 and 1 is first made 0.
     void SetWindowSize(int v);
+    void SetScale(int v);
     void SetWasMaximised(bool v);
     void SetFormPositionReset(bool v);
     void SetDefaultHeight(int v);
@@ -82,8 +88,15 @@ public:
     // Captures a form's placement: `normalBounds` are its normal (restored)
     // bounds, also while maximised or minimised; the size is cut to the
     // work area of the monitor they stand on.
+    // `scale` is that of the monitor they stand on (see Scale).
     void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
-                      const QList<QRect>& workAreas);
+                      const QList<QRect>& workAreas, int scale = 0);
+    // The size taken at another scale than `scale`, that of the monitor the
+    // bounds stand on now, in this one: the client area, inside the frame's
+    // `frameExtra` (screen pixels, which the window manager draws at its own
+    // size), keeps its size in the program's pixels. The position stays:
+    // the screen's pixels place it on whichever monitor.
+    void ToScale(int scale, const QSize& frameExtra);
     // Centres the form on the primary's work area, with its default size
     // when `resetSize` (the form is then made normal), and marks the record
     // for re-centring the next time the form is shown.
@@ -93,7 +106,7 @@ public:
     static QPoint CentredOnWorkArea(const QSize& size, const QRect& workArea);
 
 private:
-    int m_Left, m_Top, m_Height, m_Width, m_WindowSize;
+    int m_Left, m_Top, m_Height, m_Width, m_WindowSize, m_Scale;
     bool m_WasMaximised, m_FormPositionReset;
     int m_DefaultHeight = 0, m_DefaultWidth = 0;
 };
@@ -110,7 +123,8 @@ public:
     TzyWM& getItems(int index);
 
     void Validate();
-    // Reads the six values of every record; a value that cannot be read
+    // Reads the seven values of every record (the six bounds and state
+    // values and the scale); a value that cannot be read
     // keeps its reset value and the others go on. Failures are reported once;
     // false then.
     bool Load();

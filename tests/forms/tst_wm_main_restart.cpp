@@ -501,7 +501,8 @@ void managers(bool scaled = false)
 }
 
 // Each manager on the small screen, also at 2 screen pixels to the
-// program's pixel.
+// program's pixel; and mutter, which maximises a window covering most of
+// the work area as it first maps it, where the form nearly fills it.
 void smallScreens()
 {
     QTest::addColumn<int>("manager");
@@ -511,6 +512,7 @@ void smallScreens()
             QTest::newRow(qPrintable(dpi ? QStringLiteral("%1, Xft.dpi %2").arg(QLatin1String(WmDisplay::name(m))).arg(dpi)
                                          : QString::fromLatin1(WmDisplay::name(m))))
                 << int(m) << dpi;
+    QTest::newRow("mutter") << int(WmDisplay::Mutter) << 0;
 }
 
 // The screen of the test row.

@@ -76,7 +76,8 @@ private slots:
             QCOMPARE(wm.WindowSize(), 0);
             QVERIFY(!wm.FormPositionReset());
             const QString key = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\WMs\\WM_%1").arg(n);
-            for (const char* name : {"Left", "Top", "Height", "Width", "WindowSize", "FormPositionReset"})
+            QCOMPARE(wm.Scale(), 0);
+            for (const char* name : {"Left", "Top", "Height", "Width", "WindowSize", "FormPositionReset", "Scale"})
                 QCOMPARE(platform::keyStore().read(CU, key, QLatin1String(name)).type, platform::ValueType::DWord);
         }
         QCOMPARE(WMDefaultSize(wmMain), QSize(620, 610));
@@ -96,6 +97,7 @@ private slots:
                 wm.SetHeight(200 + n);
                 wm.SetWindowSize(n % 2);
                 wm.SetFormPositionReset(n == 3);
+                wm.SetScale(n == 2 ? 200 : 100);
             }
             QVERIFY(wms->SaveAll());
         }
@@ -109,7 +111,61 @@ private slots:
             QCOMPARE(wm.Height(), 200 + n);
             QCOMPARE(wm.WindowSize(), n % 2);
             QCOMPARE(wm.FormPositionReset(), n == 3);
+            QCOMPARE(wm.Scale(), n == 2 ? 200 : 100);
         }
+    }
+
+    // A record of an older version has no scale: its size counts at the
+    // scale of the monitor it stands on, as it always did.
+    void recordWithoutScaleKeepsItsMeaning()
+    {
+        const QString key = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\WMs\\WM_1");
+        for (const char* name : {"Left", "Top", "Height", "Width", "WindowSize", "FormPositionReset"})
+            REG_Utils::WriteInteger(CU, key, QLatin1String(name), 0);
+        REG_Utils::WriteInteger(CU, key, QStringLiteral("Width"), 700);
+        auto wms = sixRecords();
+        QVERIFY(wms->Load());
+        TzyWM& wm = wms->getItems(1);
+        QCOMPARE(wm.Scale(), 0);
+        wm.ToScale(200, QSize(2, 25));
+        QCOMPARE(wm.Width(), 700);
+        QCOMPARE(wm.Scale(), 0);
+    }
+
+    // Taken at one scale, applied on a monitor of another: the client area
+    // keeps its size in the program's pixels, the frame (2 x 25 screen
+    // pixels here) its thickness.
+    void toScale_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("scaled");
+        QTest::newRow("same scale") << 200 << 200 << QSize(1518, 1079) << QSize(1518, 1079);
+        QTest::newRow("2 to 1") << 200 << 100 << QSize(1518, 1079) << QSize(760, 552);
+        QTest::newRow("1 to 2") << 100 << 200 << QSize(760, 552) << QSize(1518, 1079);
+        QTest::newRow("1 to 1.5") << 100 << 150 << QSize(760, 552) << QSize(1139, 816);
+        QTest::newRow("1.25 to 1") << 125 << 100 << QSize(952, 806) << QSize(762, 650);
+        QTest::newRow("not known: kept") << 0 << 200 << QSize(760, 552) << QSize(760, 552);
+        QTest::newRow("no scale to take: kept") << 200 << 0 << QSize(760, 552) << QSize(760, 552);
+        QTest::newRow("no size: kept") << 200 << 100 << QSize(-1, -1) << QSize(-1, -1);
+    }
+    void toScale()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QSize, size);
+        QFETCH(QSize, scaled);
+        TzyWM wm;
+        wm.SetLeft(1500);
+        wm.SetTop(20);
+        wm.SetWidth(size.width());
+        wm.SetHeight(size.height());
+        wm.SetScale(from);
+        wm.ToScale(to, QSize(2, 25));
+        QCOMPARE(QSize(wm.Width(), wm.Height()), scaled);
+        QCOMPARE(QPoint(wm.Left(), wm.Top()), QPoint(1500, 20));
+        QCOMPARE(wm.Scale(), from > 0 && to > 0 ? to : from);
     }
 
     void wrongTypedValueKeepsTheOthers()
@@ -143,12 +199,14 @@ private slots:
         wm.SetHeight(-2);
         wm.SetWidth(12);
         wm.SetWindowSize(5);
+        wm.SetScale(-100);
         wms->Validate();
         QCOMPARE(wm.Left(), -1);
         QCOMPARE(wm.Top(), -1);
         QCOMPARE(wm.Height(), -1);
         QCOMPARE(wm.Width(), 12);
         QCOMPARE(wm.WindowSize(), 0);
+        QCOMPARE(wm.Scale(), 0);
     }
 
     void applyToForm_data()
@@ -341,11 +399,14 @@ private slots:
         TzyWM wm;
         wm.SetDefaultWidth(480);
         wm.SetDefaultHeight(360);
-        wm.ReadFromForm(QRect(1300, 10, 1500, 1050), FormState::Maximised, QSize(200, 150), true, two);
+        wm.ReadFromForm(QRect(1300, 10, 1500, 1050), FormState::Maximised, QSize(200, 150), true, two, 200);
         QCOMPARE(QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()), QRect(1300, 10, 1500, 1050));
         QCOMPARE(wm.WindowSize(), 1);
+        QCOMPARE(wm.Scale(), 200);
         const FormPlacement p = wm.ResetForm(QSize(1500, 1050), true, two);
         QCOMPARE(p.bounds, QRect(400, 332, 480, 360));
+        // The defaults are the primary's pixels.
+        QCOMPARE(wm.Scale(), 0);
     }
 
     void readFromForm_data()

@@ -131,6 +131,10 @@ TUF_Browse::TUF_Browse(std::unique_ptr<BrowseColumns> columns, const BrowseTexts
     // Placed before its frame was known, the dialog is fitted again once the
     // window manager has framed it.
     FramePlace::Of(this).onDecorated = [this] { FrameKnown(); };
+    // Dropped on a monitor of another scale: the program's fit, not the user's sizing.
+    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) {
+        SetFormRect(PlaceRules::KeptInside(frame, FramePlace::WorkAreaOf(frame)));
+    };
     FormHooks::SplashStatus(Padded(UIT(texts.splash)));
 }
 
@@ -232,6 +236,7 @@ void TUF_Browse::Build(QWidget* descPanel)
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
+    Place().RecordToScale(wm, FramePlace::OwnerWorkArea(this));
     const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, FramePlace::ScreenWorkAreas(),
                                            FramePlace::OwnerWorkArea(this));
     SetFormRect(p.bounds);
@@ -601,7 +606,8 @@ void TUF_Browse::done(int r)
         m_active = false;
         TzyWM& wm = WMs->getItems(m_wmIndex);
         const FormState state = isMaximized() ? FormState::Maximised : FormState::Normal;
-        wm.ReadFromForm(Place().NormalFrame(), state, m_minSize, true, FramePlace::ScreenWorkAreas());
+        const QRect normal = Place().NormalFrame();
+        wm.ReadFromForm(normal, state, m_minSize, true, FramePlace::ScreenWorkAreas(), FramePlace::ScaleOf(normal));
         WMs->SaveItem(m_wmIndex);
         SetAutoSizePref(m_sbAutoSize->isChecked());
         SetAutoAlignPref(m_sbAutoAlign->isChecked());

@@ -42,6 +42,11 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
             ByCode([&] { PlaceFrame(wanted); });
         }
     };
+    // Dropped on a monitor of another scale: the program's fit, not the
+    // user's sizing against Auto Size.
+    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) {
+        ByCode([&] { PlaceFrame(PlaceRules::KeptInside(frame, FramePlace::WorkAreaOf(frame))); });
+    };
 }
 
 QPushButton* TAutoSizeForm::NewBBtn(QWidget* panel, const char* name, int glyph)
@@ -91,6 +96,7 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
     const QSize dflt = platform::toScreen(QSize(defaultWidth, defaultHeight), devicePixelRatioF());
     wm.SetDefaultHeight(dflt.height());
     wm.SetDefaultWidth(dflt.width());
+    FramePlace::Of(this).RecordToScale(wm, FramePlace::OwnerWorkArea(this));
     const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, FramePlace::ScreenWorkAreas(),
                                            FramePlace::OwnerWorkArea(this));
     ByCode([&] {
@@ -146,8 +152,9 @@ void TAutoSizeForm::StorePlacement()
     const FormState state = isMaximized() ? FormState::Maximised
         : isMinimized()                   ? FormState::Minimised
                                           : FormState::Normal;
-    Record().ReadFromForm(FramePlace::Of(this).NormalFrame(), state, Outer(minimumSize()), true,
-                         FramePlace::ScreenWorkAreas());
+    const QRect normal = FramePlace::Of(this).NormalFrame();
+    Record().ReadFromForm(normal, state, Outer(minimumSize()), true, FramePlace::ScreenWorkAreas(),
+                          FramePlace::ScaleOf(normal));
     WMs->SaveItem(m_wmIndex);
     if (UP) {
         (*UP.*m_setPref)(m_sbtnAutoSize->isChecked());

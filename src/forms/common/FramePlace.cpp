@@ -5,6 +5,7 @@
 #include "WindowOwner.h"
 #include "WorkArea.h"
 #include "X11Frame.h"
+#include "zyWM.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMoveEvent>
 #include <QtMath>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -39,6 +41,18 @@ QMargins cautiousFrame()
 {
     const int line = QFontMetrics(QApplication::font()).height();
     return QMargins(line / 2, 3 * line, line / 2, line / 2);
+}
+
+// Some monitor has screen pixels smaller than the toolkit's: a window's
+// logical geometry there is a rounding, and only the server's report is
+// exact. A window on a monitor of scale 1 counts too, as the report of its
+// move onto such a monitor comes before the toolkit has it there.
+bool anyScaled()
+{
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s->devicePixelRatio() != 1.0)
+            return true;
+    return false;
 }
 
 // Only X11 has a window manager that frames the windows apart from them.
@@ -308,6 +322,21 @@ QList<QRect> FramePlace::ScreenWorkAreas()
     return platform::screenWorkAreas();
 }
 
+int FramePlace::ScaleOf(const QRect& frame)
+{
+    const QList<platform::Monitor> monitors = platform::monitors();
+    const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
+    return i < 0 ? 0 : qRound(monitors[i].ratio * 100);
+}
+
+void FramePlace::RecordToScale(TzyWM& record, const QRect& ownerArea) const
+{
+    const QRect at = record.Left() >= 0 && record.Top() >= 0
+        ? QRect(record.Left(), record.Top(), std::max(record.Width(), 1), std::max(record.Height(), 1))
+        : ownerArea;
+    record.ToScale(ScaleOf(at), FrameExtraScreen());
+}
+
 QRect FramePlace::OwnerWorkArea(const QWidget* form)
 {
     const QWidget* owner = WindowOwner::OwnerFor(form);
@@ -364,6 +393,7 @@ void FramePlace::RestoreNormal()
 
 void FramePlace::Maximise()
 {
+    m_maximiseAsked = true;
     bool now = !managerFrames() || Decorated();
 #ifdef ZOL_FRAME_XCB
     // A manager that publishes no frame is never seen to frame the window.
@@ -503,6 +533,11 @@ void FramePlace::check()
     if (m_settled || !m_form->isVisible() || (managerFrames() && (!m_exposed || !Decorated())))
         return;
     m_settled = true;
+    // Its scale and size from now on are where it settled.
+    NoteScale(true);
+    // Mapped now: a maximise the manager gave it as it mapped it is on the
+    // server, whether or not the toolkit has read it yet.
+    DropUnaskedMaximise();
     KeepPlace();
     NoteNormal();
     // Only a window the manager has mapped is maximised by asking it (the
@@ -525,14 +560,18 @@ void FramePlace::DropUnaskedMaximise()
 #ifdef ZOL_FRAME_XCB
     // A manager that frames a window already shown, taller (or wider) than
     // the work area with its frame, may mark it maximised that way and hold
-    // it there, its lower edge off the screen: the program asked for no
-    // such state, and the form is fitted again without it.
-    if (!managerFrames() || m_form->isMaximized() || m_form->isMinimized() || m_maximiseWhenFramed)
+    // it there, its lower edge off the screen; one maximises a window that
+    // covers most of the work area as it first maps it (mutter). The program
+    // asked for no such state, and the form is fitted again without it,
+    // also where the toolkit has already taken the state in.
+    if (!managerFrames() || m_form->isMinimized() || m_maximiseWhenFramed || m_maximiseAsked)
         return;
     const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
     const X11Frame::MaximisedMarks marks = X11Frame::Marks(w);
     if (marks.vertical || marks.horizontal)
         X11Frame::DropMaximised(w);
+    if (m_form->isMaximized())
+        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
 #endif
 }
 
@@ -579,7 +618,7 @@ void FramePlace::ManagerInput(bool held)
     // Where the window stands now is where the manager's grab left it; the
     // report of it may follow only now.
     if (const auto client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId()))) {
-        if (Ratio() != 1.0)
+        if (anyScaled())
             m_client = *client;
         NoteUserPlace(*client);
     }
@@ -588,8 +627,8 @@ void FramePlace::ManagerInput(bool held)
 void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
 {
     // At one logical pixel for one on the screen the toolkit's geometry is
-    // exact; on a scaled screen only the server's report is.
-    const bool exact = Ratio() != 1.0;
+    // exact; with a scaled monitor only the server's report is.
+    const bool exact = anyScaled();
     if (!m_managerInput && !exact)
         return;
     QRect client;
@@ -667,6 +706,66 @@ void FramePlace::KeepPlace()
     apply();
 }
 
+void FramePlace::NoteScale(bool shown)
+{
+    // While hidden only the program moves the form, and the toolkit keeps
+    // its logical size across monitors; until it has settled the manager's
+    // reports of it are its mapping and framing (the toolkit may meanwhile
+    // take it for standing at the frame's corner, on another monitor), not
+    // a user's move.
+    const QSize size = m_form->size();
+    if (shown || !m_form->isVisible() || !m_settled || m_scaleRatio == 0) {
+        m_scaleRatio = Ratio();
+        m_scaleSize = size;
+        m_scaleWanted = QSize();
+        return;
+    }
+    if (m_scaleQueued)
+        return;
+    if (Ratio() == m_scaleRatio) {
+        // Sized anew by the user: the size a smaller monitor cut it to is
+        // the one it has from now on.
+        if (m_userSized)
+            m_scaleWanted = QSize();
+        m_scaleSize = size;
+        return;
+    }
+    // The toolkit learns of a window's new monitor and of its geometry there
+    // from two reports: the fit waits for both.
+    m_scaleQueued = true;
+    QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
+}
+
+void FramePlace::ScaleChanged()
+{
+    m_scaleQueued = false;
+    // Back on a monitor of the old scale before the drop: nothing changed.
+    if (Ratio() == m_scaleRatio || !m_settled)
+        return NoteScale(false);
+    // While the user drags the frame it follows the pointer: it is fitted
+    // where it is dropped, not under the user's hand.
+    if (managerFrames() && m_form->isVisible() && (m_managerInput || X11Frame::PointerButtonHeld())) {
+        m_scaleQueued = true;
+        QTimer::singleShot(50, this, [this] { ScaleChanged(); });
+        return;
+    }
+    const QSize logical = m_scaleWanted.isValid() ? m_scaleWanted : m_scaleSize;
+    const bool kept = m_form->size() == m_scaleSize; // the program's own move
+    m_scaleRatio = Ratio();
+    m_scaleSize = m_form->size();
+    // A maximised form is the manager's to size.
+    if (kept || !logical.isValid() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized())
+        return;
+    const QRect frame(Frame().topLeft(), Outer(logical));
+    if (onScaleChanged)
+        onScaleChanged(frame);
+    else
+        Set(PlaceRules::KeptInside(frame, WorkAreaOf(frame)));
+    // Cut to a smaller monitor, it takes its size back on a larger one.
+    m_scaleSize = m_form->size();
+    m_scaleWanted = m_scaleSize == logical ? QSize() : logical;
+}
+
 bool FramePlace::eventFilter(QObject* o, QEvent* e)
 {
     // The window manager's frame shows first when the window is exposed or
@@ -686,6 +785,21 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
             OwnMaximise();
         else
             m_ownMaximise = false;
+        if (!e->spontaneous() && m_form->isMaximized())
+            m_maximiseAsked = true;
+        else if (!m_form->isMaximized())
+            m_maximiseAsked = false;
+        // The manager's own maximise of a framed form not yet settled (it
+        // maximises as it maps the window) is dropped as at the framing.
+        if (e->spontaneous() && m_form->isMaximized() && !wasMaximised && m_decorated && !m_settled
+            && !m_maximiseAsked)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_settled)
+                        DropUnaskedMaximise();
+                },
+                Qt::QueuedConnection);
         // A manager may publish the maximised frame's thickness before it
         // sizes and marks the window (xfwm4): read alone, it was taken for
         // the normal frame's, and the form fitted to it moved. The normal
@@ -721,6 +835,9 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
                 m_wanted = m_asked = f;
         }
     }
+    if (o == m_form
+        && (e->type() == QEvent::Show || e->type() == QEvent::Resize || e->type() == QEvent::ScreenChangeInternal))
+        NoteScale(e->type() == QEvent::Show);
     if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
         refit();
         // The program's own change is taken at once; the window manager's

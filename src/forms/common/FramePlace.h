@@ -24,6 +24,7 @@
 #include <utility>
 
 class QWidget;
+class TzyWM;
 struct xcb_configure_notify_event_t;
 
 class FramePlace : public QObject {
@@ -56,6 +57,14 @@ public:
     // That of the monitor the form's owner (WindowOwner::OwnerFor) stands
     // on; none for a form of no owner.
     static QRect OwnerWorkArea(const QWidget* form);
+    // The scale of the monitor a frame stands on, as a placement record
+    // keeps it (TzyWM::Scale).
+    static int ScaleOf(const QRect& frame);
+    // A placement record's size, taken on a monitor of another scale, in
+    // the scale of the monitor it now stands on (with no place of its own,
+    // that of `ownerArea`, the primary's where that is empty), for a frame
+    // as thick as this form's.
+    void RecordToScale(TzyWM& record, const QRect& ownerArea = QRect()) const;
     // Where the client area stands, in screen pixels.
     QRect Client() const;
 
@@ -129,6 +138,11 @@ public:
 
     // Run when the real frame becomes known, to fit the form again.
     std::function<void()> onDecorated;
+    // Run when the window manager moved the form onto a monitor of another
+    // scale: `frame` is where it stands, sized for the logical size it had
+    // (its screen pixels are what the manager kept). Unset, the form is put
+    // there, wholly on that monitor's work area.
+    std::function<void(const QRect& frame)> onScaleChanged;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -148,11 +162,15 @@ private:
     // Looks again whether the frame is known and the window settled.
     void check();
     // Asks the manager to drop a maximised state, either way, that it gave
-    // the form on its own as it framed it.
+    // the form on its own as it framed or first mapped it.
     void DropUnaskedMaximise();
     // Fits the form again when only its frame's thickness changed.
     void refit();
     void KeepPlace();
+    // The form's ratio or size changed: a move by the window manager onto a
+    // monitor of another scale is fitted again once the toolkit has it.
+    void NoteScale(bool shown);
+    void ScaleChanged();
     bool ByUser() const;
     void NoteUserPlace(const QRect& client);
     // Under X11: the window manager took hold of the keyboard while the form
@@ -210,6 +228,8 @@ private:
     std::pair<QRect, QMargins> m_refitNormal;
     bool m_noteQueued = false;
     bool m_maximiseWhenFramed = false;
+    // The program asked for the maximised state it has now.
+    bool m_maximiseAsked = false;
     // The program's own maximise, until the manager's state is seen to
     // follow: the sequence of a request made after it, and whether a
     // report of the state, and one of the geometry, came after that.
@@ -221,4 +241,14 @@ private:
     // Client areas the manager reported (or left the window at) for the
     // user, still to reach the form.
     QList<QRect> m_userPlaces;
+    // The ratio the form was last seen at, and its logical size then: the
+    // manager moves a window across monitors in the screen's pixels, and a
+    // form so moved onto another scale would stand at another logical size
+    // (below its minimum, its rows overlapping, on a monitor of a larger one).
+    qreal m_scaleRatio = 0;
+    QSize m_scaleSize;
+    // The logical size it had before a smaller monitor cut it, until the
+    // user sizes it anew.
+    QSize m_scaleWanted;
+    bool m_scaleQueued = false;
 };

@@ -365,12 +365,14 @@ void TUF_Main::ApplyPlacement()
     FramePlace& frame = FramePlace::Of(this);
     // The minimum as the fit to the record's monitor lowers it: a frame left
     // a pixel lower than that work area, flush with its lower edge, fits.
-    const TzyWM& record = WMs->getItems(wmMain);
+    TzyWM& record = WMs->getItems(wmMain);
+    // Its size as the monitor it comes back on counts it.
+    frame.RecordToScale(record);
     const QList<QRect> areas = FramePlace::ScreenWorkAreas();
     // The main form has no owner: with no place of its own, the primary's.
     const QRect wa = record.WorkAreaFor(QSize(std::max(record.Width(), 1), std::max(record.Height(), 1)), areas);
     const QSize min = frame.Outer(minimumSize()).boundedTo(wa.size() - QSize(1, 1));
-    const FormPlacement p = WMs->getItems(wmMain).ApplyToForm(frame.Outer(size()), min, true, areas);
+    const FormPlacement p = record.ApplyToForm(frame.Outer(size()), min, true, areas);
     if (p.bounds.isValid())
         frame.Set(p.bounds);
     if (p.maximised)
@@ -436,8 +438,9 @@ bool TUF_Main::FormCloseQuery()
         else if (isMaximized())
             state = FormState::Maximised;
         const FramePlace& frame = FramePlace::Of(this);
-        WMs->getItems(wmMain).ReadFromForm(frame.NormalFrame(), state, frame.Outer(minimumSize()), true,
-                                           FramePlace::ScreenWorkAreas());
+        const QRect normal = frame.NormalFrame();
+        WMs->getItems(wmMain).ReadFromForm(normal, state, frame.Outer(minimumSize()), true,
+                                           FramePlace::ScreenWorkAreas(), FramePlace::ScaleOf(normal));
         WMs->SaveItem(wmMain);
     }
     return true;

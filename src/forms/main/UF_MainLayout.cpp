@@ -124,6 +124,10 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
             m_unframedFrom = m_unframedFit = QRect();
             FitFrame(from, !p.Settled());
         };
+    // Moved onto a monitor of another scale, the form keeps its logical
+    // size there, and the minimum its layout needs on that monitor.
+    if (!place.onScaleChanged)
+        place.onScaleChanged = [this](const QRect& frame) { FitFrame(frame, true); };
     // The minimum from what the layout needs: one cut to the work area for
     // a thicker frame than the real one would stay too low.
     // All in the screen's pixels, as the frame is.

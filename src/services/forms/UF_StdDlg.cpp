@@ -437,6 +437,11 @@ void TUF_StdDlg::FitToWorkArea()
     }
     const int w = std::min(std::max(0, wa.width() - frame.width()), min.width());
     m_memo->setVerticalScrollBarPolicy(m_memoScrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Onto the owner's monitor before the size is fixed: the window manager
+    // is told the fixed size in the pixels of the monitor the box is on, and
+    // one of another scale would hold it at the size given for that one.
+    if (!wa.contains(geometry().center()))
+        move(wa.topLeft());
     setFixedSize(w, h);
 
     const int top = std::max(wa.top(), wa.top() + (wa.height() - (h + frame.height())) / 2);

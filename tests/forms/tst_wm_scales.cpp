@@ -1,0 +1,470 @@
+// Two monitors of different scales side by side, as a desktop hands them to
+// the toolkit (QT_SCREEN_SCALE_FACTORS, one factor per monitor): the primary
+// 1280 x 1024 at scale 1 at the left, 1920 x 1080 at scale 2 right of it,
+// one X screen split by RandR monitors under a real window manager. The
+// main form dragged by its title bar onto the second monitor keeps its
+// logical size (twice its screen pixels there) and never stands below its
+// minimum; an exit and a start bring it back at the size and place it was
+// left, on either monitor; dragged back it is its first size again.
+//
+// Each start is a process of its own over one preferences folder, as the
+// program starts (see oneStart).
+#include "FormsTestKit.h"
+#include "FramePlace.h"
+#include "OptionsAboutForms.h"
+#include "ServiceForms.h"
+#include "UF_Main.h"
+#include "UF_Options.h"
+#include "UF_Progress.h"
+#include "UF_StdDlg.h"
+#include "WmDisplay.h"
+#include "WmStarts.h"
+#include "WmWindows.h"
+#include "zyUIL.h"
+
+#include <QLayout>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using wmstarts::arg;
+using wmstarts::rectArg;
+using wmstarts::text;
+
+const QRect kPrimary(0, 0, 1280, 1024);
+const QRect kSecond(1280, 0, 1920, 1080);
+// The monitors' names are WmDisplay's.
+constexpr char kScales[] = "M1=1;M2=2";
+
+// The frame as the window manager drew it; none until it published one.
+QRect serverFrame(const QWidget& w, QRect* client = nullptr)
+{
+    if (!w.isVisible())
+        return {};
+    QRect inner;
+    const std::optional<QRect> frame = WmWindows().framed(w.winId(), &inner);
+    if (!frame || *frame == inner)
+        return {};
+    if (client)
+        *client = inner;
+    return *frame;
+}
+
+// The toolkit has taken in where the server has the window (its geometry
+// is the server's in its own pixels, counted from its monitor's corner) and
+// the window has stood there a moment.
+bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
+{
+    QRect client;
+    const QRect now = serverFrame(w, &client);
+    const QPoint o = w.screen()->geometry().topLeft();
+    const qreal f = 1.0 / w.devicePixelRatioF();
+    const bool caughtUp = w.geometry() == QRect((client.topLeft() - o) * f + o, client.size() * f);
+    if (now != last || !now.isValid() || !caughtUp) {
+        last = now;
+        still.start();
+        return false;
+    }
+    return still.elapsed() >= ms;
+}
+
+bool settles(const QWidget& w, int patience)
+{
+    QRect last;
+    QElapsedTimer still;
+    still.start();
+    return QTest::qWaitFor([&] { return stillFor(w, last, still, 700); }, patience);
+}
+
+// The monitor holding a point of the screen's pixels.
+const QScreen* screenHolding(QPoint p)
+{
+    for (const QScreen* s : QGuiApplication::screens())
+        if (QRect(s->geometry().topLeft(), s->geometry().size() * s->devicePixelRatio()).contains(p))
+            return s;
+    return nullptr;
+}
+
+// A hand on the pointer: the title bar taken at `grip` and carried by
+// `by`, in steps, as a user drags a window.
+void drag(QPoint grip, QPoint by)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    const auto moveTo = [&](QPoint p) {
+        XTestFakeMotionEvent(dpy, -1, p.x(), p.y(), CurrentTime);
+        XSync(dpy, False);
+        QTest::qWait(30);
+    };
+    moveTo(grip);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XSync(dpy, False);
+    QTest::qWait(200);
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i)
+        moveTo(grip + by * i / kSteps);
+    QTest::qWait(200);
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
+// One program start: the globals as start-up makes them, the main form
+// created and shown, then STEPs one by one, each reported on a line
+// "verb ok|timeout x y w h maximised logicalW logicalH minW minH needW needH"
+// (the frame in screen pixels; the form's size, its minimum and what its
+// layout needs, in its own pixels):
+//   settle          the frame stays put
+//   place=x,y,w,h   the user moves and sizes the frame there
+//   drag=x,y,0,0    the user drags the frame by its title bar until its
+//                   corner would stand at x,y
+//   expect=x,y,w,h  the frame comes to stand there
+//   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
+//                   the user drags it until its corner would stand at x,y
+//   question        File > Reset asks its question: where the box stands
+//   progress        the progress form shows: where it stands
+//   exit            File > Exit; the stored record is reported
+int oneStart(int argc, char** argv, const QStringList& steps)
+{
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    QApplication app(argc, argv);
+    formskit::FixLook();
+    formskit::Globals globals;
+    WMs->Load();
+    WMs->Validate();
+    UP->SetPromptOnExit(false);
+    ServiceForms::CreateServiceForms();
+    TUF_Main form;
+    form.LoadPage0();
+    form.show();
+    constexpr int kPatience = 30000;
+    if (!QTest::qWaitFor([&] { return serverFrame(form).isValid(); }, kPatience) || !settles(form, kPatience))
+        return 4;
+    const auto reportOf = [](const QWidget& w, const QString& verb, bool ok, const QRect& frame) {
+        const QSize need = w.layout()->minimumSize();
+        std::printf("%s %s %s %d %d %d %d %d %d %d\n", qPrintable(verb), ok ? "ok" : "timeout", qPrintable(text(frame)),
+                    w.isMaximized() ? 1 : 0, w.width(), w.height(), w.minimumWidth(), w.minimumHeight(), need.width(),
+                    need.height());
+        std::fflush(stdout);
+    };
+    const auto report = [&](const QString& verb, bool ok, const QRect& frame) { reportOf(form, verb, ok, frame); };
+    // A modal box raised now: where it stands once still; it is then closed.
+    const auto boxAt = [&](QWidget& box, const std::function<void()>& raise, const std::function<void()>& close) {
+        QRect seen;
+        bool ok = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QRect last;
+        QElapsedTimer still;
+        still.start();
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!box.isVisible() || !stillFor(box, last, still, 500))
+                return;
+            watch.stop();
+            seen = last;
+            ok = true;
+            close();
+        });
+        watch.start();
+        QTimer::singleShot(kPatience, &box, [&] {
+            if (!box.isVisible())
+                return;
+            // Where the toolkit and the server have it, for the failure.
+            std::fprintf(stderr, "box: geometry %s, on the server %s\n", qPrintable(text(box.geometry())),
+                         qPrintable(text(WmWindows().client(box.winId()))));
+            close();
+        });
+        raise();
+        ok = QTest::qWaitFor([&] { return !box.isVisible(); }, kPatience) && ok;
+        return std::pair(ok, ok ? seen : last);
+    };
+    for (const QString& step : steps) {
+        const QString verb = step.section(QLatin1Char('='), 0, 0);
+        const QRect r = rectArg(step.section(QLatin1Char('='), 1));
+        bool ok = true;
+        QRect seen;
+        if (verb == QLatin1String("settle")) {
+            ok = settles(form, kPatience);
+        } else if (verb == QLatin1String("drag")) {
+            const QRect from = serverFrame(form);
+            drag(from.topLeft() + QPoint(from.width() / 2, 8), r.topLeft() - from.topLeft());
+            const QScreen* target = screenHolding(r.topLeft() + QPoint(40, 40));
+            ok = QTest::qWaitFor([&] { return form.screen() == target || !target; }, kPatience)
+                && settles(form, kPatience);
+        } else if (verb == QLatin1String("place")) {
+            WmWindows().place(form.winId(), r);
+            ok = QTest::qWaitFor([&] { return serverFrame(form) == r; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("expect")) {
+            ok = QTest::qWaitFor([&] { return serverFrame(form) == r; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("question")) {
+            std::tie(ok, seen) = boxAt(
+                *UF_StdDlg, [&] { form.MI_File_Reset->trigger(); },
+                [] { UF_StdDlg->done(UF_StdDlg->ButtonModalResult(2)); });
+        } else if (verb == QLatin1String("progress")) {
+            QRect last;
+            QElapsedTimer still;
+            still.start();
+            UF_Progress->Show();
+            UF_Progress->AddStep(UIT(381)); // it comes on the screen with its first step
+            ok = QTest::qWaitFor([&] { return stillFor(*UF_Progress, last, still, 500); }, kPatience);
+            seen = last;
+            if (!ok)
+                std::fprintf(stderr, "progress: geometry %s, on the server %s\n", qPrintable(text(UF_Progress->geometry())),
+                             qPrintable(text(WmWindows().client(UF_Progress->winId()))));
+            UF_Progress->Close();
+            ok = QTest::qWaitFor([&] { return !UF_Progress->isVisible(); }, kPatience) && ok;
+        } else if (verb == QLatin1String("options")) {
+            // Tools > Options, dragged by its title bar until its corner
+            // would stand at x,y: where it stands then, and its sizes.
+            TUF_Options* options = OptionsAboutForms::CreateOptionsForm();
+            QTimer::singleShot(0, options, [&] {
+                bool shown = settles(*options, kPatience);
+                reportOf(*options, QStringLiteral("options-shown"), shown, serverFrame(*options));
+                const QRect from = serverFrame(*options);
+                drag(from.topLeft() + QPoint(from.width() / 2, 8), r.topLeft() - from.topLeft());
+                const QScreen* target = screenHolding(r.topLeft() + QPoint(40, 40));
+                ok = shown && QTest::qWaitFor([&] { return options->screen() == target; }, kPatience)
+                    && settles(*options, kPatience);
+                reportOf(*options, verb, ok, serverFrame(*options));
+                options->reject();
+            });
+            form.MI_Tools_Options->trigger();
+            OptionsAboutForms::FreeOptionsForm();
+            continue;
+        } else if (verb == QLatin1String("exit")) {
+            ok = wmstarts::exitAndReport(form, kPatience);
+            continue;
+        } else {
+            return 2;
+        }
+        report(verb, ok, seen.isValid() ? seen : serverFrame(form));
+    }
+    ServiceForms::FreeServiceForms();
+    return 0;
+}
+
+// ---- the starts, seen from the test -----------------------------------------
+
+struct Step {
+    bool ok = false;
+    QRect frame;
+    bool maximised = false;
+    QSize logical, minimum, need;
+};
+
+struct StartReport {
+    QList<std::pair<QString, Step>> steps; // in order
+    QList<int> record;
+    QString raw;
+
+    // The n-th step of this verb (from 0); one not ok where there is none.
+    Step step(const QString& verb, int n = 0) const
+    {
+        for (const auto& [v, s] : steps)
+            if (v == verb && n-- == 0)
+                return s;
+        return {};
+    }
+    bool ok(const QString& verb, int n = 0) const { return step(verb, n).ok; }
+    QRect frame(const QString& verb, int n = 0) const { return step(verb, n).frame; }
+    QRect stored() const { return record.size() == 5 ? QRect(record[0], record[1], record[2], record[3]) : QRect(); }
+};
+
+class Starts : public wmstarts::Starts {
+public:
+    using wmstarts::Starts::Starts;
+
+    StartReport run(const QStringList& steps)
+    {
+        QProcess p;
+        begin(p, steps);
+        StartReport r;
+        const bool finished = p.waitForFinished(240000);
+        r.raw = QString::fromLocal8Bit(p.readAllStandardOutput());
+        if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            p.kill();
+            p.waitForFinished();
+            r.raw = failure(p, r.raw);
+            return r;
+        }
+        for (const QString& line : r.raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(QLatin1Char(' '));
+            if (wmstarts::record(f, r.record) || f.size() != 13)
+                continue;
+            const auto n = [&](int i) { return f[i].toInt(); };
+            r.steps << std::pair(f[0], Step{f[1] == QLatin1String("ok"), QRect(n(2), n(3), n(4), n(5)), n(6) == 1,
+                                            QSize(n(7), n(8)), QSize(n(9), n(10)), QSize(n(11), n(12))});
+        }
+        return r;
+    }
+};
+
+// The form is no smaller than its minimum, nor than its layout needs
+// where the monitor has the room: its rows stand apart.
+bool whole(const Step& s, const QRect& area, qreal ratio)
+{
+    const bool room = s.need.height() * ratio < area.height() - 40 && s.need.width() * ratio < area.width();
+    return s.logical.width() >= s.minimum.width() && s.logical.height() >= s.minimum.height()
+        && (!room || (s.logical.width() >= s.need.width() && s.logical.height() >= s.need.height()));
+}
+
+bool centredOn(const QRect& inner, const QRect& area, int slack)
+{
+    const QPoint d = inner.center() - area.center();
+    return area.contains(inner) && qAbs(d.x()) <= slack && qAbs(d.y()) <= slack;
+}
+
+} // namespace
+
+class TestWmScales : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WmDisplay> m_display;
+    std::unique_ptr<Starts> m_starts;
+
+private slots:
+    void init()
+    {
+        m_display = std::make_unique<WmDisplay>(QList<QRect>{kPrimary, kSecond}, kManager);
+        QVERIFY(m_display->ok());
+        m_starts = std::make_unique<Starts>(*m_display);
+    }
+    void cleanup()
+    {
+        m_starts.reset();
+        m_display.reset();
+    }
+
+    // Dragged onto the monitor of scale 2 the main form is twice as many
+    // screen pixels wide, whole, and so are a question and the progress form
+    // raised there, its height cut to that monitor's; dragged back it is its
+    // first size. Left there, it comes back there as it was left; dragged
+    // back after that start, it is its first width again (its height as that
+    // monitor cut it, or its minimum), which also comes back.
+    void draggedToTheOtherScaleKeepsItsSize()
+    {
+        const QRect there(1500, 20, 0, 0), home(100, 150, 0, 0);
+        // Sized by the user larger than its minimum, and taller than the
+        // second monitor has room for.
+        const QRect sized(290, 100, 760, 800);
+        const StartReport first = m_starts->run({arg("place", sized), QStringLiteral("settle"), QStringLiteral("question"),
+                                                 QStringLiteral("progress"), arg("drag", there),
+                                                 QStringLiteral("question"), QStringLiteral("progress"),
+                                                 arg("drag", home), arg("drag", there), QStringLiteral("exit")});
+        QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
+        const QRect one = first.frame(QStringLiteral("settle"));
+        QCOMPARE(one, sized);
+        QVERIFY2(first.ok(QStringLiteral("drag")), qPrintable(first.raw));
+        const Step onSecond = first.step(QStringLiteral("drag"));
+        const QRect two = onSecond.frame;
+        // Twice the width, but for the frame's side borders, which the
+        // manager draws at its own size: the same logical width. Where it was
+        // dropped, wholly on the monitor.
+        const int borders = one.width() - first.step(QStringLiteral("settle")).logical.width();
+        const int titleAndBorders = one.height() - first.step(QStringLiteral("settle")).logical.height();
+        QVERIFY2(kSecond.contains(two) && qAbs(two.width() - 2 * one.width()) <= borders, qPrintable(first.raw));
+        QVERIFY2(onSecond.logical.width() == first.step(QStringLiteral("settle")).logical.width(), qPrintable(first.raw));
+        // (The manager's resistance at the edges may hold it a pixel off.)
+        QVERIFY2(qAbs(two.left() - there.left()) <= 2, qPrintable(first.raw));
+        QVERIFY2(whole(onSecond, kSecond, 2), qPrintable(first.raw));
+        // A question and the progress form raised there: centred there, of
+        // twice the screen pixels.
+        for (const QString& box : {QStringLiteral("question"), QStringLiteral("progress")}) {
+            QVERIFY2(first.ok(box, 0) && first.ok(box, 1), qPrintable(first.raw));
+            const QRect a = first.frame(box, 0), b = first.frame(box, 1);
+            QVERIFY2(centredOn(a, kPrimary, 80) && centredOn(b, kSecond, 80), qPrintable(first.raw));
+            QVERIFY2(qAbs(b.width() - 2 * a.width()) <= borders && qAbs(b.height() - 2 * a.height()) <= titleAndBorders,
+                     qPrintable(first.raw));
+        }
+        // Back on the first monitor, its first size; there again, as before.
+        QVERIFY2(first.ok(QStringLiteral("drag"), 1) && first.ok(QStringLiteral("drag"), 2), qPrintable(first.raw));
+        const QRect back = first.frame(QStringLiteral("drag"), 1);
+        QVERIFY2(kPrimary.contains(back) && back.size() == one.size(), qPrintable(first.raw));
+        QVERIFY2(whole(first.step(QStringLiteral("drag"), 1), kPrimary, 1), qPrintable(first.raw));
+        QVERIFY2(first.frame(QStringLiteral("drag"), 2).size() == two.size(), qPrintable(first.raw));
+        const QRect left = first.frame(QStringLiteral("drag"), 2);
+        QCOMPARE(first.stored(), left);
+
+        const StartReport again = m_starts->run({arg("expect", left), QStringLiteral("exit")});
+        QVERIFY2(again.ok(QStringLiteral("expect")), qPrintable(again.raw));
+        QVERIFY2(whole(again.step(QStringLiteral("expect")), kSecond, 2), qPrintable(again.raw));
+        QCOMPARE(again.stored(), left);
+
+        const StartReport backAgain = m_starts->run({arg("drag", home), QStringLiteral("exit")});
+        QVERIFY2(backAgain.ok(QStringLiteral("drag")), qPrintable(backAgain.raw));
+        const Step homeStep = backAgain.step(QStringLiteral("drag"));
+        QVERIFY2(kPrimary.contains(homeStep.frame) && homeStep.frame.width() == one.width(), qPrintable(backAgain.raw));
+        QVERIFY2(whole(homeStep, kPrimary, 1), qPrintable(backAgain.raw));
+        QCOMPARE(backAgain.stored(), homeStep.frame);
+
+        const StartReport last = m_starts->run({arg("expect", homeStep.frame), QStringLiteral("exit")});
+        QVERIFY2(last.ok(QStringLiteral("expect")), qPrintable(last.raw));
+        QCOMPARE(last.stored(), homeStep.frame);
+    }
+
+    // The Options form, of a fixed size, dragged onto the monitor of scale
+    // 2 keeps its logical size there: all of it shows.
+    void optionsDraggedToTheOtherScaleKeepsItsSize()
+    {
+        const StartReport r = m_starts->run({QStringLiteral("settle"), arg("options", QRect(1500, 100, 0, 0)),
+                                             QStringLiteral("exit")});
+        QVERIFY2(r.ok(QStringLiteral("options-shown")) && r.ok(QStringLiteral("options")), qPrintable(r.raw));
+        const Step one = r.step(QStringLiteral("options-shown")), two = r.step(QStringLiteral("options"));
+        QVERIFY2(kPrimary.contains(one.frame) && kSecond.contains(two.frame), qPrintable(r.raw));
+        QVERIFY2(two.logical == one.logical && whole(two, kSecond, 2), qPrintable(r.raw));
+        const int borders = one.frame.width() - one.logical.width();
+        QVERIFY2(qAbs(two.frame.width() - 2 * one.frame.width()) <= borders, qPrintable(r.raw));
+    }
+
+    // Left on the monitor of scale 2, which is then unplugged: the main form
+    // comes back on the first at the size it had there in its own pixels,
+    // not at the screen pixels it had (twice as wide, cut to that monitor).
+    void leftOnTheOtherScaleComesBackAtItsSize()
+    {
+        const QRect sized(290, 100, 760, 800);
+        const StartReport first = m_starts->run({arg("place", sized), QStringLiteral("settle"),
+                                                 arg("drag", QRect(1500, 20, 0, 0)), QStringLiteral("exit")});
+        QVERIFY2(first.ok(QStringLiteral("drag")), qPrintable(first.raw));
+        const Step one = first.step(QStringLiteral("settle"));
+        QVERIFY2(first.stored().width() > 2 * one.logical.width(), qPrintable(first.raw));
+
+        QVERIFY(m_display->removeMonitor(1));
+        const StartReport back = m_starts->run({QStringLiteral("settle"), QStringLiteral("exit")});
+        QVERIFY2(back.ok(QStringLiteral("settle")), qPrintable(back.raw));
+        const Step there = back.step(QStringLiteral("settle"));
+        // Within a few pixels: the frame's thickness is not known before the
+        // manager frames the form, and the record is converted for the one
+        // counted on.
+        QVERIFY2(kPrimary.contains(there.frame) && qAbs(there.frame.width() - sized.width()) <= 10, qPrintable(back.raw));
+        // Its height as the second monitor cut it, or its minimum.
+        QVERIFY2(whole(there, kPrimary, 1), qPrintable(back.raw));
+        QCOMPARE(back.stored(), there.frame);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--start"))
+        return oneStart(1, argv, args.mid(1));
+    // As a desktop of monitors of different scales hands them to a program.
+    qputenv("QT_SCREEN_SCALE_FACTORS", kScales);
+    QCoreApplication app(argc, argv);
+    TestWmScales tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_wm_scales.moc"
