@@ -122,6 +122,7 @@ TUF_Progress::TUF_Progress(std::unique_ptr<ITaskbarProgress> taskbar)
     FitToWorkArea();
     CentreOnScreen();
 
+    WindowOwner::FollowScreens(this);
     Progress::setForm(this);
 }
 

@@ -74,6 +74,7 @@ void TUF_StdDlg::Build()
 {
     setModal(true);
     setSizeGripEnabled(false);
+    WindowOwner::FollowScreens(this);
 
     QFont f = font();
     Utils::SetSystemFont(f);
