@@ -99,6 +99,22 @@ protected:
         p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start")} + steps);
     }
 
+    // Runs a start with these steps to its end: true with what it printed,
+    // else false with the failure's message in `printed`.
+    bool runToEnd(const QStringList& steps, QString& printed) const
+    {
+        QProcess p;
+        begin(p, steps);
+        const bool finished = p.waitForFinished(240000);
+        printed = QString::fromLocal8Bit(p.readAllStandardOutput());
+        if (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return true;
+        p.kill();
+        p.waitForFinished();
+        printed = failure(p, printed);
+        return false;
+    }
+
 private:
     const WmDisplay& m_display;
     QTemporaryDir m_prefs;

@@ -286,17 +286,9 @@ public:
 
     StartReport run(const QStringList& steps)
     {
-        QProcess p;
-        begin(p, steps);
         StartReport r;
-        const bool finished = p.waitForFinished(240000);
-        r.raw = QString::fromLocal8Bit(p.readAllStandardOutput());
-        if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            p.kill();
-            p.waitForFinished();
-            r.raw = failure(p, r.raw);
+        if (!runToEnd(steps, r.raw))
             return r;
-        }
         for (const QString& line : r.raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.split(QLatin1Char(' '));
             if (wmstarts::record(f, r.record) || f.size() != 13)
