@@ -13,6 +13,7 @@
 #include "LoText.h"
 #include "LoUno.h"
 #include "XLFailures.h"
+#include "child_lines.h"
 #include "lo_fixtures.h"
 #include "stall_fs.h"
 
@@ -406,17 +407,7 @@ private slots:
         QVERIFY(program.waitForStarted());
         const pid_t pid = pid_t(program.processId());
         QStringList said;
-        const auto waitFor = [&](const QString& word) {
-            return QTest::qWaitFor(
-                [&] {
-                    program.waitForReadyRead(10);
-                    while (program.canReadLine())
-                        said << QString::fromUtf8(program.readLine()).trimmed();
-                    return !said.filter(QRegularExpression('^' + word)).isEmpty()
-                           || program.state() == QProcess::NotRunning;
-                },
-                180000);
-        };
+        const auto waitFor = [&](const QString& word) { return lofix::waitForLine(program, said, word, 180000); };
         QVERIFY2(waitFor("ready") && said.contains("ready"), qPrintable(said.join('|')));
         fs->stall();
         program.write("save\n");

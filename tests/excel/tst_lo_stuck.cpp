@@ -13,6 +13,7 @@
 #include "MachineKeys.h"
 #include "Progress.h"
 #include "XLFailures.h"
+#include "child_lines.h"
 #include "lo_fixtures.h"
 #include "stall_fs.h"
 
@@ -459,17 +460,7 @@ private slots:
                       {"--save-and-end", m_fixtures + "/tasks.xlsx", output, profile});
         QVERIFY(program.waitForStarted());
         QStringList said;
-        const auto waitFor = [&](const QString& word) {
-            return QTest::qWaitFor(
-                [&] {
-                    program.waitForReadyRead(10);
-                    while (program.canReadLine())
-                        said << QString::fromUtf8(program.readLine()).trimmed();
-                    return std::any_of(said.begin(), said.end(), [&](const QString& l) { return l.startsWith(word); })
-                           || program.state() == QProcess::NotRunning;
-                },
-                kStartMs);
-        };
+        const auto waitFor = [&](const QString& word) { return lofix::waitForLine(program, said, word, kStartMs); };
         QVERIFY(waitFor("ready"));
         QVERIFY2(said.contains("ready"), qPrintable(said.join('|')));
         const pid_t server = pid_t(said.filter("server ").value(0).mid(7).toInt());
