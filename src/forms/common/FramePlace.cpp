@@ -302,6 +302,16 @@ QSize FramePlace::Inner(const QSize& frame) const
     return PlaceRules::InnerLogical(frame, FrameExtraScreen(), Ratio());
 }
 
+QSize FramePlace::Outer(const QSize& client, const QRect& at) const
+{
+    return PlaceRules::OuterScreen(client, FrameExtraScreen(), RatioOf(at));
+}
+
+QSize FramePlace::Inner(const QSize& frame, const QRect& at) const
+{
+    return PlaceRules::InnerLogical(frame, FrameExtraScreen(), RatioOf(at));
+}
+
 QRect FramePlace::WorkArea() const
 {
     return WorkAreaOf(Frame());
@@ -327,6 +337,13 @@ int FramePlace::ScaleOf(const QRect& frame)
     const QList<platform::Monitor> monitors = platform::monitors();
     const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
     return i < 0 ? 0 : qRound(monitors[i].ratio * 100);
+}
+
+qreal FramePlace::RatioOf(const QRect& frame) const
+{
+    const QList<platform::Monitor> monitors = platform::monitors();
+    const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
+    return i < 0 ? Ratio() : monitors[i].ratio;
 }
 
 void FramePlace::RecordToScale(TzyWM& record, const QRect& ownerArea) const
@@ -706,28 +723,40 @@ void FramePlace::KeepPlace()
     apply();
 }
 
+FramePlace::ScalePlace FramePlace::AtServer() const
+{
+    // While the toolkit takes in the reports of a move across monitors of
+    // other scales, its geometry may for a moment be converted by one
+    // monitor's ratio for the position and the other's for the size, or
+    // stand at the frame's corner: the server's report (kept exact wherever
+    // a monitor is scaled) says where the window is, and its monitor how
+    // large it is in logical pixels.
+    if (!m_form->isVisible() || !m_client.isValid() || !anyScaled())
+        return {Ratio(), m_form->size(), Client()};
+    const qreal ratio = RatioOf(m_client);
+    return {ratio, platform::fromScreen(m_client.size(), ratio), m_client};
+}
+
 void FramePlace::NoteScale(bool shown)
 {
     // While hidden only the program moves the form, and the toolkit keeps
     // its logical size across monitors; until it has settled the manager's
-    // reports of it are its mapping and framing (the toolkit may meanwhile
-    // take it for standing at the frame's corner, on another monitor), not
-    // a user's move.
-    const QSize size = m_form->size();
+    // reports of it are its mapping and framing, not a user's move.
+    const ScalePlace at = AtServer();
     if (shown || !m_form->isVisible() || !m_settled || m_scaleRatio == 0) {
-        m_scaleRatio = Ratio();
-        m_scaleSize = size;
+        m_scaleRatio = at.ratio;
+        m_scaleSize = at.logical;
         m_scaleWanted = QSize();
         return;
     }
     if (m_scaleQueued)
         return;
-    if (Ratio() == m_scaleRatio) {
+    if (at.ratio == m_scaleRatio) {
         // Sized anew by the user: the size a smaller monitor cut it to is
         // the one it has from now on.
         if (m_userSized)
             m_scaleWanted = QSize();
-        m_scaleSize = size;
+        m_scaleSize = at.logical;
         return;
     }
     // The toolkit learns of a window's new monitor and of its geometry there
@@ -739,8 +768,9 @@ void FramePlace::NoteScale(bool shown)
 void FramePlace::ScaleChanged()
 {
     m_scaleQueued = false;
+    const ScalePlace at = AtServer();
     // Back on a monitor of the old scale before the drop: nothing changed.
-    if (Ratio() == m_scaleRatio || !m_settled)
+    if (at.ratio == m_scaleRatio || !m_settled)
         return NoteScale(false);
     // While the user drags the frame it follows the pointer: it is fitted
     // where it is dropped, not under the user's hand.
@@ -750,19 +780,20 @@ void FramePlace::ScaleChanged()
         return;
     }
     const QSize logical = m_scaleWanted.isValid() ? m_scaleWanted : m_scaleSize;
-    const bool kept = m_form->size() == m_scaleSize; // the program's own move
-    m_scaleRatio = Ratio();
-    m_scaleSize = m_form->size();
+    const bool kept = at.logical == m_scaleSize; // the program's own move
+    m_scaleRatio = at.ratio;
+    m_scaleSize = at.logical;
     // A maximised form is the manager's to size.
     if (kept || !logical.isValid() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized())
         return;
-    const QRect frame(Frame().topLeft(), Outer(logical));
+    const QMargins m = Margins();
+    const QRect frame(at.client.topLeft() - QPoint(m.left(), m.top()), Outer(logical, at.client));
     if (onScaleChanged)
         onScaleChanged(frame);
     else
         Set(PlaceRules::KeptInside(frame, WorkAreaOf(frame)));
     // Cut to a smaller monitor, it takes its size back on a larger one.
-    m_scaleSize = m_form->size();
+    m_scaleSize = AtServer().logical;
     m_scaleWanted = m_scaleSize == logical ? QSize() : logical;
 }
 

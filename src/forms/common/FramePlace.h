@@ -46,6 +46,11 @@ public:
     QSize Outer(const QSize& client) const;
     // The largest logical client size whose frame is no larger than this.
     QSize Inner(const QSize& frame) const;
+    // The same for a frame that is to stand at `at` (screen pixels), by the
+    // ratio of that monitor: a form on its way there may stand elsewhere
+    // for the toolkit until the server's reports have come in.
+    QSize Outer(const QSize& client, const QRect& at) const;
+    QSize Inner(const QSize& frame, const QRect& at) const;
     // The work area, in screen pixels, of the monitor the frame stands on.
     QRect WorkArea() const;
     // That of the monitor a frame put at `frame` would stand on.
@@ -60,6 +65,9 @@ public:
     // The scale of the monitor a frame stands on, as a placement record
     // keeps it (TzyWM::Scale).
     static int ScaleOf(const QRect& frame);
+    // Its ratio of screen pixels to logical ones; this form's own where
+    // there is no monitor.
+    qreal RatioOf(const QRect& frame) const;
     // A placement record's size, taken on a monitor of another scale, in
     // the scale of the monitor it now stands on (with no place of its own,
     // that of `ownerArea`, the primary's where that is empty), for a frame
@@ -171,6 +179,12 @@ private:
     // monitor of another scale is fitted again once the toolkit has it.
     void NoteScale(bool shown);
     void ScaleChanged();
+    struct ScalePlace {
+        qreal ratio; // of the monitor the window stands on
+        QSize logical; // its size there
+        QRect client; // in screen pixels
+    };
+    ScalePlace AtServer() const;
     bool ByUser() const;
     void NoteUserPlace(const QRect& client);
     // Under X11: the window manager took hold of the keyboard while the form

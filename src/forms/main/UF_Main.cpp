@@ -371,8 +371,8 @@ void TUF_Main::ApplyPlacement()
     const QList<QRect> areas = FramePlace::ScreenWorkAreas();
     // The main form has no owner: with no place of its own, the primary's.
     const QRect wa = record.WorkAreaFor(QSize(std::max(record.Width(), 1), std::max(record.Height(), 1)), areas);
-    const QSize min = frame.Outer(minimumSize()).boundedTo(wa.size() - QSize(1, 1));
-    const FormPlacement p = record.ApplyToForm(frame.Outer(size()), min, true, areas);
+    const QSize min = frame.Outer(minimumSize(), wa).boundedTo(wa.size() - QSize(1, 1));
+    const FormPlacement p = record.ApplyToForm(frame.Outer(size(), wa), min, true, areas);
     if (p.bounds.isValid())
         frame.Set(p.bounds);
     if (p.maximised)

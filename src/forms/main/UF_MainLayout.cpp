@@ -130,12 +130,13 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
         place.onScaleChanged = [this](const QRect& frame) { FitFrame(frame, true); };
     // The minimum from what the layout needs: one cut to the work area for
     // a thicker frame than the real one would stay too low.
-    // All in the screen's pixels, as the frame is.
+    // All in the screen's pixels, as the frame is, and by the scale of the
+    // monitor it goes on, whichever the toolkit has it on for the moment.
     const QRect wa = place.WorkAreaOf(from);
-    const QSize need = place.Outer(m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize());
+    const QSize need = place.Outer(m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize(), wa);
     const FitRules::Span v = FitRules::FitSpan(wa.top(), wa.height(), need.height(), from.top(), from.height());
     const FitRules::Span h = FitRules::FitSpan(wa.left(), wa.width(), need.width(), from.left(), from.width());
-    const QSize minimum = place.Inner(QSize(h.minimum, v.minimum));
+    const QSize minimum = place.Inner(QSize(h.minimum, v.minimum), wa);
     // A thickness seen on a settled form may be the first report of a
     // maximise (xfwm4 publishes the maximised frame's before it marks the
     // window): a minimum raised for it leaves the restored frame no room,
