@@ -737,6 +737,13 @@ FramePlace::ScalePlace FramePlace::AtServer() const
     return {ratio, platform::fromScreen(m_client.size(), ratio), m_client};
 }
 
+FramePlace::ScalePlace FramePlace::Placed() const
+{
+    const QRect client = m_wanted.marginsRemoved(m_used);
+    const qreal ratio = RatioOf(client);
+    return {ratio, platform::fromScreen(client.size(), ratio), client};
+}
+
 void FramePlace::NoteScale(bool shown)
 {
     // While hidden only the program moves the form, and the toolkit keeps
@@ -744,8 +751,12 @@ void FramePlace::NoteScale(bool shown)
     // reports of it are its mapping and framing, not a user's move.
     const ScalePlace at = AtServer();
     if (shown || !m_form->isVisible() || !m_settled || m_scaleRatio == 0) {
+        // As it settles it stands where the program put it; the server may
+        // still be reporting where it stood before the last placing.
+        const ScalePlace placed = Placed();
+        const bool asPlaced = m_wanted.isValid() && placed.ratio == at.ratio;
         m_scaleRatio = at.ratio;
-        m_scaleSize = at.logical;
+        m_scaleSize = asPlaced ? placed.logical : at.logical;
         m_scaleWanted = QSize();
         return;
     }
@@ -756,7 +767,9 @@ void FramePlace::NoteScale(bool shown)
         // the one it has from now on.
         if (m_userSized)
             m_scaleWanted = QSize();
-        m_scaleSize = at.logical;
+        // Where the toolkit has it on the same monitor as the server, its
+        // own size is the one it takes in from the reports in order.
+        m_scaleSize = Ratio() == at.ratio ? m_form->size() : at.logical;
         return;
     }
     // The toolkit learns of a window's new monitor and of its geometry there

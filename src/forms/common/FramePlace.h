@@ -185,6 +185,8 @@ private:
         QRect client; // in screen pixels
     };
     ScalePlace AtServer() const;
+    // Where the program last put it.
+    ScalePlace Placed() const;
     bool ByUser() const;
     void NoteUserPlace(const QRect& client);
     // Under X11: the window manager took hold of the keyboard while the form
