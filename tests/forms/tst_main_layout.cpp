@@ -108,6 +108,27 @@ QStringList Squeezed(QWidget* top)
     return out;
 }
 
+// Named controls of a page that stand over one another: a layout given less
+// than its minimum lays its rows over each other.
+QStringList Overlapping(QWidget* top)
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : top->findChildren<QWidget*>())
+        if (w->isVisibleTo(top) && w->objectName().contains(QLatin1Char('_'))
+            && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget()))
+            shown << w;
+    const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    QStringList out;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (!shown[i]->isAncestorOf(shown[j]) && !shown[j]->isAncestorOf(shown[i])
+                && global(shown[i]).intersects(global(shown[j])))
+                out << shown[i]->objectName() + QStringLiteral(" over ") + shown[j]->objectName();
+    return out;
+}
+
 // Right edge in the form's coordinates.
 int rightIn(const QWidget* w, const QWidget* form)
 {
@@ -438,19 +459,24 @@ private slots:
     {
         QTest::addColumn<QString>("fontFile");
         QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("points");
         for (const char* font : {"truetype/dejavu/DejaVuSans.ttf", "truetype/noto/NotoSans-Regular.ttf"})
             for (const QSize screen : {QSize(800, 560), QSize(1280, 1024)})
                 QTest::addRow("%s %dx%d", QFileInfo(QLatin1String(font)).baseName().toLatin1().constData(),
                               screen.width(), screen.height())
-                    << QString::fromLatin1(font) << screen;
+                    << QString::fromLatin1(font) << screen << 9;
+        // A desktop whose font is larger (a GTK theme's 11 points).
+        QTest::addRow("NotoSans 11pt 800x560") << QStringLiteral("truetype/noto/NotoSans-Regular.ttf") << QSize(800, 560)
+                                               << 11;
     }
     void controlsKeepTheirHeight()
     {
         QFETCH(QString, fontFile);
         QFETCH(QSize, screen);
+        QFETCH(int, points);
         const QString family = formskit::AddFont(fontFile);
         QVERIFY2(!family.isEmpty(), qPrintable(fontFile + QStringLiteral(" is not installed (scripts/install-deps.sh)")));
-        formskit::FixLook(9, family);
+        formskit::FixLook(points, family);
         struct Restore {
             ~Restore() { formskit::FixLook(); }
         } restore;
@@ -469,6 +495,8 @@ private slots:
             QWidget* sheet = form.PC_Main->currentWidget();
             const QStringList squeezed = Squeezed(sheet);
             QVERIFY2(squeezed.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page) + squeezed.join(QStringLiteral(", "))));
+            const QStringList over = Overlapping(sheet);
+            QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page) + over.join(QStringLiteral(", "))));
         }
 
         // Page 0: each row's label and buttons centred on its edit.
@@ -523,7 +551,7 @@ private slots:
             e->setFocus(Qt::OtherFocusReason);
             QCoreApplication::processEvents();
             const QRect shown(e->mapTo(p.Scroll->viewport(), QPoint(0, 0)), e->size());
-            QVERIFY2(p.Scroll->viewport()->rect().contains(shown), qPrintable(e->objectName()));
+            QVERIFY2(p.Scroll->viewport()->rect().contains(shown), qPrintable(e->objectName() + QStringLiteral(" at %1,%2 %3x%4 in %5x%6").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()).arg(p.Scroll->viewport()->width()).arg(p.Scroll->viewport()->height())));
         }
 
         // The Options form on the same screen.

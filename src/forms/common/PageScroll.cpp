@@ -22,8 +22,13 @@ PageScroll::PageScroll(QWidget* page)
     // The control given the focus, by Tab, Enter to the next edit or a
     // configuration error's place, is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && widget() && widget()->isAncestorOf(now))
-            ensureWidgetVisible(now, 0, 4);
+        if (!now || !widget() || !widget()->isAncestorOf(now))
+            return;
+        // The whole control with a little room round it, not only its text
+        // cursor (which is all the scroll area's own look shows of an edit).
+        const QRect r(now->mapTo(widget(), QPoint(0, 0)), now->size());
+        ensureVisible(r.center().x(), r.center().y(), std::min(r.width() / 2, viewport()->width() / 2),
+                      r.height() / 2 + 4);
     });
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);

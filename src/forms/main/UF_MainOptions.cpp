@@ -2,6 +2,8 @@
 // Cut Off Date, and the two previews that sketch the resulting charts.
 #include "UF_MainOptions.h"
 
+#include "PageScroll.h"
+
 #include "BalloonHint.h"
 #include "FieldIndicator.h"
 #include "FormMetrics.h"
@@ -68,11 +70,14 @@ TUF_MainOptions::TUF_MainOptions(TUF_Main& form, QWidget* sheet)
     : F(form)
     , TS_SCO(sheet)
 {
-    auto* page = new QHBoxLayout(sheet);
+    // A screen too low for the page (a desktop's larger fonts and bars at
+    // 800x560) scrolls it rather than crush the previews onto their legends.
+    QWidget* body = (new PageScroll(sheet))->Body();
+    auto* page = new QHBoxLayout(body);
     page->setContentsMargins(6, 6, 6, 6);
     page->setSpacing(10);
 
-    Pnl_SCO_L = new QWidget(sheet);
+    Pnl_SCO_L = new QWidget(body);
     Pnl_SCO_L->setObjectName(QStringLiteral("Pnl_SCO_L"));
     auto* left = new QVBoxLayout(Pnl_SCO_L);
     left->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +129,7 @@ TUF_MainOptions::TUF_MainOptions(TUF_Main& form, QWidget* sheet)
     indented(CB_SCO_GraphCost);
     left->addStretch(1);
 
-    auto* right = new QWidget(sheet);
+    auto* right = new QWidget(body);
     right->setObjectName(QStringLiteral("Pnl_SCO_R"));
     auto* rv = new QVBoxLayout(right);
     rv->setContentsMargins(0, 0, 0, 0);
