@@ -5,6 +5,7 @@
 // pager sends the manager, and those by which it moves, sizes and maximises
 // a window as for the user's hand.
 #include <QApplication>
+#include <QImage>
 #include <QList>
 #include <QMargins>
 #include <QRect>
@@ -122,6 +123,26 @@ public:
         if (client)
             *client = inner;
         return inner.marginsAdded(*m);
+    }
+    // The screen's pixels in `area` as the server shows them (one read of
+    // the root window, so whatever stands over or under a window is what
+    // shows); none where the screen is not of 24-bit colour in 32-bit pixels.
+    // Not as xwd -root reads it: that puts the picture together window by
+    // window through each one's colormap and may show a window black, or not
+    // at all, that the screen shows painted.
+    QImage screen(const QRect& area) const
+    {
+        QImage out;
+        xcb_get_image_reply_t* r = xcb_get_image_reply(
+            m_c,
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(area.x()), int16_t(area.y()),
+                          uint16_t(area.width()), uint16_t(area.height()), ~0u),
+            nullptr);
+        if (r && r->depth == 24 && xcb_get_image_data_length(r) == area.width() * area.height() * 4)
+            out = QImage(xcb_get_image_data(r), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32)
+                      .copy();
+        std::free(r);
+        return out;
     }
     bool iconic(WId window) const
     {

@@ -85,6 +85,35 @@ bool settles(const QWidget& w, int patience)
     return QTest::qWaitFor([&] { return stillFor(w, last, still, 700); }, patience);
 }
 
+// What the screen shows at the window's client area is what the window
+// painted: sampled on a grid, nearly every point of the colour the window
+// has there. A window whose picture never reaches the screen shows what lies
+// under it (black, or the desktop) however right its size and place.
+bool showsAsPainted(QWidget& w)
+{
+    const QRect client = WmWindows().client(w.winId());
+    const QImage painted = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = WmWindows().screen(client);
+    if (shown.isNull() || painted.size() != shown.size())
+        return false;
+    constexpr int kGrid = 8;
+    int alike = 0;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j) {
+            const QPoint p(shown.width() * (2 * i + 1) / (2 * kGrid), shown.height() * (2 * j + 1) / (2 * kGrid));
+            const QColor a = painted.pixelColor(p), b = shown.pixelColor(p);
+            alike += qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24
+                && qAbs(a.blue() - b.blue()) <= 24;
+        }
+    return alike >= kGrid * kGrid * 9 / 10;
+}
+
+// The window shows as painted within a while of standing still.
+bool showsSoon(QWidget& w, int patience)
+{
+    return QTest::qWaitFor([&] { return showsAsPainted(w); }, patience);
+}
+
 // The monitor holding a point of the screen's pixels.
 const QScreen* screenHolding(QPoint p)
 {
@@ -134,6 +163,8 @@ void drag(QPoint grip, QPoint by)
 //   question        File > Reset asks its question: where the box stands
 //   progress        the progress form shows: where it stands
 //   exit            File > Exit; the stored record is reported
+// A question, the progress form and Options each also report VERB-shows:
+// ok where the screen shows what the form painted.
 int oneStart(int argc, char** argv, const QStringList& steps)
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
@@ -158,10 +189,13 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         std::fflush(stdout);
     };
     const auto report = [&](const QString& verb, bool ok, const QRect& frame) { reportOf(form, verb, ok, frame); };
-    // A modal box raised now: where it stands once still; it is then closed.
-    const auto boxAt = [&](QWidget& box, const std::function<void()>& raise, const std::function<void()>& close) {
+    // A modal box raised now: where it stands once still, and whether the
+    // screen then shows it as painted; it is then closed.
+    const auto boxAt = [&](QWidget& box, const std::function<void()>& raise, const std::function<void()>& close,
+                           bool& shows) {
         QRect seen;
         bool ok = false;
+        shows = false;
         QTimer watch;
         watch.setInterval(20);
         QRect last;
@@ -173,6 +207,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             watch.stop();
             seen = last;
             ok = true;
+            shows = showsSoon(box, kPatience / 3);
             close();
         });
         watch.start();
@@ -207,9 +242,11 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("expect")) {
             ok = QTest::qWaitFor([&] { return serverFrame(form) == r; }, kPatience) && settles(form, kPatience);
         } else if (verb == QLatin1String("question")) {
+            bool shows = false;
             std::tie(ok, seen) = boxAt(
                 *UF_StdDlg, [&] { form.MI_File_Reset->trigger(); },
-                [] { UF_StdDlg->done(UF_StdDlg->ButtonModalResult(2)); });
+                [] { UF_StdDlg->done(UF_StdDlg->ButtonModalResult(2)); }, shows);
+            report(QStringLiteral("question-shows"), shows, seen);
         } else if (verb == QLatin1String("progress")) {
             QRect last;
             QElapsedTimer still;
@@ -218,6 +255,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             UF_Progress->AddStep(UIT(381)); // it comes on the screen with its first step
             ok = QTest::qWaitFor([&] { return stillFor(*UF_Progress, last, still, 500); }, kPatience);
             seen = last;
+            report(QStringLiteral("progress-shows"), ok && showsSoon(*UF_Progress, kPatience / 3), seen);
             if (!ok)
                 std::fprintf(stderr, "progress: geometry %s, on the server %s\n", qPrintable(text(UF_Progress->geometry())),
                              qPrintable(text(WmWindows().client(UF_Progress->winId()))));
@@ -230,12 +268,16 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             QTimer::singleShot(0, options, [&] {
                 bool shown = settles(*options, kPatience);
                 reportOf(*options, QStringLiteral("options-shown"), shown, serverFrame(*options));
+                reportOf(*options, QStringLiteral("options-shown-shows"), shown && showsSoon(*options, kPatience / 3),
+                         serverFrame(*options));
                 const QRect from = serverFrame(*options);
                 drag(from.topLeft() + QPoint(from.width() / 2, 8), r.topLeft() - from.topLeft());
                 const QScreen* target = screenHolding(r.topLeft() + QPoint(40, 40));
                 ok = shown && QTest::qWaitFor([&] { return options->screen() == target; }, kPatience)
                     && settles(*options, kPatience);
                 reportOf(*options, verb, ok, serverFrame(*options));
+                reportOf(*options, QStringLiteral("options-shows"), ok && showsSoon(*options, kPatience / 3),
+                         serverFrame(*options));
                 options->reject();
             });
             form.MI_Tools_Options->trigger();
@@ -373,6 +415,9 @@ private slots:
         // twice the screen pixels.
         for (const QString& box : {QStringLiteral("question"), QStringLiteral("progress")}) {
             QVERIFY2(first.ok(box, 0) && first.ok(box, 1), qPrintable(first.raw));
+            // On either monitor, the screen shows what it painted.
+            QVERIFY2(first.ok(box + QStringLiteral("-shows"), 0) && first.ok(box + QStringLiteral("-shows"), 1),
+                     qPrintable(box + QLatin1Char('\n') + first.raw));
             const QRect a = first.frame(box, 0), b = first.frame(box, 1);
             QVERIFY2(centredOn(a, kPrimary, 80) && centredOn(b, kSecond, 80), qPrintable(first.raw));
             QVERIFY2(qAbs(b.width() - 2 * a.width()) <= borders && qAbs(b.height() - 2 * a.height()) <= titleAndBorders,
@@ -411,6 +456,9 @@ private slots:
         const StartReport r = m_starts->run({QStringLiteral("settle"), arg("options", QRect(1500, 100, 0, 0)),
                                              QStringLiteral("exit")});
         QVERIFY2(r.ok(QStringLiteral("options-shown")) && r.ok(QStringLiteral("options")), qPrintable(r.raw));
+        // On either monitor, the screen shows what it painted.
+        QVERIFY2(r.ok(QStringLiteral("options-shown-shows")) && r.ok(QStringLiteral("options-shows")),
+                 qPrintable(r.raw));
         const Step one = r.step(QStringLiteral("options-shown")), two = r.step(QStringLiteral("options"));
         QVERIFY2(kPrimary.contains(one.frame) && kSecond.contains(two.frame), qPrintable(r.raw));
         QVERIFY2(two.logical == one.logical && whole(two, kSecond, 2), qPrintable(r.raw));
