@@ -55,6 +55,17 @@ bool anyScaled()
     return false;
 }
 
+// The ratio of the monitor a frame (in screen pixels) stands on; none
+// without monitors.
+std::optional<qreal> monitorRatio(const QRect& frame)
+{
+    const QList<platform::Monitor> monitors = platform::monitors();
+    const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
+    if (i < 0)
+        return std::nullopt;
+    return monitors[i].ratio;
+}
+
 // Only X11 has a window manager that frames the windows apart from them.
 bool managerFrames()
 {
@@ -334,16 +345,13 @@ QList<QRect> FramePlace::ScreenWorkAreas()
 
 int FramePlace::ScaleOf(const QRect& frame)
 {
-    const QList<platform::Monitor> monitors = platform::monitors();
-    const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
-    return i < 0 ? 0 : qRound(monitors[i].ratio * 100);
+    const std::optional<qreal> ratio = monitorRatio(frame);
+    return ratio ? qRound(*ratio * 100) : 0;
 }
 
 qreal FramePlace::RatioOf(const QRect& frame) const
 {
-    const QList<platform::Monitor> monitors = platform::monitors();
-    const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
-    return i < 0 ? Ratio() : monitors[i].ratio;
+    return monitorRatio(frame).value_or(Ratio());
 }
 
 void FramePlace::RecordToScale(TzyWM& record, const QRect& ownerArea) const
