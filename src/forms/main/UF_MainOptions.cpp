@@ -2,13 +2,12 @@
 // Cut Off Date, and the two previews that sketch the resulting charts.
 #include "UF_MainOptions.h"
 
-#include "PageScroll.h"
-
 #include "BalloonHint.h"
 #include "FieldIndicator.h"
 #include "FormMetrics.h"
 #include "HeadingPanel.h"
 #include "PageLook.h"
+#include "PageScroll.h"
 #include "PreviewArt.h"
 #include "PreviewPictures.h"
 #include "PreviewRules.h"
