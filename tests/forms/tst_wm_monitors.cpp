@@ -549,7 +549,7 @@ private slots:
         const StartReport r = m_starts->run({QStringLiteral("settle"), arg("place", onSecond),
                                              QStringLiteral("cfgerr"), QStringLiteral("summary"),
                                              QStringLiteral("exit")});
-        for (const QString form : {QStringLiteral("cfgerr"), QStringLiteral("summary")}) {
+        for (const QString& form : {QStringLiteral("cfgerr"), QStringLiteral("summary")}) {
             QVERIFY2(r.ok(form), qPrintable(form + QLatin1Char(' ') + r.raw));
             // Whole on it; centred there, then fitted by its Auto Size,
             // which keeps the corner where it can.

@@ -452,6 +452,35 @@ void FramePlace::NormalNow()
     }
 }
 
+bool FramePlace::MaximisedOnServer() const
+{
+#ifdef ZOL_FRAME_XCB
+    // Asked only while the program's own maximise is still to come: the
+    // manager may have maximised the window as it mapped it (mutter does so
+    // to one that covers most of the work area).
+    if (m_maximiseWhenFramed && managerFrames() && m_form->testAttribute(Qt::WA_WState_Created)) {
+        const X11Frame::MaximisedMarks marks = X11Frame::Marks(X11Frame::Window(m_form->internalWinId()));
+        return marks.vertical && marks.horizontal;
+    }
+#endif
+    return false;
+}
+
+void FramePlace::FitForFrame()
+{
+    if (m_form->isMinimized())
+        return;
+    const bool maximised = m_form->isMaximized() || MaximisedOnServer();
+    if (maximised && !fitWhileMaximised)
+        return;
+    m_fittingMaximised = maximised;
+    if (onDecorated)
+        onDecorated();
+    else
+        apply();
+    m_fittingMaximised = false;
+}
+
 bool FramePlace::Decorated() const
 {
     return !Seen().isNull();
@@ -463,7 +492,7 @@ void FramePlace::Set(const QRect& frame)
     m_userPlaces.clear();
     m_asked = frame;
     apply();
-    if (!m_form->isMaximized() && !m_form->isMinimized())
+    if ((!m_form->isMaximized() || m_fittingMaximised) && !m_form->isMinimized())
         m_normal = m_wanted;
 }
 
@@ -488,6 +517,11 @@ void FramePlace::TakeManagersStep()
 void FramePlace::PlaceClient(const QRect& screen)
 {
     const QRect logical = FromScreen(screen);
+    // The toolkit restores a window it is given a geometry for, as soon as
+    // it has read the manager's maximise, maybe before the form has taken
+    // that in: a maximised form's frame is only wanted, for the restore.
+    if (m_fittingMaximised || MaximisedOnServer())
+        return;
     const bool moved = m_form->geometry() != logical || Client() != screen;
     m_client = screen;
     if (m_form->geometry() != logical)
@@ -534,12 +568,8 @@ void FramePlace::check()
     // placed for a frame counted on goes where it was meant to.
     if (!m_guessed.isNull() && m_exposed && m_form->isVisible() && !Decorated() && m_published) {
         m_guessed = QMargins();
-        if (m_wanted.isValid() && !m_form->isMaximized() && !m_form->isMinimized()) {
-            if (onDecorated)
-                onDecorated();
-            else
-                apply();
-        }
+        if (m_wanted.isValid())
+            FitForFrame();
     }
     if (!m_decorated && Decorated()) {
         m_decorated = true;
@@ -547,12 +577,8 @@ void FramePlace::check()
         DropUnaskedMaximise();
         // The frame is known now: what was placed with a guessed frame
         // goes where it was meant to, fitted again.
-        if (Margins() != m_used && m_wanted.isValid() && !m_form->isMaximized() && !m_form->isMinimized()) {
-            if (onDecorated)
-                onDecorated();
-            else
-                apply();
-        }
+        if (Margins() != m_used && m_wanted.isValid())
+            FitForFrame();
     }
     // Without a window manager nobody but the program moves a shown window.
     if (m_settled || !m_form->isVisible() || (managerFrames() && (!m_exposed || !Decorated())))
@@ -593,8 +619,13 @@ void FramePlace::DropUnaskedMaximise()
         return;
     const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
     const X11Frame::MaximisedMarks marks = X11Frame::Marks(w);
-    if (marks.vertical || marks.horizontal)
+    if (marks.vertical || marks.horizontal) {
         X11Frame::DropMaximised(w);
+        // The manager restores it where it chooses (mutter, at a size of its
+        // own): the client area goes back where it was put, after that.
+        if (m_client.isValid())
+            X11Frame::Configure(w, m_client);
+    }
     if (m_form->isMaximized())
         m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
 #endif

@@ -146,6 +146,12 @@ public:
 
     // Run when the real frame becomes known, to fit the form again.
     std::function<void()> onDecorated;
+    // The form is fitted to its real frame also when it is maximised by
+    // then (or the manager maximised it as it mapped it): the fit then only
+    // says where the frame is wanted once restored, and places nothing.
+    bool fitWhileMaximised = false;
+    // That fit is running.
+    bool FittingMaximised() const { return m_fittingMaximised; }
     // Run when the window manager moved the form onto a monitor of another
     // scale: `frame` is where it stands, sized for the logical size it had
     // (its screen pixels are what the manager kept). Unset, the form is put
@@ -163,6 +169,11 @@ private:
     void NoteSeen();
     // The window manager gave the size asked for, to its step.
     void TakeManagersStep();
+    // The manager holds the window maximised on the server, while the
+    // program's own maximise is still to come.
+    bool MaximisedOnServer() const;
+    // Fits the form to the frame now known.
+    void FitForFrame();
     // Puts the client area at `screen`, to the screen pixel.
     void PlaceClient(const QRect& screen);
     // Where the toolkit put the window, the server gets it exactly.
@@ -244,6 +255,7 @@ private:
     std::pair<QRect, QMargins> m_refitNormal;
     bool m_noteQueued = false;
     bool m_maximiseWhenFramed = false;
+    bool m_fittingMaximised = false;
     // The program asked for the maximised state it has now.
     bool m_maximiseAsked = false;
     // The program's own maximise, until the manager's state is seen to

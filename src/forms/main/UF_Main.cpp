@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 TUF_Main* UF_Main = nullptr;
 
@@ -632,8 +633,11 @@ void TUF_Main::changeEvent(QEvent* event)
             WMs->getItems(wmMain).SetWasMaximised(bool(e->oldState() & Qt::WindowMaximized));
         // Restored, the form goes back where it stood before it was
         // maximised, whatever the window manager kept of it.
-        if ((e->oldState() & Qt::WindowMaximized) && !isMaximized() && !isMinimized())
+        if ((e->oldState() & Qt::WindowMaximized) && !isMaximized() && !isMinimized()) {
+            if (m_minimumAtRestore.isValid())
+                setMinimumSize(std::exchange(m_minimumAtRestore, QSize()));
             FramePlace::Of(this).RestoreNormal();
+        }
     } else if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             FormActivate();

@@ -113,6 +113,7 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     // guessed thickness has the wrong size: the fit starts again from the
     // frame that was wanted.
     FramePlace& place = FramePlace::Of(this);
+    place.fitWhileMaximised = true;
     if (!place.onDecorated)
         place.onDecorated = [this] {
             // Fitted for a frame counted on, the form is fitted again from
@@ -141,10 +142,19 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     // maximise (xfwm4 publishes the maximised frame's before it marks the
     // window): a minimum raised for it leaves the restored frame no room,
     // and the manager keeps the form maximised.
-    setMinimumSize(raiseMinimum ? minimum : minimum.boundedTo(minimumSize()));
+    const QSize newMinimum = raiseMinimum ? minimum : minimum.boundedTo(minimumSize());
+    // Maximised, a minimum above the form's size would have the toolkit
+    // resize the window, and so restore it: it is raised at the restore.
+    if (place.FittingMaximised()) {
+        m_minimumAtRestore = newMinimum;
+        setMinimumSize(newMinimum.boundedTo(size()));
+    } else {
+        m_minimumAtRestore = QSize();
+        setMinimumSize(newMinimum);
+    }
     // Then wholly on the work area.
     const QRect fitted = PlaceRules::KeptInside(QRect(h.pos, v.pos, h.length, v.length), wa);
-    if (!isMaximized() && !isMinimized())
+    if (place.FittingMaximised() || (!isMaximized() && !isMinimized()))
         place.Set(fitted);
     ArrangeRight(true);
 }
