@@ -113,8 +113,9 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     // guessed thickness has the wrong size: the fit starts again from the
     // frame that was wanted.
     FramePlace& place = FramePlace::Of(this);
-    place.fitWhileMaximised = true;
-    if (!place.onDecorated)
+    if (!place.onDecorated) {
+        // The fit below also records a maximised form's normal frame.
+        place.fitWhileMaximised = true;
         place.onDecorated = [this] {
             // Fitted for a frame counted on, the form is fitted again from
             // where that fit started, so the real frame alone decides, as
@@ -125,6 +126,7 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
             m_unframedFrom = m_unframedFit = QRect();
             FitFrame(from, !p.Settled());
         };
+    }
     // Moved onto a monitor of another scale, the form keeps its logical
     // size there, and the minimum its layout needs on that monitor.
     if (!place.onScaleChanged)
