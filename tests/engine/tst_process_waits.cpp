@@ -660,7 +660,7 @@ private slots:
         run.start();
         const bool ok = Process->Process(sd);
         gaps.stop();
-        qInfo("%lld ms: the run ended", run.elapsed());
+        qInfo("%lld ms: the run ended; %s", run.elapsed(), qPrintable(gaps.describe()));
         QVERIFY2(ok, qPrintable(dlg.ids().join(',') + ' ' + lastLines().join('|')));
         QVERIFY(quitting.isValid());
         QVERIFY2(quitting.elapsed() < lo::BackendOptions{}.quitTimeoutMs, qPrintable(QString::number(quitting.elapsed())));

@@ -7,6 +7,7 @@
 #include "LoSpare.h"
 #include "LoText.h"
 #include "LoUno.h"
+#include "LoWait.h"
 #include "MachineKeys.h"
 #include "Progress.h"
 
@@ -66,7 +67,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include <malloc.h>
@@ -143,6 +146,22 @@ struct FileStamp {
     }
 };
 
+// A workbook's private copy sits in our own temporary folder, and yet a busy
+// disk holds its making and its removal on the file system's journal for a
+// good part of a second, as it does a server's folders: both are done beside
+// the window's thread.
+struct RemovedBesideWindows {
+    void operator()(QTemporaryDir* dir) const noexcept
+    {
+        try {
+            besideWindows([dir] { delete dir; });
+        } catch (const std::system_error&) {
+            delete dir; // no thread to be had
+        }
+    }
+};
+using WorkbookCopy = std::unique_ptr<QTemporaryDir, RemovedBesideWindows>;
+
 } // namespace
 
 struct Backend::State {
@@ -162,7 +181,7 @@ struct Backend::State {
     // refuses every change to a read-only document (the layer writes into
     // the template it opens read-only), and the user's file is then never
     // opened for writing at all, not even locked.
-    std::unique_ptr<QTemporaryDir> docCopy;
+    WorkbookCopy docCopy;
 
     // Kept for the run (see XLBackend::holdForRun). The open workbook's
     // file, as it was when loaded, and whether it was taken back already.
@@ -179,7 +198,7 @@ struct Backend::State {
         Reference<frame::XModel> model;
         Reference<sheet::XSpreadsheetDocument> doc;
         QString loadFilter;
-        std::unique_ptr<QTemporaryDir> copy;
+        WorkbookCopy copy;
     };
     std::vector<Kept> kept;
     // The server outlived a quit for the run's next start; once taken back
@@ -592,12 +611,17 @@ void Backend::openWorkbook(const QString& fileName, const QString& password,
         return;
     // Taken before the copy: a change while it is copied shows at the next open.
     const FileStamp stamp = readOnly ? FileStamp::of(info.absoluteFilePath()) : FileStamp();
-    std::unique_ptr<QTemporaryDir> copyDir;
+    WorkbookCopy copyDir;
     QString loadPath = info.absoluteFilePath();
     if (readOnly) {
-        copyDir = std::make_unique<QTemporaryDir>(tempTemplate(QStringLiteral("workbook")));
+        int madeError = 0;
+        copyDir = WorkbookCopy(besideWindows([&madeError] {
+            auto* dir = new QTemporaryDir(tempTemplate(QStringLiteral("workbook")));
+            madeError = errno;
+            return dir;
+        }));
         if (!copyDir->isValid())
-            throw XLError(XLErrorKind::Other, tempFolderFailure(info.size(), errno, fileName));
+            throw XLError(XLErrorKind::Other, tempFolderFailure(info.size(), madeError, fileName));
         loadPath = copyDir->filePath(info.fileName());
         copyBounded(fileName, info.absoluteFilePath(), loadPath);
     }
