@@ -287,12 +287,13 @@ struct Backend::State {
 
     void dropDocument()
     {
+        // Removed once the state is whole again: the removal lets events in.
+        const WorkbookCopy gone = std::move(docCopy);
         sheet.clear();
         doc.clear();
         model.clear();
         loadFilter.clear();
         formatTypes.clear();
-        docCopy.reset();
         docPath.clear();
         docStamp = {};
         docPassword.clear();
@@ -302,7 +303,11 @@ struct Backend::State {
     void endOffice()
     {
         dropDocument();
-        kept.clear(); // they go with their server
+        // They go with their server; their copies once the state is whole.
+        std::vector<WorkbookCopy> copies;
+        for (Kept& k : kept)
+            copies.push_back(std::move(k.copy));
+        kept.clear();
         parked = false;
         serverTakenBack = false;
         endServer(office, profile);
