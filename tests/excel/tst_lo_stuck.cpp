@@ -31,10 +31,15 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <dlfcn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -90,7 +95,47 @@ bool stopWholly(pid_t pid)
         10000);
 }
 
+// A disk so busy that each change to a folder waits on the file system's
+// journal: while on, every making or removal of the layer's private copies
+// of workbooks (their folders, their files) waits this long, whichever thread
+// makes it. The calls below stand in for the C library's in this program.
+std::atomic<int> g_copyChangeMs{0};
+
+void waitIfCopy(const char* path)
+{
+    const int ms = g_copyChangeMs.load();
+    if (ms > 0 && path && std::strstr(path, "/zol-workbook-"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+template <class Call>
+Call libraryCall(const char* name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
 } // namespace
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept
+{
+    static const auto call = libraryCall<int (*)(const char*, mode_t)>("mkdir");
+    waitIfCopy(path);
+    return call(path, mode);
+}
+
+extern "C" int rmdir(const char* path) noexcept
+{
+    static const auto call = libraryCall<int (*)(const char*)>("rmdir");
+    waitIfCopy(path);
+    return call(path);
+}
+
+extern "C" int unlink(const char* path) noexcept
+{
+    static const auto call = libraryCall<int (*)(const char*)>("unlink");
+    waitIfCopy(path);
+    return call(path);
+}
 
 class TstLoStuck : public QObject {
     Q_OBJECT
@@ -374,6 +419,29 @@ private slots:
         QVERIFY(profileFree(o.profileDir));
         b.reset();
         QTRY_VERIFY_WITH_TIMEOUT((lo::sweepLeftovers(), tempEntries("zol-abandoned-*").isEmpty()), 20000);
+    }
+
+    // A workbook loaded read-only from its private copy, then closed, on a
+    // disk that holds each change to the copy's folder: the windows' events
+    // are handled all along, and the copy is gone all the same.
+    void workbookCopyOnABusyDisk()
+    {
+        lo::Backend b;
+        b.start();
+        const QStringList before = tempEntries(QStringLiteral("zol-workbook-*"));
+        probe::EventGapProbe gaps;
+        g_copyChangeMs = 600;
+        auto normal = qScopeGuard([] { g_copyChangeMs = 0; });
+        gaps.start();
+        b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
+        QCOMPARE(tempEntries(QStringLiteral("zol-workbook-*")).size(), before.size() + 1);
+        b.closeWorkbook(false);
+        gaps.stop();
+        normal.dismiss();
+        g_copyChangeMs = 0;
+        QVERIFY2(gaps.longestGapMs() < 300, qPrintable(gaps.describe()));
+        QCOMPARE(tempEntries(QStringLiteral("zol-workbook-*")), before);
+        b.quit();
     }
 
     // The keeper ended while its spare's start has not spawned the server
