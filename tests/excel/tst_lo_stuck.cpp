@@ -430,15 +430,15 @@ private slots:
         b.start();
         const QStringList before = tempEntries(QStringLiteral("zol-workbook-*"));
         probe::EventGapProbe gaps;
-        g_copyChangeMs = 600;
-        auto normal = qScopeGuard([] { g_copyChangeMs = 0; });
-        gaps.start();
-        b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
-        QCOMPARE(tempEntries(QStringLiteral("zol-workbook-*")).size(), before.size() + 1);
-        b.closeWorkbook(false);
-        gaps.stop();
-        normal.dismiss();
-        g_copyChangeMs = 0;
+        {
+            g_copyChangeMs = 600;
+            const auto normal = qScopeGuard([] { g_copyChangeMs = 0; });
+            gaps.start();
+            b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
+            QCOMPARE(tempEntries(QStringLiteral("zol-workbook-*")).size(), before.size() + 1);
+            b.closeWorkbook(false);
+            gaps.stop();
+        }
         QVERIFY2(gaps.longestGapMs() < 300, qPrintable(gaps.describe()));
         QCOMPARE(tempEntries(QStringLiteral("zol-workbook-*")), before);
         b.quit();

@@ -17,6 +17,7 @@
 #include <QMoveEvent>
 #include <QtMath>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -473,12 +474,11 @@ void FramePlace::FitForFrame()
     const bool maximised = m_form->isMaximized() || MaximisedOnServer();
     if (maximised && !fitWhileMaximised)
         return;
-    m_fittingMaximised = maximised;
+    const QScopedValueRollback fitting(m_fittingMaximised, maximised);
     if (onDecorated)
         onDecorated();
     else
         apply();
-    m_fittingMaximised = false;
 }
 
 bool FramePlace::Decorated() const
