@@ -38,8 +38,11 @@ if(OTHER_USER)
   set(ENV{ZOL_TEST_OPEN_DIR} ${open})
 endif()
 
+# ZOL_TEST_ARGS, from the caller's environment, goes to the test program:
+# the names of the test functions to run, or any other Qt Test option.
+separate_arguments(test_args UNIX_COMMAND "$ENV{ZOL_TEST_ARGS}")
 execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with_session_bus.sh ${CMAKE_CURRENT_LIST_DIR}/session-bus.conf
-                        ${TEST_EXE}
+                        ${TEST_EXE} ${test_args}
                 RESULT_VARIABLE rc WORKING_DIRECTORY ${dir})
 
 # The scan must not find itself: it runs without the mark.

@@ -331,8 +331,8 @@ void TzyProcess::Init(int sdIndex)
     s.GenerateTGT = GenerateTGT;
     s.GraphMH = GraphMH;
     s.GraphCost = GraphCost;
-    s.DSFLabel = DSFLabel;
-    s.DSFName = DSFName;
+    s.DataFileLabel = DSFLabel;
+    s.DataFileName = DSFName;
     s.TaskWSLabel = TaskWSLabel;
     s.TaskWSName = TaskWSName;
     s.FilterEnabled = m_def.FilterEnabled;

@@ -1,7 +1,45 @@
 #include "zyProcessDef.h"
 
 #include "zyPSData.h"
+#include "zyRunData.h"
 #include "zySD.h"
+
+#include <iterator>
+#include <utility>
+
+namespace {
+// The definition and the calculation name the filter operators apart, and a
+// row's code crosses between them as a number: each code must mean the same
+// operator on both sides, and every operator must be paired.
+constexpr std::pair<FilterOperator, FilterOp::TzyFilterOp> kSameOperator[] = {
+    {foEquals, FilterOp::foEquals},
+    {foDoesNotEqual, FilterOp::foNotEquals},
+    {foIsLessThan, FilterOp::foLessThan},
+    {foIsLessThanOrEqualTo, FilterOp::foLessThanOrEqual},
+    {foIsGreaterThan, FilterOp::foGreaterThan},
+    {foIsGreaterThanOrEqualTo, FilterOp::foGreaterThanOrEqual},
+    {foIsBlank, FilterOp::foIsBlank},
+    {foIsNotBlank, FilterOp::foIsNotBlank},
+    {foStartsWith, FilterOp::foStartsWith},
+    {foDoesNotStartWith, FilterOp::foNotStartsWith},
+    {foEndsWith, FilterOp::foEndsWith},
+    {foDoesNotEndWith, FilterOp::foNotEndsWith},
+    {foContains, FilterOp::foContains},
+    {foDoesNotContain, FilterOp::foNotContains},
+};
+
+constexpr bool OperatorCodesAgree()
+{
+    if (std::size(kSameOperator) != size_t(FilterOperatorCount)
+        || FilterOp::foNotContains + 1 != FilterOperatorCount)
+        return false;
+    for (size_t i = 0; i < std::size(kSameOperator); ++i)
+        if (int(kSameOperator[i].first) != int(i) || int(kSameOperator[i].second) != int(i))
+            return false;
+    return true;
+}
+static_assert(OperatorCodesAgree(), "a filter operator's code differs between the definition and the calculation");
+} // namespace
 
 namespace zyProcessDef {
 

@@ -56,8 +56,8 @@ struct Harness {
                 throw OperationAborted();
         };
         core.Hooks.cutOffDateMoved = [this](int d) { moved << d; };
-        core.Settings.DSFLabel = QStringLiteral("Data Source File");
-        core.Settings.DSFName = QStringLiteral("/data/tasks.xlsx");
+        core.Settings.DataFileLabel = QStringLiteral("Data Source File");
+        core.Settings.DataFileName = QStringLiteral("/data/tasks.xlsx");
         core.Settings.TaskWSLabel = QStringLiteral("Task Worksheet");
         core.Settings.TaskWSName = QStringLiteral("Tasks");
         core.Settings.ReportDate = Day(2024, 6, 1);

@@ -165,8 +165,8 @@ void TzyEngineCore::ProcessDates()
                                {span, DateText(first), DateText(last)}),
                  Utils::Format(QStringLiteral("A project may span at most %d days (100 years)."), {kMaxProjectDays}),
                  Utils::Format(QStringLiteral("Please check the Start and Finish Dates in the %s."),
-                               {Settings.DSFLabel}),
-                 zyRunText::Labelled(Settings.DSFLabel, Settings.DSFName)}));
+                               {Settings.DataFileLabel}),
+                 zyRunText::Labelled(Settings.DataFileLabel, Settings.DataFileName)}));
 
         Days.ProjectStart = first;
         Days.ProjectFinish = last;

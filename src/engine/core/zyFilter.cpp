@@ -102,12 +102,12 @@ void TzyEngineCore::FilterTasks()
         Tasks.TasksProcessed = Tasks.TotalTasks - Tasks.TasksIgnored - Tasks.TasksNotInFilter;
 
         if (!anyIn) {
-            const QString dsf = Settings.DSFLabel;
-            throw ZolError(zyRunText::Paragraphs({Utils::Format(UIT(uitNoTaskInFilter), {dsf}),
-                                                  zyRunText::Labelled(dsf, Settings.DSFName),
+            const QString dataFile = Settings.DataFileLabel;
+            throw ZolError(zyRunText::Paragraphs({Utils::Format(UIT(uitNoTaskInFilter), {dataFile}),
+                                                  zyRunText::Labelled(dataFile, Settings.DataFileName),
                                                   zyRunText::Labelled(Settings.TaskWSLabel, Settings.TaskWSName),
                                                   Utils::Format(UIT(uitFilterDetails), {Settings.FilterDetails}),
-                                                  Utils::Format(UIT(uitCheckFilter), {dsf})}));
+                                                  Utils::Format(UIT(uitCheckFilter), {dataFile})}));
         }
     });
 }

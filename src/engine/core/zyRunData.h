@@ -68,8 +68,9 @@ struct TzyRunSettings {
     bool GraphMH = false;
     bool GraphCost = false;
 
-    QString DSFLabel;   // "Data Source File"
-    QString DSFName;
+    // The Data Source File ("DSF" names the Data Source Filter in the model).
+    QString DataFileLabel; // "Data Source File"
+    QString DataFileName;
     QString TaskWSLabel; // "Task Worksheet"
     QString TaskWSName;
 

@@ -22,8 +22,8 @@ constexpr int uitClose = 289;
 
 QString TzyEngineCore::NoValidItemsText(const QString& itemsLabel) const
 {
-    return zyRunText::Paragraphs({Utils::Format(UIT(uitNoValidItems), {itemsLabel, Settings.DSFLabel}),
-                                  Utils::Format(UIT(uitCheckMap), {Settings.DSFLabel}), Settings.DSFName});
+    return zyRunText::Paragraphs({Utils::Format(UIT(uitNoValidItems), {itemsLabel, Settings.DataFileLabel}),
+                                  Utils::Format(UIT(uitCheckMap), {Settings.DataFileLabel}), Settings.DataFileName});
 }
 
 void TzyEngineCore::ValidateBaseline()
