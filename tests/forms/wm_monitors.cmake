@@ -13,10 +13,12 @@ target_compile_definitions(tst_wm_monitors_metacity PRIVATE ZOL_TEST_UNDER_METAC
 # (Xft.dpi 192 and 144): the executables run again with the scale.
 foreach(wm openbox metacity)
   get_test_property(tst_wm_monitors_${wm} ENVIRONMENT monitors_env)
+  get_test_property(tst_wm_monitors_${wm} LABELS monitors_labels)
   foreach(dpi 192 144)
     set(t tst_wm_monitors_${wm}_dpi${dpi})
     add_test(NAME ${t} COMMAND ${CMAKE_COMMAND} -DTEST_EXE=$<TARGET_FILE:tst_wm_monitors_${wm}> -DTEST_NAME=${t}
       -DOTHER_USER= -P ${CMAKE_SOURCE_DIR}/tests/run_isolated.cmake)
-    set_tests_properties(${t} PROPERTIES ENVIRONMENT "${monitors_env};ZOL_TEST_XFT_DPI=${dpi}" TIMEOUT 600)
+    set_tests_properties(${t} PROPERTIES ENVIRONMENT "${monitors_env};ZOL_TEST_XFT_DPI=${dpi}" TIMEOUT 600
+      LABELS "${monitors_labels}")
   endforeach()
 endforeach()
