@@ -137,10 +137,10 @@ bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const 
 // elsewhere made apart: it opens the file and reads an office's lock file
 // beside it, and a share that stopped answering holds the reads, and the
 // close, which waits for the share to take what the open file holds.
-// The looks at a file's attributes stay as they are, as the checks' own
-// looks for the file and its folder do.
+// The looks at a file's or a folder's attributes are made apart too.
 class FileAccessApart : public platform::IFileAccess {
 public:
+    platform::PathLook look(const QString& path) override { return lookApart(path); }
     bool canWrite(const QString& file) override { return m_system.canWrite(file); }
     bool canWriteIn(const QString& folder) override { return m_system.canWriteIn(folder); }
     bool isLocked(const QString& file) override
