@@ -205,6 +205,7 @@ void TzyProcess::CheckDistinctFiles()
             continue;
         const OutputChecks::Placed source = placed(o.name, o.label);
         unanswered(source.file, o.label, o.name);
+        unanswered(source.folder, o.label, o.name);
         if (OutputChecks::sameFile(source, out))
             throw ZolError(Paragraphs({Format(UIT(714), {OFLabel, o.label}), Labelled(OFLabel, OFName),
                                        Labelled(o.label, o.name)}));
