@@ -197,6 +197,35 @@ PathLook lookAtPath(const QByteArray& path)
     return look;
 }
 
+PathLook makeFolderPath(const QByteArray& path)
+{
+    QByteArray part;
+    part.reserve(path.size());
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || (path.at(i) == '/' && i > 0)) {
+            if (!part.isEmpty() && !part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
+                PathLook failed;
+                failed.outcome = PathLook::Outcome::Failed;
+                failed.error = errno;
+                return failed;
+            }
+        }
+        if (i < path.size())
+            part += path.at(i);
+    }
+    PathLook made = lookAtPath(path);
+    if (made.outcome == PathLook::Outcome::Answered && !made.isDir) {
+        made.outcome = PathLook::Outcome::Failed;
+        made.error = made.exists ? EEXIST : ENOENT;
+    }
+    return made;
+}
+
+PathLook IFileAccess::makeFolder(const QString& path)
+{
+    return makeFolderPath(QFile::encodeName(path));
+}
+
 PathLook IFileAccess::look(const QString& path)
 {
     PathLook found = lookAtPath(QFile::encodeName(path));

@@ -36,6 +36,10 @@ struct PathLook {
 // a path that names nothing, or runs through a file, is answered as not
 // there; any other refusal is a failure with its reason.
 PathLook lookAtPath(const QByteArray& path);
+// Makes the folder `path` with every missing folder above it, then looks at
+// it; a folder that could not be made is a failure with the system's reason.
+// The same calls alone as lookAtPath.
+PathLook makeFolderPath(const QByteArray& path);
 
 class IFileAccess {
 public:
@@ -57,6 +61,9 @@ public:
     // bounded and ended by a Cancel: the outcome then tells a share that
     // stopped answering (Stuck) and a Cancel, which this one never does.
     virtual PathLook look(const QString& path);
+    // Makes the folder with every missing folder above it (makeFolderPath),
+    // apart and ended alike in the program's access.
+    virtual PathLook makeFolder(const QString& path);
 };
 
 // An answer the file system did not give within its bound: the share that

@@ -64,15 +64,13 @@ void requireValidPath(const QString& path)
             throw ZolError(QStringLiteral("The path holds a NUL character."));
 }
 
-// The standard-dialog form of the file tests' failure report.
-// A look at the user's file or folder through the program's access (made
-// apart once the program installs its own): a share that stopped answering
-// or fails raises with what happened, for the caller's report, never taken
-// for a path that is not there; a Cancel raises the silent abort.
-platform::PathLook lookAtUserPath(const QString& path)
+// What a look at the user's file or folder through the program's access (made
+// apart once the program installs its own) came to: a share that stopped
+// answering or fails raises with what happened, for the caller's report,
+// never taken for a path that is not there; a Cancel raises the silent abort.
+platform::PathLook answeredOrRaise(const platform::PathLook& found)
 {
     using Outcome = platform::PathLook::Outcome;
-    const platform::PathLook found = platform::fileAccess().look(path);
     switch (found.outcome) {
     case Outcome::Answered:
         break;
@@ -86,6 +84,12 @@ platform::PathLook lookAtUserPath(const QString& path)
     return found;
 }
 
+platform::PathLook lookAtUserPath(const QString& path)
+{
+    return answeredOrRaise(platform::fileAccess().look(path));
+}
+
+// The standard-dialog form of the file tests' failure report.
 void reportToDialog(const QString& msgId, int firstLineId, int hintId, const QString& label,
                     const QString& name, const QString& details)
 {
@@ -450,8 +454,7 @@ bool ForceFolder(const QString& label, const QString& folder)
         requireValidPath(f);
         if (lookAtUserPath(f).isDir)
             return false;
-        if (!QDir().mkpath(f) || !QFileInfo(f).isDir())
-            throw ZolError(QStringLiteral("The folder could not be created."));
+        answeredOrRaise(platform::fileAccess().makeFolder(f));
         return true;
     } catch (const OperationAborted&) {
         throw;

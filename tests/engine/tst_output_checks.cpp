@@ -188,6 +188,35 @@ private slots:
             QVERIFY(OutputChecks::sameFile({l, {}, QStringLiteral("link")}, {target, {}, QStringLiteral("file")}));
         }
     }
+
+    // The folder made with every missing folder above it, and what it
+    // refuses with the system's reason.
+    void makeFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error"); // 0: made (or there already)
+        QTest::newRow("nested") << "a/b/c" << 0;
+        QTest::newRow("trailing and doubled slashes") << "a//b/d/" << 0;
+        QTest::newRow("there already") << "dir" << 0;
+        QTest::newRow("under a file") << "dir/file/sub" << int(ENOTDIR);
+        QTest::newRow("a file of its name") << "dir/file" << int(EEXIST);
+    }
+    void makeFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("dir")));
+        QFile f(tmp.filePath(QStringLiteral("dir/file")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const PathLook made = platform::makeFolderPath(QFile::encodeName(tmp.path() + u'/' + path));
+        QCOMPARE(made.outcome, error ? Outcome::Failed : Outcome::Answered);
+        QCOMPARE(made.error, error);
+        if (!error)
+            QVERIFY(QFileInfo(tmp.path() + u'/' + path).isDir());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstOutputChecks)

@@ -145,7 +145,10 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
     return r;
 }
 
-platform::PathLook lookApart(const QString& path)
+namespace {
+
+// `work` done apart, what it found handed back through memory both share.
+platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)(const QByteArray&))
 {
     using Outcome = platform::PathLook::Outcome;
     const QByteArray name = QFile::encodeName(path);
@@ -158,7 +161,7 @@ platform::PathLook lookApart(const QString& path)
     auto* found = new (shared) platform::PathLook;
     const ApartResult r = fileWorkApart(
         [&](std::atomic<quint64>&) {
-            *found = platform::lookAtPath(name);
+            *found = work(name);
             return 0;
         },
         stallTimeoutMs(), true, LeftWork::Ended);
@@ -180,6 +183,18 @@ platform::PathLook lookApart(const QString& path)
     // The look's process keeps its own mapping for as long as it runs.
     ::munmap(shared, sizeof(platform::PathLook));
     return look;
+}
+
+} // namespace
+
+platform::PathLook lookApart(const QString& path)
+{
+    return pathWorkApart(path, platform::lookAtPath);
+}
+
+platform::PathLook makeFolderApart(const QString& path)
+{
+    return pathWorkApart(path, platform::makeFolderPath);
 }
 
 struct LooksApart::Shared {

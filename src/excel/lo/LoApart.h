@@ -40,6 +40,9 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
 // the same way, bounded by the stall time, a Cancel honoured: its outcome
 // tells a share that stopped answering (Stuck) and a Cancel.
 platform::PathLook lookApart(const QString& path);
+// The folder made with every missing folder above it
+// (platform::makeFolderPath), apart in the same way.
+platform::PathLook makeFolderApart(const QString& path);
 
 // Looks at the user's folders, apart in the same way, while the caller goes
 // on with its own work (the server writing into them): `look` runs in the

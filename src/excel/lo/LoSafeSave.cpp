@@ -141,6 +141,7 @@ bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const 
 class FileAccessApart : public platform::IFileAccess {
 public:
     platform::PathLook look(const QString& path) override { return lookApart(path); }
+    platform::PathLook makeFolder(const QString& path) override { return makeFolderApart(path); }
     bool canWrite(const QString& file) override { return m_system.canWrite(file); }
     bool canWriteIn(const QString& folder) override { return m_system.canWriteIn(folder); }
     bool isLocked(const QString& file) override
