@@ -152,7 +152,6 @@ platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)
 {
     using Outcome = platform::PathLook::Outcome;
     const QByteArray name = QFile::encodeName(path);
-    // What the look found comes back through memory both share.
     void* shared = ::mmap(nullptr, sizeof(platform::PathLook), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
                           -1, 0);
     if (shared == MAP_FAILED)
