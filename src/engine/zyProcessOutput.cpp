@@ -50,9 +50,9 @@ platform::PathLook TzyProcess::lookAt(const QString& path, const QString& label)
     }
     const platform::PathLook found = platform::fileAccess().look(path);
     slow.stop();
-    // Gone again before the questions that may follow: the run's own
-    // display comes after the checks.
-    if (shown && found.outcome == platform::PathLook::Outcome::Answered)
+    // Gone again before the questions or the report that follow: the run's
+    // own display comes after the checks.
+    if (shown)
         CloseProgress();
     return found;
 }
