@@ -50,6 +50,9 @@ platform::PathLook TzyProcess::lookAt(const QString& path, const QString& label)
     }
     const platform::PathLook found = platform::fileAccess().look(path);
     slow.stop();
+    // The windows' events between two looks: a row of quick ones, each
+    // waited for without them, does not add up to a held window.
+    Progress::Pump();
     // Gone again before the questions or the report that follow: the run's
     // own display comes after the checks.
     if (shown)

@@ -145,6 +145,10 @@ private slots:
             else
                 fs.stallAll();
         };
+        // The window's events are watched from the run's start; for the save,
+        // from its last step before it (the steps' own work on the in-memory
+        // server is not what is measured).
+        probe::EventGapProbe gaps;
         bool held = false;
         if (when == u"start") {
             holdShare();
@@ -156,6 +160,7 @@ private slots:
                     holdShare();
                     held = true;
                 }
+                gaps.start();
             };
         }
         // The Cancel is pressed once a look is held by the share and the form
@@ -173,13 +178,13 @@ private slots:
         if (how == u"cancel")
             press.start();
 
-        probe::EventGapProbe gaps;
         gaps.start();
         const bool ok = Process->Process(sd);
         const qint64 cancelToEnd = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
         gaps.stop();
         press.stop();
 
+        qInfo("%s; Cancel to end %lld ms", qPrintable(gaps.describe()), cancelToEnd);
         QVERIFY(held);
         QVERIFY(!ok);
         QVERIFY2(gaps.longestGapMs() < kLongestGapMs, qPrintable(gaps.describe()));
