@@ -1,5 +1,6 @@
 #include "zyProcess.h"
 
+#include "FileAccess.h"
 #include "Format.h"
 #include "ISummaryGrid.h"
 #include "Progress.h"
@@ -9,6 +10,7 @@
 #include "Utils.h"
 #include "zyAD.h"
 #include "zyEngineCore.h"
+#include "zyOutputChecks.h"
 #include "zyPSData.h"
 #include "zyProcessPrivate.h"
 #include "zyUIL.h"
@@ -62,8 +64,13 @@ void OpenWorkbookStep(const QString& fileLabel, const QString& fileName, const Q
     StepLine(Format(UIT(382), {fileLabel}), [&] {
         // The office opens an empty file as a new, empty workbook; what the
         // user chose is no workbook at all, which is what to tell.
-        const QFileInfo file(fileName);
-        if (file.isFile() && file.size() == 0)
+        // Looked at apart: the file may be on a share that stopped answering.
+        const platform::PathLook file = platform::fileAccess().look(fileName);
+        if (file.outcome == platform::PathLook::Outcome::Cancelled)
+            throw OperationAborted();
+        if (file.outcome == platform::PathLook::Outcome::Stuck)
+            throw ZolError(Paragraphs(OutputChecks::notAnswering(fileLabel, fileName)));
+        if (file.outcome == platform::PathLook::Outcome::Answered && file.exists && !file.isDir && file.size == 0)
             throw ZolError(Paragraphs({Format(QStringLiteral("The %s is empty: it is not a workbook."), {fileLabel}),
                                        Labelled(fileLabel, fileName)}));
         XL->SetWorkbookLabel(fileLabel);
@@ -216,10 +223,12 @@ bool TzyProcess::Process(int sdIndex)
         Msgs() << UIT(1110) << QString();
         Init(sdIndex);
 
+        m_beforeProgress = true;
         CheckDistinctFiles();
         // The overwrite question is asked once per run, here.
         OverwriteChecked = false;
         checkOutputFile();
+        m_beforeProgress = false;
 
         ShowProgress(UIT(252), CountSteps());
 
@@ -248,6 +257,7 @@ bool TzyProcess::Process(int sdIndex)
 
 void TzyProcess::report(const char* msgId, const std::exception* failure)
 {
+    m_beforeProgress = false;
     CloseProgress();
     // A server that cannot be ended leaves the run here, with its lines.
     if (XL) {

@@ -4,6 +4,7 @@
 // through the spreadsheet layer, the writing of the template, and the three
 // workbook services of the browse commands. The arithmetic is the engine
 // core's; this frame drives the layer, the progress form and the dialogs.
+#include "zyOutputChecks.h"
 #include "zyProcessDef.h"
 #include "zyStepFormats.h"
 
@@ -120,6 +121,15 @@ private:
     void pollCancel() const;
     void report(const char* msgId, const std::exception* failure);
     void checkOutputFile();
+    // A look at the Output File, its folder or a source, made apart by the
+    // program's access (see platform::IFileAccess::look).
+    platform::PathLook lookAt(const QString& path, const QString& label);
+    // The Output File's and its folder's looks judged; a look that did not
+    // answer raises here.
+    OutputChecks::File lookAtOutputFile();
+    // The checks at a run's start come before the progress form: a look
+    // held there brings it up, with its Cancel.
+    bool m_beforeProgress = false;
     template <class Body>
     bool browse(int headingId, int steps, int captionId, const QString& fileLabel, const char* cancelId,
                 const char* failId, int hintId, const std::function<void()>& resetCache, Body&& body);

@@ -12,6 +12,7 @@
 #include "zyXL.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 using Utils::Format;
 using namespace zyProcessPrivate;
@@ -24,13 +25,57 @@ void SavePreferences()
         UP->Save();
 }
 
+// How long a look at a run's start may go on before the progress form comes
+// up for it: a moment, so that a sound disk never shows it.
+constexpr int kSlowLookMs = 250;
+
 } // namespace
+
+platform::PathLook TzyProcess::lookAt(const QString& path, const QString& label)
+{
+    // Before the progress form (the checks at a run's start) a look that
+    // goes on past a moment brings the form up, saying what it waits for:
+    // its Cancel ends the wait. The look waits handling the windows' events,
+    // so the timer fires meanwhile.
+    QTimer slow;
+    bool shown = false;
+    if (m_beforeProgress) {
+        slow.setSingleShot(true);
+        QObject::connect(&slow, &QTimer::timeout, &slow, [&] {
+            ShowProgress(UIT(252), 0);
+            progress().AddLine(Format(QStringLiteral("Waiting for the %s to answer..."), {label}));
+            shown = true;
+        });
+        slow.start(kSlowLookMs);
+    }
+    const platform::PathLook found = platform::fileAccess().look(path);
+    slow.stop();
+    // The windows' events between two looks: a row of quick ones, each
+    // waited for without them, does not add up to a held window.
+    Progress::Pump();
+    // Gone again before the questions or the report that follow: the run's
+    // own display comes after the checks.
+    if (shown)
+        CloseProgress();
+    return found;
+}
 
 bool TzyProcess::CheckOutputFolder()
 {
     pollCancel();
-    if (Utils::DirExists(OFFolderLabel, OFFolder))
+    const platform::PathLook folder = lookAt(OFFolder, OFFolderLabel);
+    switch (OutputChecks::judgeFolder(folder)) {
+    case OutputChecks::Folder::There:
         return true;
+    case OutputChecks::Folder::Missing:
+        break;
+    case OutputChecks::Folder::Cancelled:
+        throw OperationAborted();
+    case OutputChecks::Folder::NotAnswering:
+        throw ZolError(Paragraphs(OutputChecks::notAnswering(OFFolderLabel, OFFolder)));
+    case OutputChecks::Folder::Unreadable:
+        throw ZolError(Paragraphs(OutputChecks::unreadable(OFFolderLabel, OFFolder, folder.error)));
+    }
     if (!UP || UP->PromptOnCreateOFFolder()) {
         const QStringList lines{Format(UIT(1096), {OFFolderLabel}), QString(), OFFolder, QString(),
                                 Format(UIT(1097), {OFFolderLabel, OFLabel}), QString(),
@@ -51,26 +96,45 @@ bool TzyProcess::CheckOutputFolder()
     return Utils::ForceFolder(OFFolderLabel, OFFolder);
 }
 
+OutputChecks::File TzyProcess::lookAtOutputFile()
+{
+    using OutputChecks::File;
+    const platform::PathLook file = lookAt(OFName, OFLabel);
+    const QString folder = QFileInfo(OFName).absolutePath();
+    const platform::PathLook where = lookAt(folder, OFFolderLabel);
+    const File found = OutputChecks::judgeFile(file, where);
+    switch (found) {
+    case File::Cancelled:
+        throw OperationAborted();
+    case File::NotAnswering:
+    case File::FolderNotAnswering:
+        // The share's, whichever look it held: named by the folder.
+        throw ZolError(Paragraphs(OutputChecks::notAnswering(OFFolderLabel, OFFolder)));
+    case File::Unreadable:
+        throw ZolError(Paragraphs(OutputChecks::unreadable(OFLabel, OFName, file.error)));
+    case File::FolderUnreadable:
+        throw ZolError(Paragraphs(OutputChecks::unreadable(OFFolderLabel, OFFolder, where.error)));
+    default:
+        return found;
+    }
+}
+
 bool TzyProcess::IsOutputFileReadOnly()
 {
     pollCancel();
-    // The save replaces the file in its folder: a file whose folder cannot
-    // be written cannot be overwritten either.
-    return Utils::FileExists(OFLabel, OFName, true)
-           && (Utils::IsFileReadOnly(OFLabel, OFName) || IsOutputFolderReadOnly());
+    return lookAtOutputFile() == OutputChecks::File::ReadOnly;
 }
 
 bool TzyProcess::IsOutputFolderReadOnly()
 {
     pollCancel();
-    const QString folder = QFileInfo(OFName).absolutePath();
-    return QFileInfo(folder).isDir() && !platform::fileAccess().canWriteIn(folder);
+    return lookAtOutputFile() == OutputChecks::File::FolderReadOnly;
 }
 
 bool TzyProcess::CheckOutputFileOpen()
 {
     pollCancel();
-    if (!Utils::FileExists(OFLabel, OFName, true))
+    if (lookAtOutputFile() != OutputChecks::File::There)
         return false;
     // Yes asks again while the file stays open, a bounded number of times:
     // an answer given by rote must not keep the run asking for ever.
@@ -93,7 +157,7 @@ bool TzyProcess::CheckOutputFileOpen()
 bool TzyProcess::ConfirmOverwrite()
 {
     pollCancel();
-    if (!Utils::FileExists(OFLabel, OFName, true) || (UP && !UP->PromptOnOverwriteOF()))
+    if ((UP && !UP->PromptOnOverwriteOF()) || lookAtOutputFile() != OutputChecks::File::There)
         return true;
     const QStringList lines{Format(UIT(1099), {OFLabel}), QString(), OFName, QString(), Format(UIT(1100), {OFLabel})};
     StdDlg::Button yes{true, Format(UIT(994), {OFLabel}), UIT(294), StdDlg::mrYes, StdDlg::glYes};
@@ -114,25 +178,38 @@ bool TzyProcess::ConfirmOverwrite()
 void TzyProcess::CheckDistinctFiles()
 {
     pollCancel();
-    // Paths are compared as the file system resolves them (links, "..",
-    // doubled slashes), not as spelt. The output may not exist yet: then its
-    // folder is resolved and the name appended.
-    const auto real = [](const QString& name) {
-        const QFileInfo fi(name);
-        QString path = fi.canonicalFilePath();
-        if (path.isEmpty()) {
-            const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
-            path = (folder.isEmpty() ? fi.absolutePath() : folder) + QLatin1Char('/') + fi.fileName();
-        }
-        return path;
+    // Compared as the file system knows the files (links, "..", doubled
+    // slashes, another spelling of a folder), not as spelt; the looks are
+    // made apart, the Output File's first. A source that cannot be looked
+    // at is left to its opening to report.
+    const auto placed = [&](const QString& name, const QString& label) {
+        OutputChecks::Placed p;
+        p.file = lookAt(name, label);
+        p.name = QFileInfo(name).fileName();
+        if (p.file.outcome == platform::PathLook::Outcome::Answered && !p.file.exists)
+            p.folder = lookAt(QFileInfo(name).absolutePath(), label);
+        return p;
     };
-    const QString out = real(OFName);
+    const auto unanswered = [&](const platform::PathLook& look, const QString& label, const QString& name) {
+        if (look.outcome == platform::PathLook::Outcome::Cancelled)
+            throw OperationAborted();
+        if (look.outcome == platform::PathLook::Outcome::Stuck)
+            throw ZolError(Paragraphs(OutputChecks::notAnswering(label, name)));
+    };
+    const OutputChecks::Placed out = placed(OFName, OFLabel);
+    unanswered(out.file, OFFolderLabel, OFFolder);
+    unanswered(out.folder, OFFolderLabel, OFFolder);
     const struct {
         const QString& label;
         const QString& name;
     } others[] = {{DSFLabel, DSFName}, {TFLabel, TFName}};
     for (const auto& o : others) {
-        if (!o.name.isEmpty() && real(o.name) == out)
+        if (o.name.isEmpty())
+            continue;
+        const OutputChecks::Placed source = placed(o.name, o.label);
+        unanswered(source.file, o.label, o.name);
+        unanswered(source.folder, o.label, o.name);
+        if (OutputChecks::sameFile(source, out))
             throw ZolError(Paragraphs({Format(UIT(714), {OFLabel, o.label}), Labelled(OFLabel, OFName),
                                        Labelled(o.label, o.name)}));
     }
@@ -143,10 +220,11 @@ void TzyProcess::checkOutputFile()
     if (!CheckOutputFolder())
         throw ZolError(Paragraphs({Format(UIT(1096), {OFFolderLabel}), OFFolder,
                                    Format(UIT(1097), {OFFolderLabel, OFLabel})}));
-    if (IsOutputFileReadOnly())
+    const OutputChecks::File file = lookAtOutputFile();
+    if (file == OutputChecks::File::ReadOnly)
         throw ZolError(Paragraphs({Format(UIT(1101), {OFLabel}), OFName, Format(UIT(1102), {OFLabel})}));
     // Found here, before the work, rather than by the save at its end.
-    if (IsOutputFolderReadOnly())
+    if (file == OutputChecks::File::FolderReadOnly)
         throw ZolError(Paragraphs({Format(UIT(1101), {OFFolderLabel}), OFFolder,
                                    Format(QStringLiteral("Unable to save the %s in the %s."), {OFLabel, OFFolderLabel})}));
     bool open = false;

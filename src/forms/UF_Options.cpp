@@ -3,6 +3,7 @@
 #include "BalloonHint.h"
 #include "EditKeys.h"
 #include "FieldIndicator.h"
+#include "FileAccess.h"
 #include "FileDialogs.h"
 #include "FilesPageRules.h"
 #include "FixedFormPlace.h"
@@ -724,12 +725,23 @@ void TUF_Options::BBtn_UP_DefaultTF_OpenClick()
                               this);
 }
 
+namespace {
+// The folder the chooser opens in: the current one when it is there, looked
+// at apart by the program's access (a share that stopped answering is no
+// place to start, and must not hold the window).
+QString StartFolder(const QString& current)
+{
+    const platform::PathLook found = platform::fileAccess().look(current);
+    return found.outcome == platform::PathLook::Outcome::Answered && found.isDir ? current : QString();
+}
+} // namespace
+
 void TUF_Options::BBtn_UP_DefaultOFFolder_BrowseClick()
 {
     HideBalloon();
     const QString current = Utils::Trim(TB_UP_DefaultOFFolder->text());
     const std::optional<QString> folder =
-        forms::fileDialogs().chooseFolder(this, Padded(UIT(1055)), QDir(current).exists() ? current : QString());
+        forms::fileDialogs().chooseFolder(this, Padded(UIT(1055)), StartFolder(current));
     if (folder && !Utils::Trim(*folder).isEmpty())
         TB_UP_DefaultOFFolder->setText(Utils::IncludeTrailingSlash(Utils::Trim(*folder)));
 }

@@ -4,6 +4,8 @@
 // network shares and reserved device names do not exist here.
 #include "zyDV.h"
 
+#include "FileAccess.h"
+#include "LookText.h"
 #include "Utils.h"
 #include "zyDVText.h"
 #include "zyModelPrefs.h"
@@ -58,9 +60,26 @@ QString colLetters(int colNo)
 bool TzyDV::CheckFileExists(const QString& fldName, const QString& fileName)
 {
     clearMsgs();
-    // A name holding a NUL cannot name a file; asking would raise a box.
-    const bool exists = !fileName.contains(QChar(0)) && Utils::FileExists(fldName, fileName, true);
-    if (exists)
+    // A name holding a NUL cannot name a file. The look is made apart by the
+    // program's access: a share that stops answering or fails is told so,
+    // not as a file that cannot be found.
+    using Outcome = platform::PathLook::Outcome;
+    platform::PathLook found;
+    if (!fileName.contains(QChar(0)))
+        found = platform::fileAccess().look(fileName);
+    if (found.outcome == Outcome::Cancelled)
+        return false; // nothing found: what the file is comes out when it is opened
+    if (found.outcome == Outcome::Stuck || found.outcome == Outcome::Failed) {
+        const QStringList lines = found.outcome == Outcome::Stuck
+                                      ? LookText::notAnswering(fldName, fileName)
+                                      : LookText::unreadable(fldName, fileName, found.error);
+        MsgDialog = lines.join(kBlankLine);
+        MsgDetails = lines.first();
+        MsgValue = fileName;
+        MsgID = QStringLiteral("UDV004");
+        return true;
+    }
+    if (found.exists && !found.isDir)
         return false;
     MsgDialog = F(707, fldName) + kBlankLine + fileName + kBlankLine + F(735, fldName);
     MsgDetails = F(706, fldName);

@@ -5,6 +5,8 @@
 // errors.
 #include "zyDV.h"
 
+#include "FileAccess.h"
+
 #include "StdDlg.h"
 #include "Utils.h"
 #include "zyDVText.h"
@@ -239,7 +241,9 @@ void TzyDV::ValidateOutputFileTab()
         recordError(tabFiles, fldName, 610, 0);
     if (CheckSameValue(fldName, file, UIT(605), templateFile))
         recordError(tabFiles, fldName, 610, 0);
-    if (Utils::FileExists(fldName, file, true) && Utils::IsFileReadOnly(fldName, file))
+    // Looked at apart: a share that does not answer is the run's checks' to tell.
+    const platform::PathLook found = platform::fileAccess().look(file);
+    if (found.outcome == platform::PathLook::Outcome::Answered && found.exists && !found.isDir && !found.writable)
         AddCfgErr(UIT(tabFiles), fldName, Utils::Format(UIT(712), {UIT(610)}), file, tabFiles, 610, 0);
 }
 

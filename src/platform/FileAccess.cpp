@@ -137,6 +137,12 @@ bool StaleLock(const QString& lockFile)
     return true;
 }
 
+// The kernel's refusals that say "not writable" rather than "cannot tell".
+bool Refusal(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+}
+
 class SystemFileAccess : public IFileAccess {
 public:
     bool canWrite(const QString& file) override
@@ -151,6 +157,7 @@ public:
     {
         return QFileInfo(folder).isDir() && Permitted(folder, W_OK | X_OK);
     }
+    PathLook look(const QString& path) override { return lookAtPath(QFile::encodeName(path)); }
     bool isLocked(const QString& file) override
     {
         const QString lock = officeLockFile(file);
@@ -161,6 +168,71 @@ public:
 IFileAccess* g_access = nullptr;
 
 } // namespace
+
+PathLook lookAtPath(const QByteArray& path)
+{
+    PathLook look;
+    struct stat st = {};
+    if (::stat(path.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return look;
+        look.outcome = PathLook::Outcome::Failed;
+        look.error = errno;
+        return look;
+    }
+    look.exists = true;
+    look.isDir = S_ISDIR(st.st_mode);
+    look.device = quint64(st.st_dev);
+    look.inode = quint64(st.st_ino);
+    look.size = qint64(st.st_size);
+    // No write bit for the owner is a file's read-only mark, whoever asks.
+    if (!look.isDir && !(st.st_mode & S_IWUSR))
+        return look;
+    if (::faccessat(AT_FDCWD, path.constData(), look.isDir ? W_OK | X_OK : W_OK, AT_EACCESS) == 0) {
+        look.writable = true;
+    } else if (!Refusal(errno)) {
+        look.outcome = PathLook::Outcome::Failed;
+        look.error = errno;
+    }
+    return look;
+}
+
+PathLook makeFolderPath(const QByteArray& path)
+{
+    QByteArray part;
+    part.reserve(path.size());
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || (path.at(i) == '/' && i > 0)) {
+            if (!part.isEmpty() && !part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
+                PathLook failed;
+                failed.outcome = PathLook::Outcome::Failed;
+                failed.error = errno;
+                return failed;
+            }
+        }
+        if (i < path.size())
+            part += path.at(i);
+    }
+    PathLook made = lookAtPath(path);
+    if (made.outcome == PathLook::Outcome::Answered && !made.isDir) {
+        made.outcome = PathLook::Outcome::Failed;
+        made.error = made.exists ? EEXIST : ENOENT;
+    }
+    return made;
+}
+
+PathLook IFileAccess::makeFolder(const QString& path)
+{
+    return makeFolderPath(QFile::encodeName(path));
+}
+
+PathLook IFileAccess::look(const QString& path)
+{
+    PathLook found = lookAtPath(QFile::encodeName(path));
+    if (found.outcome == PathLook::Outcome::Answered && found.exists)
+        found.writable = found.isDir ? canWriteIn(path) : canWrite(path);
+    return found;
+}
 
 IFileAccess& systemFileAccess()
 {

@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <cstring>
 
 QString Splash::InitErrDetails;
 
@@ -61,6 +62,31 @@ void requireValidPath(const QString& path)
     for (QChar c : path)
         if (c.unicode() == 0)
             throw ZolError(QStringLiteral("The path holds a NUL character."));
+}
+
+// What a look at the user's file or folder through the program's access (made
+// apart once the program installs its own) came to: a share that stopped
+// answering or fails raises with what happened, for the caller's report,
+// never taken for a path that is not there; a Cancel raises the silent abort.
+platform::PathLook answeredOrRaise(const platform::PathLook& found)
+{
+    using Outcome = platform::PathLook::Outcome;
+    switch (found.outcome) {
+    case Outcome::Answered:
+        break;
+    case Outcome::Cancelled:
+        throw OperationAborted();
+    case Outcome::Stuck:
+        throw platform::FileNotAnswering("The file system stopped answering.");
+    case Outcome::Failed:
+        throw ZolError(QString::fromLocal8Bit(std::strerror(found.error)));
+    }
+    return found;
+}
+
+platform::PathLook lookAtUserPath(const QString& path)
+{
+    return answeredOrRaise(platform::fileAccess().look(path));
 }
 
 // The standard-dialog form of the file tests' failure report.
@@ -409,7 +435,9 @@ bool DirExists(const QString& label, const QString& folder)
         return false;
     try {
         requireValidPath(folder);
-        return QFileInfo(folder).isDir();
+        return lookAtUserPath(folder).isDir;
+    } catch (const OperationAborted&) {
+        throw;
     } catch (const std::exception& e) {
         reportToDialog(QStringLiteral("U001"), 1131, 980, label, folder, ExceptionMessage(e));
         return false;
@@ -424,11 +452,12 @@ bool ForceFolder(const QString& label, const QString& folder)
         return false;
     try {
         requireValidPath(f);
-        if (QFileInfo(f).isDir())
+        if (lookAtUserPath(f).isDir)
             return false;
-        if (!QDir().mkpath(f) || !QFileInfo(f).isDir())
-            throw ZolError(QStringLiteral("The folder could not be created."));
+        answeredOrRaise(platform::fileAccess().makeFolder(f));
         return true;
+    } catch (const OperationAborted&) {
+        throw;
     } catch (const std::exception& e) {
         reportToMsgs(1130, label, folder, ExceptionMessage(e));
     }
@@ -438,8 +467,10 @@ bool FileExists(const QString& label, const QString& fileName, bool /*checkDrive
 {
     try {
         requireValidPath(fileName);
-        const QFileInfo fi(fileName);
-        return fi.exists() && !fi.isDir();
+        const platform::PathLook found = lookAtUserPath(fileName);
+        return found.exists && !found.isDir;
+    } catch (const OperationAborted&) {
+        throw;
     } catch (const std::exception& e) {
         reportToDialog(QStringLiteral("U004"), 1133, 982, label, fileName, ExceptionMessage(e));
         return false;
@@ -452,8 +483,8 @@ bool IsFileInUse(const QString& label, const QString& fileName)
         requireValidPath(fileName);
         // Held by another program only: a file this user may not write is
         // read-only, which no waiting for the other program mends.
-        const QFileInfo fi(fileName);
-        if (!fi.exists() || fi.isDir())
+        const platform::PathLook found = lookAtUserPath(fileName);
+        if (!found.exists || found.isDir)
             return false;
         return platform::fileAccess().isLocked(fileName);
     } catch (const OperationAborted&) {
@@ -469,10 +500,12 @@ bool IsFileReadOnly(const QString& label, const QString& fileName)
 {
     try {
         requireValidPath(fileName);
-        const QFileInfo fi(fileName);
-        if (!fi.exists())
+        const platform::PathLook found = lookAtUserPath(fileName);
+        if (!found.exists)
             return true; // no attributes to read
-        return !platform::fileAccess().canWrite(fileName);
+        return !found.writable;
+    } catch (const OperationAborted&) {
+        throw;
     } catch (const std::exception& e) {
         reportToDialog(QStringLiteral("U006"), 1135, 984, label, fileName, ExceptionMessage(e));
         return false;

@@ -67,6 +67,10 @@ QString ExtractFileName(const QString& fileName);
 QString IncludeTrailingSlash(const QString& folder);
 
 // ---- file and folder tests ----------------------------------------------
+// The looks go through the program's access (platform::fileAccess(), made
+// apart once installed). A look that fails, or that a share holds past its
+// bound, is reported as one that could not tell, with the reason; a Cancel
+// passes on OperationAborted.
 bool DirExists(const QString& label, const QString& folder);
 bool ForceFolder(const QString& label, const QString& folder);
 bool FileExists(const QString& label, const QString& fileName, bool checkDrive);

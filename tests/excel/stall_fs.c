@@ -7,7 +7,9 @@
  * On standard output, "stalled" (after SIGUSR2 "all stalled") once the stop
  * is in force, then a line for each request held with the id of the thread
  * that made it: that thread waits in the kernel from then on, and a kill does
- * not end it (nor its process) before the daemon has gone.
+ * not end it (nor its process) before the daemon has gone. After SIGHUP
+ * ("failing") every request but the closing of a file fails with EIO at once,
+ * as on a share whose server returns errors.
  * Usage: zol_stall_fs <backing folder> <mount point> [fuse options] */
 #define FUSE_USE_VERSION 31
 #define _GNU_SOURCE
@@ -30,6 +32,16 @@
 static const char *g_base;
 static volatile sig_atomic_t g_stalled;
 static volatile sig_atomic_t g_stalledAll;
+static volatile sig_atomic_t g_failing;
+
+static void on_fail(int sig)
+{
+    (void)sig;
+    g_failing = 1;
+    if (write(STDOUT_FILENO, "failing\n", 8) < 0) {
+        /* nobody listens */
+    }
+}
 
 static void on_stall(int sig)
 {
@@ -77,6 +89,8 @@ static void real(char *out, const char *path)
 static int fs_getattr(const char *path, struct stat *st, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     if (fi)
         return fstat((int)fi->fh, st) == 0 ? 0 : -errno;
     REAL(path);
@@ -87,6 +101,8 @@ static int fs_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t o
                       enum fuse_readdir_flags flags)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     (void)off; (void)fi; (void)flags;
     REAL(path);
     DIR *d = opendir(r);
@@ -107,6 +123,8 @@ static int fs_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t o
 static int fs_open(const char *path, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     int fd = open(r, fi->flags & ~O_NOFOLLOW);
     if (fd < 0)
@@ -118,6 +136,8 @@ static int fs_open(const char *path, struct fuse_file_info *fi)
 static int fs_create(const char *path, mode_t mode, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     int fd = open(r, fi->flags | O_CREAT, mode);
     if (fd < 0)
@@ -130,6 +150,8 @@ static int fs_read(const char *path, char *buf, size_t size, off_t off, struct f
 {
     (void)path;
     stall_if_asked();
+    if (g_failing)
+        return -EIO;
     ssize_t n = pread((int)fi->fh, buf, size, off);
     return n < 0 ? -errno : (int)n;
 }
@@ -138,6 +160,8 @@ static int fs_write(const char *path, const char *buf, size_t size, off_t off, s
 {
     (void)path;
     stall_if_asked();
+    if (g_failing)
+        return -EIO;
     ssize_t n = pwrite((int)fi->fh, buf, size, off);
     return n < 0 ? -errno : (int)n;
 }
@@ -146,6 +170,8 @@ static int fs_flush(const char *path, struct fuse_file_info *fi)
 {
     (void)path; (void)fi;
     stall_if_asked();
+    if (g_failing)
+        return -EIO;
     return 0;
 }
 
@@ -153,6 +179,8 @@ static int fs_fsync(const char *path, int datasync, struct fuse_file_info *fi)
 {
     (void)path;
     stall_if_asked();
+    if (g_failing)
+        return -EIO;
     return (datasync ? fdatasync((int)fi->fh) : fsync((int)fi->fh)) == 0 ? 0 : -errno;
 }
 
@@ -166,24 +194,32 @@ static int fs_release(const char *path, struct fuse_file_info *fi)
 static int fs_mkdir(const char *path, mode_t mode)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     return mkdir(r, mode) == 0 ? 0 : -errno;
 }
 static int fs_rmdir(const char *path)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     return rmdir(r) == 0 ? 0 : -errno;
 }
 static int fs_unlink(const char *path)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     return unlink(r) == 0 ? 0 : -errno;
 }
 static int fs_access(const char *path, int mask)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     return access(r, mask) == 0 ? 0 : -errno;
 }
@@ -191,6 +227,8 @@ static int fs_access(const char *path, int mask)
 static int fs_rename(const char *from, const char *to, unsigned int flags)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     if (flags)
         return -EINVAL;
     char a[PATH_MAX], b[PATH_MAX];
@@ -202,6 +240,8 @@ static int fs_rename(const char *from, const char *to, unsigned int flags)
 static int fs_chmod(const char *path, mode_t mode, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     if (fi)
         return fchmod((int)fi->fh, mode) == 0 ? 0 : -errno;
     REAL(path);
@@ -211,6 +251,8 @@ static int fs_chmod(const char *path, mode_t mode, struct fuse_file_info *fi)
 static int fs_chown(const char *path, uid_t uid, gid_t gid, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     if (fi)
         return fchown((int)fi->fh, uid, gid) == 0 ? 0 : -errno;
     REAL(path);
@@ -220,6 +262,8 @@ static int fs_chown(const char *path, uid_t uid, gid_t gid, struct fuse_file_inf
 static int fs_truncate(const char *path, off_t size, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     if (fi)
         return ftruncate((int)fi->fh, size) == 0 ? 0 : -errno;
     REAL(path);
@@ -229,6 +273,8 @@ static int fs_truncate(const char *path, off_t size, struct fuse_file_info *fi)
 static int fs_utimens(const char *path, const struct timespec tv[2], struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     if (fi)
         return futimens((int)fi->fh, tv) == 0 ? 0 : -errno;
     REAL(path);
@@ -238,6 +284,8 @@ static int fs_utimens(const char *path, const struct timespec tv[2], struct fuse
 static int fs_statfs(const char *path, struct statvfs *st)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     return statvfs(r, st) == 0 ? 0 : -errno;
 }
@@ -245,6 +293,8 @@ static int fs_statfs(const char *path, struct statvfs *st)
 static int fs_readlink(const char *path, char *buf, size_t size)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     ssize_t n = readlink(r, buf, size - 1);
     if (n < 0)
@@ -256,6 +306,8 @@ static int fs_readlink(const char *path, char *buf, size_t size)
 static int fs_symlink(const char *target, const char *path)
 {
     stall_all_if_asked();
+    if (g_failing)
+        return -EIO;
     REAL(path);
     return symlink(target, r) == 0 ? 0 : -errno;
 }
@@ -312,6 +364,8 @@ int main(int argc, char **argv)
     sa.sa_handler = on_stall;
     sigaction(SIGUSR1, &sa, NULL);
     sigaction(SIGUSR2, &sa, NULL);
+    sa.sa_handler = on_fail;
+    sigaction(SIGHUP, &sa, NULL);
     /* Single-threaded would stall every other request behind the first one
      * held; the default multi-threaded loop answers lookups meanwhile. */
     /* Mounted from "zolstall:<backing folder>", as a share is from its

@@ -60,6 +60,9 @@ public:
     // answers nothing at all: a look at a file or folder, a listing, a
     // removal, as well as what stall() holds.
     void stallAll() { tell(SIGUSR2, "\nall stalled\n"); }
+    // From now on every request (but a file's closing) fails with EIO at
+    // once, as on a share whose server returns errors.
+    void fail() { tell(SIGHUP, "\nfailing\n"); }
     // Whether a thread of `pid` waits on the stalled file system: a request it
     // made is held, so that neither the thread nor its process can end, killed
     // or not, before release().

@@ -5,11 +5,13 @@
 #include "Progress.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include <sys/mman.h>
@@ -141,6 +143,57 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
     // The copy keeps its own mapping for as long as it runs.
     ::munmap(shared, sizeof(Report));
     return r;
+}
+
+namespace {
+
+// `work` done apart, what it found handed back through memory both share.
+platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)(const QByteArray&))
+{
+    using Outcome = platform::PathLook::Outcome;
+    const QByteArray name = QFile::encodeName(path);
+    void* shared = ::mmap(nullptr, sizeof(platform::PathLook), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                          -1, 0);
+    if (shared == MAP_FAILED)
+        return {Outcome::Failed, errno};
+    static_assert(std::is_trivially_copyable_v<platform::PathLook>);
+    auto* found = new (shared) platform::PathLook;
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>&) {
+            *found = work(name);
+            return 0;
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    platform::PathLook look;
+    switch (r.outcome) {
+    case FileWork::Done:
+        look = *found;
+        break;
+    case FileWork::Failed: // the look's process could not be made, or was killed
+        look = {Outcome::Failed, r.error};
+        break;
+    case FileWork::Stuck:
+        look.outcome = Outcome::Stuck;
+        break;
+    case FileWork::Cancelled:
+        look.outcome = Outcome::Cancelled;
+        break;
+    }
+    // The look's process keeps its own mapping for as long as it runs.
+    ::munmap(shared, sizeof(platform::PathLook));
+    return look;
+}
+
+} // namespace
+
+platform::PathLook lookApart(const QString& path)
+{
+    return pathWorkApart(path, platform::lookAtPath);
+}
+
+platform::PathLook makeFolderApart(const QString& path)
+{
+    return pathWorkApart(path, platform::makeFolderPath);
 }
 
 struct LooksApart::Shared {

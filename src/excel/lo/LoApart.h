@@ -13,6 +13,7 @@
 // through the counter; when that stands still for `stallMs` the work is
 // taken as stuck. The caller waits as for a call to the server: the windows'
 // events handled, Cancel answered when honoured.
+#include "FileAccess.h"
 #include "LoCall.h"
 
 #include <atomic>
@@ -34,6 +35,14 @@ struct ApartResult {
 
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
                           bool honourCancel, LeftWork left);
+
+// A look at the user's file or folder (platform::lookAtPath) made apart in
+// the same way, bounded by the stall time, a Cancel honoured: its outcome
+// tells a share that stopped answering (Stuck) and a Cancel.
+platform::PathLook lookApart(const QString& path);
+// The folder made with every missing folder above it
+// (platform::makeFolderPath), apart in the same way.
+platform::PathLook makeFolderApart(const QString& path);
 
 // Looks at the user's folders, apart in the same way, while the caller goes
 // on with its own work (the server writing into them): `look` runs in the

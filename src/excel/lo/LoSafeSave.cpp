@@ -137,10 +137,11 @@ bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const 
 // elsewhere made apart: it opens the file and reads an office's lock file
 // beside it, and a share that stopped answering holds the reads, and the
 // close, which waits for the share to take what the open file holds.
-// The looks at a file's attributes stay as they are, as the checks' own
-// looks for the file and its folder do.
+// The looks at a file's or a folder's attributes are made apart too.
 class FileAccessApart : public platform::IFileAccess {
 public:
+    platform::PathLook look(const QString& path) override { return lookApart(path); }
+    platform::PathLook makeFolder(const QString& path) override { return makeFolderApart(path); }
     bool canWrite(const QString& file) override { return m_system.canWrite(file); }
     bool canWriteIn(const QString& folder) override { return m_system.canWriteIn(folder); }
     bool isLocked(const QString& file) override
@@ -243,25 +244,22 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
     if (target.fileName().isEmpty())
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is not a file name.").arg(fileName));
     // Every look at the user's folder is made apart: a share may stop
-    // answering at any of them, and the windows and Cancel stay alive.
-    constexpr int kNoFolder = 1;
-    constexpr int kIsFolder = 2;
-    const QByteArray folderName = QFile::encodeName(folder);
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    const ApartResult looked = fileWorkApart(
-        [&](std::atomic<quint64>&) {
-            struct stat st {};
-            if (::stat(folderName.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-                return kNoFolder;
-            if (::stat(targetName.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                return kIsFolder;
-            return 0;
-        },
-        stallTimeoutMs(), true, LeftWork::Ended);
-    passOn(looked.outcome, fileName);
-    if (looked.outcome == FileWork::Failed && looked.error == kNoFolder)
+    // answering at any of them, and the windows and Cancel stay alive. A
+    // share that fails is told as such, not as a folder that is missing.
+    const auto looked = [&](const QString& path) {
+        const platform::PathLook found = lookApart(path);
+        if (found.outcome == platform::PathLook::Outcome::Cancelled)
+            throw OperationAborted();
+        if (found.outcome == platform::PathLook::Outcome::Stuck)
+            throw folderStuck(fileName);
+        if (found.outcome == platform::PathLook::Outcome::Failed)
+            throw XLError(XLErrorKind::Other, QStringLiteral("The folder '%1' cannot be read: %2")
+                                                  .arg(folder, QString::fromLocal8Bit(std::strerror(found.error))));
+        return found;
+    };
+    if (!looked(folder).isDir)
         throw XLError(XLErrorKind::Other, QStringLiteral("The folder '%1' does not exist.").arg(folder));
-    if (looked.outcome == FileWork::Failed && looked.error == kIsFolder)
+    if (looked(target.absoluteFilePath()).isDir)
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is a folder.").arg(fileName));
     // The new file is written into a folder of ours beside the target and
     // renamed into place only when complete, so a failed or interrupted save

@@ -1,5 +1,6 @@
 #include "FilesPageRules.h"
 
+#include "FileAccess.h"
 #include "Format.h"
 #include "Utils.h"
 #include "zyDV.h"
@@ -299,8 +300,14 @@ QString BrowseFolder(FileKind k, const QString& ownFolder, bool ownFolderExists,
 }
 
 namespace {
+// Resolved only once a look made apart by the program's access has found
+// the path answering: a share that stopped answering would hold the
+// resolution, and the window with it.
 QString canonicalOrClean(const QString& path)
 {
+    const platform::PathLook found = platform::fileAccess().look(path);
+    if (found.outcome != platform::PathLook::Outcome::Answered || !found.exists)
+        return QDir::cleanPath(path);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
