@@ -60,6 +60,13 @@ public:
     // answers nothing at all: a look at a file or folder, a listing, a
     // removal, as well as what stall() holds.
     void stallAll() { tell(SIGUSR2, "\nall stalled\n"); }
+    // From now on every rename waits before it is done.
+    void stallRenames() { tell(SIGRTMIN, "\nrenames stalled\n"); }
+    // From now on every rename is done, and its answer then waits.
+    void stallRenameAnswers() { tell(SIGRTMIN + 1, "\nrename answers stalled\n"); }
+    // The share answers again: what waits goes on, done late, as a share
+    // does whose server came back; nothing waits from then on.
+    void answerAgain() { tell(SIGRTMIN + 2, "\nanswering\n"); }
     // Whether a thread of `pid` waits on the stalled file system: a request it
     // made is held, so that neither the thread nor its process can end, killed
     // or not, before release().
