@@ -374,7 +374,11 @@ private slots:
         letGo();
         QTRY_VERIFY_WITH_TIMEOUT(childrenRunning(fs ? fs->daemonPid() : -1).isEmpty(), 20000);
         const QByteArray found = digest(backing + "/Report.xlsx");
-        QVERIFY2(got == told, qPrintable(QStringLiteral("told %1 (%2)").arg(int(got)).arg(message)));
+        const char* const names[] = {"saved", "cancelled", "the folder stopped", "held, either", "failed"};
+        QVERIFY2(got == told, qPrintable(QStringLiteral("told: %1 (%2); found: the %3 Output File")
+                                             .arg(QLatin1String(names[int(got)]), message,
+                                                  found == hashOf(kNew) ? QStringLiteral("new")
+                                                                        : QStringLiteral("earlier"))));
         QCOMPARE(found, hashOf(replaced ? kNew : kEarlier));
         switch (told) {
         case Told::Saved:
