@@ -2,8 +2,8 @@
  * preloaded (LD_PRELOAD) into a test, it does nothing of its own until the
  * test switches it on through zol_fsync_standin(), and then only for the
  * files and folders whose path ends as told. The switch is in the process's
- * memory, so the processes the test forks get it as it stood at the fork, and
- * the programs the test starts do not.
+ * memory, so the processes the test forks get it as it stood at the fork,
+ * and the programs the test starts (preloaded as well) have it off.
  *   zol_fsync_standin(end, error, NULL): fsync fails with `error`;
  *   zol_fsync_standin(end, 0, mark): fsync makes the file `mark`, then waits
  *     while it exists (at most a minute), as on a disk so busy that a sync

@@ -251,7 +251,6 @@ private slots:
         QFETCH(bool, cancelPending);
         QFETCH(SaveEnd, next);
         QCOMPARE(lo::nextEnd(at, {outcome, error, reached, cancelPending}), next);
-        QCOMPARE(lo::isOutcome(next), next != SaveEnd::MakingDurable && next != SaveEnd::Replacing);
     }
 
     // The save held at each stage of the replace, ended by a Cancel or by

@@ -49,11 +49,6 @@ SaveEnd afterReplacing(const StageEnd& end)
 
 } // namespace
 
-bool isOutcome(SaveEnd at)
-{
-    return at != SaveEnd::MakingDurable && at != SaveEnd::Replacing;
-}
-
 SaveEnd nextEnd(SaveEnd at, const StageEnd& end)
 {
     switch (at) {

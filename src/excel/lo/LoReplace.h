@@ -16,7 +16,7 @@ namespace lo {
 enum class ReplaceStep : quint64 {
     NotBegun = 0, // the rename not asked for yet
     Renaming = 1, // asked for: until it returns, it may land at any time
-    Renamed = 2,  // the Output File is the new one; its folder is synced
+    Renamed = 2,  // the Output File is the new one; its folder being synced
 };
 
 // Where the save's end stands: a stage under way, or the save's outcome.
@@ -46,7 +46,5 @@ struct StageEnd {
 // Where the save stands once the stage of `at` has ended as `end`; an
 // outcome stays as it is.
 SaveEnd nextEnd(SaveEnd at, const StageEnd& end);
-
-bool isOutcome(SaveEnd at);
 
 } // namespace lo
