@@ -22,6 +22,9 @@ enum class XLErrorKind {
     NoAnswerInTime, // the server, held up by a busy machine, did not answer within the call's bound and was ended
     NoSpace,  // a save found too little free space on the disk
     FolderStuck, // the folder of the file worked on stopped answering
+    ReplaceHeld, // a save gave up on its replace of the file: it may be the earlier file or the new one
+    SavedFolderNotDurable, // a save replaced the file, but its folder could not be synced
+                           // (the message: the system's reason)
     Other,
 };
 
@@ -35,6 +38,11 @@ inline const QString kXLNoAnswerInTimeText =
     QStringLiteral("The spreadsheet server did not answer in time, and has been ended.");
 inline const QString kXLNoSpaceText = QStringLiteral("There is not enough free space on the disk to save the %s.");
 inline const QString kXLFolderStuckText = QStringLiteral("The folder of the %s stopped answering.");
+inline const QString kXLReplaceHeldText = QStringLiteral(
+    "The folder of the %s stopped answering while the file was being replaced: the %s may be the earlier one or the new one.");
+// In place of the save's "Unable to save ..." line: the file was replaced.
+inline const QString kXLSavedFolderNotDurableText =
+    QStringLiteral("The %s was saved as the %s, but its folder could not be written to the disk.");
 
 // A failed backend call. The layer's frame may empty the message before it
 // passes the same exception on, so that its caller adds no second details

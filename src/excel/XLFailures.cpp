@@ -9,8 +9,9 @@ using Utils::Format;
 
 namespace {
 
-// What fills the message text's placeholders.
-enum class Head { Version, WBLabel, WSLabel, WSInWB, WBAsNew };
+// What fills the message text's placeholders; Saved: a line of the save's
+// own in place of the message text.
+enum class Head { Version, WBLabel, WSLabel, WSInWB, WBAsNew, Saved };
 
 // The lines between the message text and the worksheet line.
 enum class Detail {
@@ -81,7 +82,11 @@ QStringList XLFailureLines(XLOp op, const XLFailureContext& c, XLErrorKind kind,
     auto add = [&](const QString& line) { out << line << QString(); };
     bool used = false;
 
-    switch (row.head) {
+    // A save that replaced the file before it failed says so in place of
+    // its "Unable to save" line; the system's reason follows as details.
+    const Head head = kind == XLErrorKind::SavedFolderNotDurable ? Head::Saved : row.head;
+    switch (head) {
+    case Head::Saved: add(Format(kXLSavedFolderNotDurableText, {c.wbLabel, c.newLabel})); break;
     case Head::Version: add(Format(UIT(row.textId), {c.versionName ? c.versionName() : QString()})); break;
     case Head::WBLabel: add(Format(UIT(row.textId), {c.wbLabel})); break;
     case Head::WSLabel: add(Format(UIT(row.textId), {c.wsLabel})); break;
@@ -102,6 +107,10 @@ QStringList XLFailureLines(XLOp op, const XLFailureContext& c, XLErrorKind kind,
         used = true;
     } else if (kind == XLErrorKind::FolderStuck) {
         add(Format(kXLFolderStuckText, {c.newLabel.isEmpty() ? c.wbLabel : c.newLabel}));
+        used = true;
+    } else if (kind == XLErrorKind::ReplaceHeld) {
+        const QString& label = c.newLabel.isEmpty() ? c.wbLabel : c.newLabel;
+        add(Format(kXLReplaceHeldText, {label, label}));
         used = true;
     }
 

@@ -2,10 +2,15 @@
  * stops answering on demand: after SIGUSR1 every read, write, flush and fsync
  * waits for ever, as on a share whose server went away; after SIGUSR2 every
  * request does (a look at a file, a folder's listing, a removal), but for
- * the closing of a file, which nobody waits for. Killing the daemon
- * ends the waits (the kernel fails them), which is how a test cleans up.
- * On standard output, "stalled" (after SIGUSR2 "all stalled") once the stop
- * is in force, then a line for each request held with the id of the thread
+ * the closing of a file, which nobody waits for. After SIGRTMIN every
+ * rename waits before it is done; after SIGRTMIN+1 every rename is done and
+ * its answer then waits, as a share's whose answer is lost on the way. After
+ * SIGRTMIN+2 the share answers again: what waits goes on, done late, and no
+ * request waits from then on. Killing the daemon ends the waits (the kernel
+ * fails them), which is how a test cleans up.
+ * On standard output, "stalled" (after SIGUSR2 "all stalled", after the
+ * real-time signals "renames stalled", "rename answers stalled",
+ * "answering") once the change is in force, then a line for each request held with the id of the thread
  * that made it: that thread waits in the kernel from then on, and a kill does
  * not end it (nor its process) before the daemon has gone. After SIGHUP
  * ("failing") every request but the closing of a file fails with EIO at once,
@@ -27,11 +32,14 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 static const char *g_base;
 static volatile sig_atomic_t g_stalled;
 static volatile sig_atomic_t g_stalledAll;
+static volatile sig_atomic_t g_renamesStalled;
+static volatile sig_atomic_t g_renameAnswersStalled;
 static volatile sig_atomic_t g_failing;
 
 static void on_fail(int sig)
@@ -45,38 +53,54 @@ static void on_fail(int sig)
 
 static void on_stall(int sig)
 {
-    const char *said = sig == SIGUSR2 ? "all stalled\n" : "stalled\n";
-    if (sig == SIGUSR2)
+    const char *said = "stalled\n";
+    if (sig == SIGUSR2) {
         g_stalledAll = 1;
-    g_stalled = 1;
+        g_stalled = 1;
+        said = "all stalled\n";
+    } else if (sig == SIGRTMIN) {
+        g_renamesStalled = 1;
+        said = "renames stalled\n";
+    } else if (sig == SIGRTMIN + 1) {
+        g_renameAnswersStalled = 1;
+        said = "rename answers stalled\n";
+    } else if (sig == SIGRTMIN + 2) {
+        g_stalled = g_stalledAll = g_renamesStalled = g_renameAnswersStalled = 0;
+        said = "answering\n";
+    } else {
+        g_stalled = 1;
+    }
     if (write(STDOUT_FILENO, said, strlen(said)) < 0) {
         /* nobody listens */
     }
 }
 
-static void hold(void)
+/* Holds the request while `*stop` stays set: every thread that holds one
+ * looks again each millisecond, so that one signal lets them all go. */
+static void hold(volatile sig_atomic_t *stop)
 {
     char line[32];
     const int n = snprintf(line, sizeof line, "%d\n", (int)fuse_get_context()->pid);
     if (write(STDOUT_FILENO, line, (size_t)n) < 0) {
         /* nobody listens: the request is held all the same */
     }
-    while (g_stalled)
-        pause();
+    const struct timespec ms = {0, 1000000};
+    while (*stop)
+        nanosleep(&ms, NULL);
 }
 
 /* Reads and writes of a file's contents. */
 static void stall_if_asked(void)
 {
     if (g_stalled)
-        hold();
+        hold(&g_stalled);
 }
 
 /* Every other request but the release of a file. */
 static void stall_all_if_asked(void)
 {
     if (g_stalledAll)
-        hold();
+        hold(&g_stalledAll);
 }
 
 static void real(char *out, const char *path)
@@ -229,12 +253,17 @@ static int fs_rename(const char *from, const char *to, unsigned int flags)
     stall_all_if_asked();
     if (g_failing)
         return -EIO;
+    if (g_renamesStalled)
+        hold(&g_renamesStalled);
     if (flags)
         return -EINVAL;
     char a[PATH_MAX], b[PATH_MAX];
     real(a, from);
     real(b, to);
-    return rename(a, b) == 0 ? 0 : -errno;
+    const int done = rename(a, b) == 0 ? 0 : -errno;
+    if (g_renameAnswersStalled)
+        hold(&g_renameAnswersStalled);
+    return done;
 }
 
 static int fs_chmod(const char *path, mode_t mode, struct fuse_file_info *fi)
@@ -364,6 +393,8 @@ int main(int argc, char **argv)
     sa.sa_handler = on_stall;
     sigaction(SIGUSR1, &sa, NULL);
     sigaction(SIGUSR2, &sa, NULL);
+    for (int sig = SIGRTMIN; sig <= SIGRTMIN + 2; ++sig)
+        sigaction(sig, &sa, NULL);
     sa.sa_handler = on_fail;
     sigaction(SIGHUP, &sa, NULL);
     /* Single-threaded would stall every other request behind the first one

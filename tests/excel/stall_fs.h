@@ -63,6 +63,13 @@ public:
     // From now on every request (but a file's closing) fails with EIO at
     // once, as on a share whose server returns errors.
     void fail() { tell(SIGHUP, "\nfailing\n"); }
+    // From now on every rename waits before it is done.
+    void stallRenames() { tell(SIGRTMIN, "\nrenames stalled\n"); }
+    // From now on every rename is done, and its answer then waits.
+    void stallRenameAnswers() { tell(SIGRTMIN + 1, "\nrename answers stalled\n"); }
+    // The share answers again: what waits goes on, done late, as a share
+    // does whose server came back; nothing waits from then on.
+    void answerAgain() { tell(SIGRTMIN + 2, "\nanswering\n"); }
     // Whether a thread of `pid` waits on the stalled file system: a request it
     // made is held, so that neither the thread nor its process can end, killed
     // or not, before release().

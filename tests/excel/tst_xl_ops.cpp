@@ -294,6 +294,47 @@ private slots:
                                   QStringLiteral("Output File: /out/r.xlsx")}));
     }
 
+    // A save that had begun to replace the Output File when it failed says
+    // what became of it: perhaps replaced (the message is dropped), or
+    // replaced but not yet safe on the disk (the system's reason is kept for
+    // the details line, and the "Unable to save" line gives way).
+    void saveFailureAfterTheReplaceBegan_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("given up while the rename was under way")
+            << int(XLErrorKind::ReplaceHeld) << QStringLiteral("The folder of '/out/r.xlsx' stopped answering ...")
+            << QStringList{QStringLiteral("Unable to save the Data Source File as the Output File."),
+                           QStringLiteral("The folder of the Output File stopped answering while the file was being "
+                                          "replaced: the Output File may be the earlier one or the new one.")}
+            << QString();
+        QTest::newRow("replaced, its folder not synced")
+            << int(XLErrorKind::SavedFolderNotDurable) << QStringLiteral("Input/output error")
+            << QStringList{QStringLiteral("The Data Source File was saved as the Output File, but its folder could not "
+                                          "be written to the disk.")}
+            << QStringLiteral("Input/output error");
+    }
+    void saveFailureAfterTheReplaceBegan()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, kept);
+        ready();
+        office->fail(QStringLiteral("saveAs"), XLErrorKind(kind), message);
+        try {
+            XL->SaveAs(QStringLiteral("Output File"), QStringLiteral("/out/r.xlsx"));
+            QFAIL("saved");
+        } catch (const XLError& e) {
+            QCOMPARE(int(e.kind()), kind);
+            QCOMPARE(e.message(), kept);
+        }
+        lines << QStringLiteral("Data Source File: ") + kFile << QStringLiteral("Output File: /out/r.xlsx");
+        QCOMPARE(XL->Log, spaced(lines));
+    }
+
     void failureClearsPendingCancel()
     {
         ready();

@@ -140,6 +140,7 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
         std::lock_guard lock(g_leftLock);
         g_left.push_back(pid);
     }
+    r.progress = report->progress.load();
     // The copy keeps its own mapping for as long as it runs.
     ::munmap(shared, sizeof(Report));
     return r;

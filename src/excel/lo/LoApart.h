@@ -31,6 +31,10 @@ enum class LeftWork { Ended, Finishes };
 struct ApartResult {
     FileWork outcome = FileWork::Done;
     int error = 0; // what the work gave, when it Failed
+    // The last progress the work told, as the wait ended: how far it went.
+    // Work given up goes on, for as long as the kernel holds it, or to its
+    // end when left to finish.
+    quint64 progress = 0;
 };
 
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,

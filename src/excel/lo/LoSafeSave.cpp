@@ -3,6 +3,7 @@
 #include "FileAccess.h"
 #include "LoApart.h"
 #include "LoLeftovers.h"
+#include "LoReplace.h"
 #include "LoText.h"
 #include "LoUno.h"
 #include "Progress.h"
@@ -237,6 +238,119 @@ void copyBounded(const QString& fileName, const QString& from, const QString& to
 }
 
 
+namespace {
+
+// fsync's failure on `fd`, 0 when its contents are on the disk. A file
+// system that cannot sync at all (EINVAL) keeps what it keeps: nothing more
+// can be done there, and no save could ever be made on it.
+int syncError(int fd)
+{
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno == EINVAL ? 0 : errno;
+    }
+    return 0;
+}
+
+// What the end of the save came to, told as the save tells its failures.
+void report(SaveEnd end, int error, const QString& fileName)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    switch (end) {
+    case SaveEnd::Saved:
+        // A Cancel pressed once the rename was asked for came too late:
+        // the run goes on as saved.
+        Progress::form().SetCancelled(false);
+        return;
+    case SaveEnd::Cancelled:
+        throw OperationAborted();
+    case SaveEnd::FolderStuck:
+        throw folderStuck(fileName);
+    case SaveEnd::NotDurable:
+        if (noSpaceError(error))
+            throw XLError(XLErrorKind::NoSpace, reason);
+        throw XLError(XLErrorKind::Other,
+                      QStringLiteral("'%1' could not be written to the disk: %2").arg(fileName, reason));
+    case SaveEnd::NotReplaced:
+        throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1': %2").arg(fileName, reason));
+    case SaveEnd::SavedFolderNotDurable:
+        throw XLError(XLErrorKind::SavedFolderNotDurable, reason);
+    case SaveEnd::Held:
+        throw XLError(XLErrorKind::ReplaceHeld,
+                      QStringLiteral("The folder of '%1' stopped answering while the file was being replaced: "
+                                     "'%1' may be the earlier file or the new one.")
+                          .arg(fileName));
+    case SaveEnd::MakingDurable:
+    case SaveEnd::Replacing:
+        break;
+    }
+    throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1'.").arg(fileName));
+}
+
+// Puts the written copy at `copyPath` in the place of `targetPath`, in two
+// stages, each in a process of its own: the folder may stop answering after
+// the office has written, and the program's end does not wait for work held
+// there. Where the save stands between them is nextEnd's to say.
+void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolder& beside, const QString& fileName)
+{
+    const QByteArray copy = QFile::encodeName(copyPath);
+    const QByteArray target = QFile::encodeName(targetPath);
+    const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
+
+    // The copy on the disk, with the Output File's permissions, before it
+    // replaces anything: a crash after the rename must not leave an empty or
+    // torn Output File in place of the old one. Given up, this process is
+    // killed, and renames nothing.
+    const ApartResult durable = fileWorkApart(
+        [&](std::atomic<quint64>&) {
+            struct stat st {};
+            const mode_t mode = ::stat(target.constData(), &st) == 0 ? st.st_mode & 0777 : 0644;
+            const int fd = ::open(copy.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return errno;
+            ::fchmod(fd, mode); // a share that keeps modes of its own keeps them
+            const int synced = syncError(fd);
+            // A share may tell a failed write-back only at the close.
+            const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+            return synced != 0 ? synced : closed;
+        },
+        stallTimeoutMs(), true, LeftWork::Ended);
+    SaveEnd at = nextEnd(SaveEnd::MakingDurable,
+                         {durable.outcome, durable.error, ReplaceStep::NotBegun, Progress::form().Cancelled()});
+    int error = durable.error;
+
+    // The rename, then the folder synced so that the new name survives a
+    // crash. Given up, this process is left to finish: a rename the share
+    // holds lands once it answers, whatever became of its process.
+    if (at == SaveEnd::Replacing) {
+        const ApartResult replaced = fileWorkApart(
+            [&](std::atomic<quint64>& step) {
+                step = quint64(ReplaceStep::Renaming);
+                if (std::rename(copy.constData(), target.constData()) != 0)
+                    return errno;
+                step = quint64(ReplaceStep::Renamed);
+                const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (dir < 0)
+                    return errno;
+                const int synced = syncError(dir);
+                ::close(dir);
+                return synced;
+            },
+            stallTimeoutMs(), true, LeftWork::Finishes);
+        at = nextEnd(at, {replaced.outcome, replaced.error, ReplaceStep(replaced.progress),
+                          Progress::form().Cancelled()});
+        error = replaced.error;
+    }
+    // The folder is not waited for after a Cancel, nor where it stopped
+    // answering, nor while a replace may still land in it.
+    if (at == SaveEnd::Cancelled || at == SaveEnd::FolderStuck || at == SaveEnd::Held)
+        beside.setUnanswering();
+    report(at, error, fileName);
+}
+
+} // namespace
+
 void saveSafely(const QString& fileName, const SaveWriter& writer)
 {
     const QFileInfo target(QDir::current().absoluteFilePath(fileName));
@@ -289,47 +403,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
             throw;
         }
     }
-    // What is left goes in a process of its own: the folder may stop
-    // answering after the office has written, and the program's end does
-    // not wait for work held there. Given up, it replaces nothing later.
-    const QString targetPath = target.absoluteFilePath();
-    constexpr int kNotReplaced = -1;
-    const ApartResult r = fileWorkApart(
-        [&](std::atomic<quint64>&) {
-            const QFileDevice::Permissions perms =
-                QFileInfo::exists(targetPath)
-                    ? QFile::permissions(targetPath)
-                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                          | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-            QFile::setPermissions(tempPath, perms);
-            {
-                // On disk before it replaces anything: a crash after the
-                // rename must not leave an empty Output File in place of the
-                // old one.
-                QFile written(tempPath);
-                if (written.open(QIODevice::ReadOnly) && ::fsync(written.handle()) != 0 && noSpaceError(errno))
-                    return errno;
-            }
-            if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(targetPath).constData()) != 0)
-                return kNotReplaced;
-            return 0;
-        },
-        stallTimeoutMs(), true, LeftWork::Ended);
-    switch (r.outcome) {
-    case FileWork::Done:
-        return;
-    case FileWork::Cancelled:
-        beside.setUnanswering(); // perhaps it does not: no wait for it after a Cancel
-        throw OperationAborted();
-    case FileWork::Stuck:
-        beside.setUnanswering();
-        throw folderStuck(fileName);
-    case FileWork::Failed:
-        break;
-    }
-    if (noSpaceError(r.error))
-        throw XLError(XLErrorKind::NoSpace, QString::fromLocal8Bit(std::strerror(r.error)));
-    throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1'.").arg(fileName));
+    replaceWith(tempPath, target.absoluteFilePath(), beside, fileName);
 }
 
 ChartsHeld::ChartsHeld(const Reference<sheet::XSpreadsheetDocument>& doc, const QString& filter)

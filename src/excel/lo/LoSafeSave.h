@@ -35,7 +35,11 @@ struct SaveWriter {
 // Saves to `fileName` (relative to the current folder) through `writer`.
 // Raises XLError (its kind telling a full disk, a folder that stopped
 // answering), or OperationAborted on a Cancel; the file already there is
-// then as it was.
+// then as it was. But for two kinds, raised once the replace had begun:
+// ReplaceHeld (given up while the rename was under way: the file may be
+// either) and SavedFolderNotDurable (the file is the new one). A Cancel
+// pressed once the rename was asked for is not taken: a save that then
+// completes returns, the Cancel dropped.
 void saveSafely(const QString& fileName, const SaveWriter& writer);
 
 // Makes the program's look for a lock on the user's file
