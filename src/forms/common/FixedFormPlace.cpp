@@ -93,14 +93,14 @@ void Fit(QWidget* w, const QSize& minClient)
 {
     const QRect at = platform::workAreaOf(w->frameGeometry());
     // Opened for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(w) && at != WindowOwner::OwnerWorkArea(w))
-        return centreOn(w, minClient, WindowOwner::OwnerWorkArea(w));
+    if (WindowOwner::OwnerFor(w) && at != WindowOwner::OwnerWorkAreaLogical(w))
+        return centreOn(w, minClient, WindowOwner::OwnerWorkAreaLogical(w));
     fitTo(w, minClient, at);
 }
 
 void Centre(QWidget* w, const QSize& minClient)
 {
-    centreOn(w, minClient, WindowOwner::OwnerWorkArea(w));
+    centreOn(w, minClient, WindowOwner::OwnerWorkAreaLogical(w));
 }
 
 } // namespace FixedFormPlace
