@@ -321,6 +321,8 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             QPushButton* button = form.Map->BBtn_DSM_TaskFld_Browse;
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
+            // Where the dialog's top-right corner goes, in screen pixels.
+            const int anchor = FramePlace::Of(&form).ToScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
             ok = false;
             QTimer::singleShot(0, [&] {
                 QRect last;
@@ -331,6 +333,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                 UF_BrowseFld->CancelButton()->click();
             });
             button->click();
+            reportOf(form, QStringLiteral("browse-anchor"), true, QRect(anchor, 0, 1, 1));
             const TzyWM& wm = WMs->getItems(wmBrowseFld);
             reportOf(form, QStringLiteral("browse-record"), true,
                      QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()));
@@ -551,11 +554,17 @@ private slots:
     // right edge, sized by the first monitor's scale, and was saved there).
     void firstBrowseOnTheOtherScaleStandsWhole()
     {
-        const StartReport r = m_starts->run({QStringLiteral("settle"), arg("drag", QRect(1500, 20, 0, 0)),
+        // Dragged as far right as it goes whole (its frame at x = 1790).
+        const StartReport r = m_starts->run({QStringLiteral("settle"), arg("drag", QRect(1790, 20, 0, 0)),
                                              QStringLiteral("browse"), QStringLiteral("exit")});
         QVERIFY2(r.ok(QStringLiteral("drag")) && r.ok(QStringLiteral("browse")), qPrintable(r.raw));
         const QRect browse = r.frame(QStringLiteral("browse"));
         QVERIFY2(kSecond.contains(browse), qPrintable(r.raw));
+        // Its top-right corner at the anchor, or, too wide for the room left
+        // of it, at the monitor's left edge; at the size Auto Size wants
+        // there, not at the minimum a size counted at scale 1 fell below.
+        const int anchor = r.frame(QStringLiteral("browse-anchor")).left();
+        QVERIFY2(browse.right() + 1 == anchor || browse.left() == kSecond.left(), qPrintable(r.raw));
         const QRect stored = r.frame(QStringLiteral("browse-record"));
         QVERIFY2(kSecond.contains(stored), qPrintable(r.raw));
         QCOMPARE(stored, browse);
