@@ -495,20 +495,15 @@ void TUF_Browse::showEvent(QShowEvent* e)
     if (m_sbAutoSize->isChecked())
         AutoSize();
     TzyWM& wm = WMs->getItems(m_wmIndex);
-    if (wm.FormPositionReset()) {
-        // The places were reset: on the primary monitor, as at a first start.
-        const QRect wa = FramePlace::Screens().constFirst().workAreaScreen;
-        const QRect f = FormRect();
-        SetFormRect(QRect(PlaceRules::Centred(f.size(), wa), f.size()));
-        wm.SetFormPositionReset(false);
+    // The places were reset: centred on the primary monitor, as at a first
+    // start. Made before its owner was on the screen, a dialog with no place
+    // of its own yet goes over to its owner's monitor, centred there.
+    const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
+    const bool reset = wm.FormPositionReset();
+    if (reset || (!wm.HasPosition() && !ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect())))
+        SetFormRect(wm.ApplyToForm(FramePlace::Screens(), Place().RuleForm(minimumSize(), false)).frameScreen);
+    if (reset)
         WMs->SaveItem(m_wmIndex);
-    } else if (!wm.HasPosition()) {
-        // Made before its owner was on the screen, a dialog with no place
-        // of its own yet goes over to its owner's monitor, centred there.
-        const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
-        if (!ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect()))
-            SetFormRect(wm.ApplyToForm(FramePlace::Screens(), Place().RuleForm(minimumSize(), false)).frameScreen);
-    }
     if (m_sbAutoAlign->isChecked())
         AutoAlign();
     m_codeGeometry = true;

@@ -144,8 +144,8 @@ void TAutoSizeForm::ActivatePlacement()
         AutoSize();
     if (wm.FormPositionReset()) {
         // The places were reset: on the primary monitor, as at a first start.
-        CentreOnWorkArea(FramePlace::Screens().constFirst().workAreaScreen);
-        wm.SetFormPositionReset(false);
+        const FormPlaceRule::Decision p = wm.ApplyToForm(FramePlace::Screens(), place.RuleForm(minimumSize(), false));
+        ByCode([&] { PlaceFrame(p.frameScreen); });
         WMs->SaveItem(m_wmIndex);
     }
 }
