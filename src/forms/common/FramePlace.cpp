@@ -341,17 +341,11 @@ QRect FramePlace::ScreenWorkArea(const QWidget* w)
     return WorkAreaOf(platform::toScreen(w->frameGeometry()));
 }
 
-int FramePlace::ScaleOf(const QRect& frame)
+qreal FramePlace::RatioOf(const QRect& frame) const
 {
     const QList<FormPlaceRule::Screen> screens = Screens();
     const qsizetype i = FormPlaceRule::MonitorOf(frame, screens);
-    return i < 0 ? 0 : screens[i].scale;
-}
-
-qreal FramePlace::RatioOf(const QRect& frame) const
-{
-    const int scale = ScaleOf(frame);
-    return scale > 0 ? scale / 100.0 : Ratio();
+    return i < 0 ? Ratio() : screens[i].scale / 100.0;
 }
 
 FormPlaceRule::Form FramePlace::RuleForm(const QSize& minimumLogical, bool applySize) const
@@ -568,11 +562,6 @@ void FramePlace::apply()
 bool FramePlace::OwnPosition() const
 {
     return !Decorated() || !m_wanted.isValid() || Frame().topLeft() == m_wanted.topLeft();
-}
-
-bool FramePlace::OwnSize() const
-{
-    return !Decorated() || !m_wanted.isValid() || Frame().size() == m_wanted.size();
 }
 
 void FramePlace::check()

@@ -66,9 +66,6 @@ public:
     // The work area, in screen pixels, of the monitor the form's owner
     // (WindowOwner::OwnerFor) stands on; none for a form of no owner.
     static QRect OwnerWorkAreaScreen(const QWidget* form);
-    // The scale of the monitor a frame stands on, as a placement record
-    // keeps it (TzyWM::Scale).
-    static int ScaleOf(const QRect& frame);
     // Its ratio of screen pixels to logical ones; this form's own where
     // there is no monitor.
     qreal RatioOf(const QRect& frame) const;
@@ -129,7 +126,6 @@ public:
     // window manager's (the frame where it was put, or not yet decorated), or
     // the user's.
     bool OwnPosition() const;
-    bool OwnSize() const;
     // Since it was last shown the window is on the screen and, where a
     // window manager frames windows, framed (a form kept in place has then
     // been put back where it was wanted, should the manager have placed it
