@@ -650,7 +650,7 @@ void TUF_Options::BBtn_UP_ResetSizePositionClick()
                 wm.SetDefaultHeight(size.height());
             }
             const FormPlacement p = wm.ResetForm(QSize(wm.DefaultWidth(), wm.DefaultHeight()), true,
-                                                 FramePlace::ScreenWorkAreas());
+                                                 FramePlace::Screens());
             if (m_applyPlacement)
                 m_applyPlacement(i, p);
         }

@@ -12,25 +12,7 @@
 std::unique_ptr<TzyWMs> WMs;
 
 namespace {
-
 constexpr auto CU = platform::RootKey::CurrentUser;
-
-// Raised to the minimum, then cut to the work area.
-int fitLength(int length, int minimum, int available)
-{
-    return std::min(std::max(length, minimum), available);
-}
-
-// Keeps [pos, pos + length) inside [low, low + available): the far edge is
-// brought in first, so a form larger than the work area keeps its title bar
-// and left edge on the screen.
-int fitPosition(int pos, int length, int low, int available)
-{
-    if (pos + length > low + available)
-        pos = low + available - length;
-    return std::max(pos, low);
-}
-
 } // namespace
 
 QSize WMDefaultSize(int index)
@@ -57,6 +39,7 @@ void TzyWM::Reset()
 {
     m_Left = m_Top = m_Height = m_Width = -1;
     m_WindowSize = m_Scale = 0;
+    m_ClientWidth = m_ClientHeight = -1;
     m_WasMaximised = m_FormPositionReset = false;
 }
 
@@ -70,105 +53,80 @@ void TzyWM::SetDefaultHeight(int v) { m_DefaultHeight = v; }
 void TzyWM::SetDefaultWidth(int v) { m_DefaultWidth = v; }
 void TzyWM::SetWindowSize(int v) { m_WindowSize = v; }
 void TzyWM::SetScale(int v) { m_Scale = v; }
-
-void TzyWM::ToScale(int scale, const QSize& frameExtra)
-{
-    if (m_Scale <= 0 || scale <= 0 || scale == m_Scale)
-        return;
-    const auto length = [&](int v, int extra) {
-        return v < 0 ? v : std::max(0, int(std::lround(double(v - extra) * scale / m_Scale))) + extra;
-    };
-    m_Width = length(m_Width, frameExtra.width());
-    m_Height = length(m_Height, frameExtra.height());
-    m_Scale = scale;
-}
+void TzyWM::SetClientWidth(int v) { m_ClientWidth = v; }
+void TzyWM::SetClientHeight(int v) { m_ClientHeight = v; }
 
 QPoint TzyWM::CentredOnWorkArea(const QSize& size, const QRect& wa)
 {
     return {wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2};
 }
 
-QRect TzyWM::WorkAreaFor(const QSize& size, const QList<QRect>& areas, const QRect& ownerArea) const
+FormPlaceRule::Record TzyWM::Figures() const
 {
-    if (areas.isEmpty())
-        return {};
-    // A position of its own keeps the form on its monitor (or, that one
-    // gone, on the nearest). None is centred where the user looks: on the
-    // monitor of the form's owner. A reset of the places goes back to the
-    // primary, as at a first start without owner.
-    if (HasPosition())
-        return areas[platform::monitorOf(QRect(QPoint(m_Left, m_Top), size), areas)];
-    return ownerArea.isEmpty() || m_FormPositionReset ? areas.first() : ownerArea;
+    FormPlaceRule::Record r;
+    r.frameScreen = QRect(m_Left, m_Top, m_Width, m_Height);
+    r.scale = m_Scale;
+    // Kept only with a scale to count it at, and with both lengths.
+    if (m_Scale > 0 && m_ClientWidth > 0 && m_ClientHeight > 0)
+        r.clientLogical = QSize(m_ClientWidth, m_ClientHeight);
+    r.maximised = m_WindowSize == 1;
+    r.positionReset = m_FormPositionReset;
+    r.defaultFrameScreen = QSize(m_DefaultWidth, m_DefaultHeight);
+    return r;
 }
 
-FormPlacement TzyWM::ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
-                                 const QList<QRect>& areas, const QRect& ownerArea)
+FormPlaceRule::Decision TzyWM::ApplyToForm(const QList<FormPlaceRule::Screen>& screens,
+                                           const FormPlaceRule::Form& form)
 {
-    if (areas.isEmpty())
-        return {};
-    FormPlacement p;
-    QSize size = currentSize;
-    if (applySize) {
-        const int h = m_Height < 0 ? m_DefaultHeight : m_Height;
-        const int w = m_Width < 0 ? m_DefaultWidth : m_Width;
-        size = {std::max(w, minSize.width()), std::max(h, minSize.height())};
-        p.maximised = m_WindowSize == 1;
-    }
-    const QRect wa = WorkAreaFor(size, areas, ownerArea);
-    if (m_FormPositionReset) {
+    const FormPlaceRule::Decision d = FormPlaceRule::Decide(Figures(), screens, form);
+    if (d.isValid() && m_FormPositionReset) {
         m_Left = m_Top = -1;
         m_FormPositionReset = false;
     }
-    if (applySize)
-        size = {fitLength(size.width(), minSize.width(), wa.width()),
-                fitLength(size.height(), minSize.height(), wa.height())};
-    const QPoint centre = CentredOnWorkArea(size, wa);
-    const int left = m_Left < 0 ? centre.x() : m_Left;
-    const int top = m_Top < 0 ? centre.y() : m_Top;
-    p.bounds = QRect(QPoint(fitPosition(left, size.width(), wa.left(), wa.width()),
-                            fitPosition(top, size.height(), wa.top(), wa.height())),
-                     size);
-    return p;
+    return d;
 }
 
-void TzyWM::ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
-                         const QList<QRect>& areas, int scale)
+void TzyWM::ReadFromForm(const QRect& normalFrame, FormState state, const std::optional<QMargins>& thickness,
+                         const QSize& minimumLogical, bool captureSize, const QList<FormPlaceRule::Screen>& screens)
 {
-    if (areas.isEmpty())
+    if (screens.isEmpty())
         return;
-    const QRect wa = areas[platform::monitorOf(normalBounds, areas)];
-    SetLeft(std::max(normalBounds.left(), 0));
-    SetTop(std::max(normalBounds.top(), 0));
+    const FormPlaceRule::Record r = FormPlaceRule::Capture(normalFrame, thickness, false, screens, minimumLogical);
+    SetLeft(r.frameScreen.left());
+    SetTop(r.frameScreen.top());
     if (!captureSize)
         return;
-    SetHeight(fitLength(normalBounds.height(), minSize.height(), wa.height()));
-    SetWidth(fitLength(normalBounds.width(), minSize.width(), wa.width()));
-    SetScale(std::max(scale, 0));
+    SetWidth(r.frameScreen.width());
+    SetHeight(r.frameScreen.height());
+    SetScale(r.scale);
+    SetClientWidth(r.clientLogical.isValid() ? r.clientLogical.width() : -1);
+    SetClientHeight(r.clientLogical.isValid() ? r.clientLogical.height() : -1);
     const bool maximised = state == FormState::Maximised
         || (state == FormState::Minimised && m_WasMaximised);
     SetWindowSize(maximised ? 1 : 0);
 }
 
-FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const QList<QRect>& areas)
+FormPlacement TzyWM::ResetForm(const QSize& currentSize, bool resetSize, const QList<FormPlaceRule::Screen>& screens)
 {
-    if (areas.isEmpty())
+    if (screens.isEmpty())
         return {};
-    // Centred on the primary, whichever monitor the form was on.
-    const QRect wa = areas.first();
-    QSize size = currentSize;
     if (resetSize) {
         SetWindowSize(0);
         // The defaults are the primary's pixels, where the form is centred.
         SetScale(0);
+        SetClientWidth(-1);
+        SetClientHeight(-1);
         SetHeight(m_DefaultHeight);
         SetWidth(m_DefaultWidth);
-        size = {m_DefaultWidth, m_DefaultHeight};
     }
-    const QPoint centre = CentredOnWorkArea(size, wa);
+    // Centred on the primary, whichever monitor the form was on, at the
+    // size it has (or its default), as the rule centres a reset record.
+    FormPlaceRule::Record r = Figures();
+    r.frameScreen.setSize(resetSize ? QSize(m_DefaultWidth, m_DefaultHeight) : currentSize);
+    r.scale = 0;
+    r.positionReset = true;
     FormPlacement p;
-    p.bounds = QRect(QPoint(fitPosition(centre.x(), size.width(), wa.left(), wa.width()),
-                            fitPosition(centre.y(), size.height(), wa.top(), wa.height())),
-                     size);
+    p.bounds = FormPlaceRule::Decide(r, screens, FormPlaceRule::Form()).frameScreen;
     SetLeft(p.bounds.left());
     SetTop(p.bounds.top());
     SetFormPositionReset(true);
@@ -217,6 +175,10 @@ void TzyWMs::Validate()
             wm.SetWindowSize(0);
         if (wm.Scale() < 0)
             wm.SetScale(0);
+        if (wm.ClientWidth() < -1)
+            wm.SetClientWidth(-1);
+        if (wm.ClientHeight() < -1)
+            wm.SetClientHeight(-1);
     }
 }
 
@@ -238,6 +200,9 @@ bool TzyWMs::Load()
         i("Width", -1, &TzyWM::SetWidth);
         i("WindowSize", 0, &TzyWM::SetWindowSize);
         i("Scale", 0, &TzyWM::SetScale);
+        // Added later: an older record has none, and keeps its meaning.
+        i("ClientWidth", -1, &TzyWM::SetClientWidth);
+        i("ClientHeight", -1, &TzyWM::SetClientHeight);
         bool reset = false;
         errors.attempt([&] { reset = REG_Utils::ReadBool(CU, key, QStringLiteral("FormPositionReset"), false); });
         wm.SetFormPositionReset(reset);
@@ -255,6 +220,8 @@ void TzyWMs::writeItem(int index)
     REG_Utils::WriteInteger(CU, key, QStringLiteral("Width"), wm.Width());
     REG_Utils::WriteInteger(CU, key, QStringLiteral("WindowSize"), wm.WindowSize());
     REG_Utils::WriteInteger(CU, key, QStringLiteral("Scale"), wm.Scale());
+    REG_Utils::WriteInteger(CU, key, QStringLiteral("ClientWidth"), wm.ClientWidth());
+    REG_Utils::WriteInteger(CU, key, QStringLiteral("ClientHeight"), wm.ClientHeight());
     REG_Utils::WriteBool(CU, key, QStringLiteral("FormPositionReset"), wm.FormPositionReset());
 }
 

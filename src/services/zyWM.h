@@ -5,7 +5,10 @@
 // primary's first): a form is kept on the monitor its bounds stand on, and
 // one with no bounds of its own is centred on its owner's monitor (the
 // primary's for a form of no owner); each form applies the result to itself.
+#include "FormPlaceRule.h"
+
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -52,6 +55,11 @@ public:
     // one); 0 where not known (a record of an older version, or reset),
     // which reads as the scale of the monitor the bounds stand on now.
     int Scale() const { return m_Scale; }
+    // The client area's size in the program's (logical) pixels at Scale,
+    // kept beside the frame so that a size carried to another scale rests
+    // on no frame thickness; -1 where not known (an older record).
+    int ClientWidth() const { return m_ClientWidth; }
+    int ClientHeight() const { return m_ClientHeight; }
     bool WasMaximised() const { return m_WasMaximised; }
     bool FormPositionReset() const { return m_FormPositionReset; }
     int DefaultHeight() const { return m_DefaultHeight; }
@@ -64,49 +72,37 @@ public:
     // A stored size other than 0 and 1 is first made 0.
     void SetWindowSize(int v);
     void SetScale(int v);
+    void SetClientWidth(int v);
+    void SetClientHeight(int v);
     void SetWasMaximised(bool v);
     void SetFormPositionReset(bool v);
     void SetDefaultHeight(int v);
     void SetDefaultWidth(int v);
 
-    // Where the form goes when the record is applied. `currentSize` is the
-    // form's size, used when the size is not applied; `minSize` its minimum.
-    // A pending reset of the position is consumed. The stored bounds keep
-    // to the work area of the monitor they stand on (the one holding most
-    // of them, else the nearest); with no stored position the form is
-    // centred on `ownerArea`, the work area of its owner's monitor, or on
-    // the primary's where that is empty (a form of no owner) or a reset was
-    // pending. The work areas are given in the unit of the record (the
-    // screen's pixels), the primary's first.
-    FormPlacement ApplyToForm(const QSize& currentSize, const QSize& minSize, bool applySize,
-                              const QList<QRect>& workAreas, const QRect& ownerArea = QRect());
-    // The work area ApplyToForm keeps a form of `size` to.
-    QRect WorkAreaFor(const QSize& size, const QList<QRect>& workAreas, const QRect& ownerArea = QRect()) const;
+    // The record's figures, as the placement rule takes them.
+    FormPlaceRule::Record Figures() const;
+    // Where the form goes when the record is applied (FormPlaceRule::Decide).
+    // A pending reset of the position is consumed.
+    FormPlaceRule::Decision ApplyToForm(const QList<FormPlaceRule::Screen>& screens, const FormPlaceRule::Form& form);
     // The record holds a position of the form's own (not one still to be
     // centred).
-    bool HasPosition() const { return m_Left >= 0 && m_Top >= 0 && !m_FormPositionReset; }
-    // Captures a form's placement: `normalBounds` are its normal (restored)
-    // bounds, also while maximised or minimised; the size is cut to the
-    // work area of the monitor they stand on.
-    // `scale` is that of the monitor they stand on (see Scale).
-    void ReadFromForm(const QRect& normalBounds, FormState state, const QSize& minSize, bool captureSize,
-                      const QList<QRect>& workAreas, int scale = 0);
-    // The size taken at another scale than `scale`, that of the monitor the
-    // bounds stand on now, in this one: the client area, inside the frame's
-    // `frameExtra` (screen pixels, which the window manager draws at its own
-    // size), keeps its size in the program's pixels. The position stays:
-    // the screen's pixels place it on whichever monitor.
-    void ToScale(int scale, const QSize& frameExtra);
+    bool HasPosition() const { return Figures().HasPosition(); }
+    // Captures a form's placement (FormPlaceRule::Capture): `normalFrame`
+    // is its normal (restored) frame, also while maximised or minimised,
+    // `thickness` that frame's thickness where known; only the position
+    // without `captureSize`.
+    void ReadFromForm(const QRect& normalFrame, FormState state, const std::optional<QMargins>& thickness,
+                      const QSize& minimumLogical, bool captureSize, const QList<FormPlaceRule::Screen>& screens);
     // Centres the form on the primary's work area, with its default size
     // when `resetSize` (the form is then made normal), and marks the record
     // for re-centring the next time the form is shown.
-    FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QList<QRect>& workAreas);
+    FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QList<FormPlaceRule::Screen>& screens);
 
     // The top-left corner that centres a form of this size on the work area.
     static QPoint CentredOnWorkArea(const QSize& size, const QRect& workArea);
 
 private:
-    int m_Left, m_Top, m_Height, m_Width, m_WindowSize, m_Scale;
+    int m_Left, m_Top, m_Height, m_Width, m_WindowSize, m_Scale, m_ClientWidth, m_ClientHeight;
     bool m_WasMaximised, m_FormPositionReset;
     int m_DefaultHeight = 0, m_DefaultWidth = 0;
 };
@@ -123,8 +119,8 @@ public:
     TzyWM& getItems(int index);
 
     void Validate();
-    // Reads the seven values of every record (the six bounds and state
-    // values and the scale); a value that cannot be read
+    // Reads the values of every record (the six bounds and state values,
+    // the scale and the client's size); a value that cannot be read
     // keeps its reset value and the others go on. Failures are reported once;
     // false then.
     bool Load();

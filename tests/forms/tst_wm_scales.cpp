@@ -13,17 +13,22 @@
 #include "FramePlace.h"
 #include "OptionsAboutForms.h"
 #include "ServiceForms.h"
+#include "UF_BrowseFld.h"
 #include "UF_Main.h"
+#include "UF_MainMap.h"
+#include "UF_MainTaskFld.h"
 #include "UF_Options.h"
 #include "UF_Progress.h"
 #include "UF_StdDlg.h"
 #include "WmDisplay.h"
 #include "WmStarts.h"
 #include "WmWindows.h"
+#include "zyGrid.h"
 #include "zyUIL.h"
 
 #include <QLayout>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -148,6 +153,12 @@ void drag(QPoint grip, QPoint by)
     XCloseDisplay(dpy);
 }
 
+// The definition the forms work on.
+TzySD& sd()
+{
+    return SDs->getItems(SDs->ActiveSD());
+}
+
 // One program start: the globals as start-up makes them, the main form
 // created and shown, then STEPs one by one, each reported on a line
 // "verb ok|timeout x y w h maximised logicalW logicalH minW minH needW needH"
@@ -160,6 +171,10 @@ void drag(QPoint grip, QPoint by)
 //   expect=x,y,w,h  the frame comes to stand there
 //   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
 //                   the user drags it until its corner would stand at x,y
+//   browse          the task field browse opens from the map's third row
+//                   (Auto Align and Auto Size up, as a fresh start has
+//                   them): where it stands once still; its record as it
+//                   closes is reported as browse-record
 //   question        File > Reset asks its question: where the box stands
 //   progress        the progress form shows: where it stands
 //   exit            File > Exit; the stored record is reported
@@ -175,6 +190,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
     WMs->Validate();
     UP->SetPromptOnExit(false);
     ServiceForms::CreateServiceForms();
+    BrowseCommands::CreateBrowseForms();
     TUF_Main form;
     form.LoadPage0();
     form.show();
@@ -283,6 +299,45 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             form.MI_Tools_Options->trigger();
             OptionsAboutForms::FreeOptionsForm();
             continue;
+        } else if (verb == QLatin1String("browse")) {
+            MainTaskFld::PageLinks().BrowseTaskField = [](const QString& current, const QString& caption, int mode,
+                                                          const QString& item, std::optional<QPoint> anchor) {
+                UF_BrowseFld->SetTaskFld(current);
+                UF_BrowseFld->Populate(caption, mode, item, anchor);
+                BrowseCommands::FieldChoice c;
+                c.result = UF_BrowseFld->ShowModal();
+                return c;
+            };
+            form.GoToPage(2);
+            sd().setFL_Count(3);
+            for (int i = 1; i <= 3; ++i) {
+                sd().setFL_TaskFld(i, QString(QChar('A' + i - 1)));
+                sd().setFL_TaskFldDesc(i, QStringLiteral("Header %1").arg(i));
+            }
+            sd().setFL_Loaded(true);
+            TzyGrid* grid = form.Map->SG_DSM;
+            grid->setFocus();
+            grid->MoveToCell(1, 3);
+            QPushButton* button = form.Map->BBtn_DSM_TaskFld_Browse;
+            if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
+                return 7;
+            // Where the dialog's top-right corner goes, in screen pixels.
+            const int anchor = FramePlace::Of(&form).ToScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
+            ok = false;
+            QTimer::singleShot(0, [&] {
+                QRect last;
+                QElapsedTimer still;
+                still.start();
+                ok = QTest::qWaitFor([&] { return stillFor(*UF_BrowseFld, last, still, 500); }, kPatience);
+                seen = last;
+                UF_BrowseFld->CancelButton()->click();
+            });
+            button->click();
+            reportOf(form, QStringLiteral("browse-anchor"), true, QRect(anchor, 0, 1, 1));
+            const TzyWM& wm = WMs->getItems(wmBrowseFld);
+            reportOf(form, QStringLiteral("browse-record"), true,
+                     QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()));
+            MainTaskFld::ResetPageLinks();
         } else if (verb == QLatin1String("exit")) {
             ok = wmstarts::exitAndReport(form, kPatience);
             continue;
@@ -291,6 +346,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         }
         report(verb, ok, seen.isValid() ? seen : serverFrame(form));
     }
+    BrowseCommands::FreeBrowseForms();
     ServiceForms::FreeServiceForms();
     return 0;
 }
@@ -489,6 +545,63 @@ private slots:
         // Its height as the second monitor cut it, or its minimum.
         QVERIFY2(whole(there, kPrimary, 1), qPrintable(back.raw));
         QCOMPARE(back.stored(), there.frame);
+    }
+
+    // The first browse dialog opened from the main form on the monitor of
+    // scale 2, while the dialog (made at start-up) still stands on the
+    // first: it stands whole on the second, under its row, and the place
+    // it saves is on the screen (it opened 413 pixels past the screen's
+    // right edge, sized by the first monitor's scale, and was saved there).
+    void firstBrowseOnTheOtherScaleStandsWhole()
+    {
+        // Dragged as far right as it goes whole (its frame at x = 1790).
+        const StartReport r = m_starts->run({QStringLiteral("settle"), arg("drag", QRect(1790, 20, 0, 0)),
+                                             QStringLiteral("browse"), QStringLiteral("exit")});
+        QVERIFY2(r.ok(QStringLiteral("drag")) && r.ok(QStringLiteral("browse")), qPrintable(r.raw));
+        const QRect browse = r.frame(QStringLiteral("browse"));
+        QVERIFY2(kSecond.contains(browse), qPrintable(r.raw));
+        // Its top-right corner at the anchor, or, too wide for the room left
+        // of it, at the monitor's left edge; at the size Auto Size wants
+        // there, not at the minimum a size counted at scale 1 fell below.
+        const int anchor = r.frame(QStringLiteral("browse-anchor")).left();
+        QVERIFY2(browse.right() + 1 == anchor || browse.left() == kSecond.left(), qPrintable(r.raw));
+        const QRect stored = r.frame(QStringLiteral("browse-record"));
+        QVERIFY2(kSecond.contains(stored), qPrintable(r.raw));
+        QCOMPARE(stored, browse);
+    }
+
+    // The main form left at scale 1.5 and started at 1, and back, three
+    // times: its client keeps its logical size exactly (it came back 4 x 12
+    // logical pixels larger at 1, and lost 4 x 12 screen pixels a round at
+    // 1.5, for the frame counted on before the manager framed it).
+    void recordAcrossScalesKeepsTheClientsSize()
+    {
+        const QByteArray at15 = "M1=1.5;M2=2", at1 = "M1=1;M2=2";
+        qputenv("QT_SCREEN_SCALE_FACTORS", at15);
+        // Sized by the user, larger than a fresh start's.
+        const StartReport first = m_starts->run({arg("place", QRect(100, 20, 1200, 990)), QStringLiteral("settle"),
+                                                 QStringLiteral("exit")});
+        QVERIFY2(first.ok(QStringLiteral("settle")), qPrintable(first.raw));
+        const QSize logical = first.step(QStringLiteral("settle")).logical;
+        QStringList seen;
+        bool same = true;
+        for (int round = 0; round < 3; ++round) {
+            for (const QByteArray& scales : {at1, at15}) {
+                qputenv("QT_SCREEN_SCALE_FACTORS", scales);
+                const StartReport r = m_starts->run({QStringLiteral("settle"), QStringLiteral("exit")});
+                if (!r.ok(QStringLiteral("settle"))) {
+                    qputenv("QT_SCREEN_SCALE_FACTORS", kScales);
+                    QFAIL(qPrintable(r.raw));
+                }
+                const Step s = r.step(QStringLiteral("settle"));
+                seen << QStringLiteral("%1: %2 x %3, frame %4").arg(QString::fromLatin1(scales)).arg(s.logical.width())
+                            .arg(s.logical.height()).arg(text(s.frame));
+                same = same && s.logical == logical && kPrimary.contains(s.frame);
+            }
+        }
+        qputenv("QT_SCREEN_SCALE_FACTORS", kScales);
+        QVERIFY2(same, qPrintable(QStringLiteral("first %1 x %2\n").arg(logical.width()).arg(logical.height())
+                                  + seen.join(QLatin1Char('\n'))));
     }
 };
 

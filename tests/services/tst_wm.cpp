@@ -28,6 +28,28 @@ public:
     QList<StdDlg::Request> requests;
 };
 
+// Monitors of one scale (100 unless given), by their work areas.
+QList<FormPlaceRule::Screen> screens(const QList<QRect>& areas, int scale = 100)
+{
+    QList<FormPlaceRule::Screen> list;
+    for (const QRect& a : areas)
+        list << FormPlaceRule::Screen{a, scale};
+    return list;
+}
+
+// A form with no frame of its own, its minimum at scale 1; `client` its
+// size where the record's is not applied; `owner` its owner's monitor.
+FormPlaceRule::Form form(const QSize& minimum, bool applySize = true, const QSize& client = {},
+                         qsizetype owner = -1)
+{
+    FormPlaceRule::Form f;
+    f.minimumLogical = minimum;
+    f.applySize = applySize;
+    f.clientLogical = client;
+    f.ownerMonitor = owner;
+    return f;
+}
+
 std::unique_ptr<TzyWMs> sixRecords()
 {
     auto wms = std::make_unique<TzyWMs>();
@@ -127,8 +149,13 @@ private slots:
         QVERIFY(wms->Load());
         TzyWM& wm = wms->getItems(1);
         QCOMPARE(wm.Scale(), 0);
-        wm.ToScale(200, QSize(2, 25));
-        QCOMPARE(wm.Width(), 700);
+        // Nor has it the client's size, added later.
+        QCOMPARE(wm.ClientWidth(), -1);
+        FormPlaceRule::Form f = form(QSize());
+        f.thickness = QMargins(1, 24, 1, 1);
+        const FormPlaceRule::Decision d = FormPlaceRule::Decide(wm.Figures(), screens({QRect(0, 0, 4000, 3000)}, 200), f);
+        QCOMPARE(d.frameScreen.width(), 700);
+        QVERIFY(d.exact);
         QCOMPARE(wm.Scale(), 0);
     }
 
@@ -148,7 +175,8 @@ private slots:
         QTest::newRow("1.25 to 1") << 125 << 100 << QSize(952, 806) << QSize(762, 650);
         QTest::newRow("not known: kept") << 0 << 200 << QSize(760, 552) << QSize(760, 552);
         QTest::newRow("no scale to take: kept") << 200 << 0 << QSize(760, 552) << QSize(760, 552);
-        QTest::newRow("no size: kept") << 200 << 100 << QSize(-1, -1) << QSize(-1, -1);
+        // None stored: the default (480 x 360) at any scale.
+        QTest::newRow("no size: kept") << 200 << 100 << QSize(-1, -1) << QSize(480, 360);
     }
     void toScale()
     {
@@ -162,10 +190,16 @@ private slots:
         wm.SetWidth(size.width());
         wm.SetHeight(size.height());
         wm.SetScale(from);
-        wm.ToScale(to, QSize(2, 25));
-        QCOMPARE(QSize(wm.Width(), wm.Height()), scaled);
-        QCOMPARE(QPoint(wm.Left(), wm.Top()), QPoint(1500, 20));
-        QCOMPARE(wm.Scale(), from > 0 && to > 0 ? to : from);
+        wm.SetDefaultWidth(480);
+        wm.SetDefaultHeight(360);
+        FormPlaceRule::Form f = form(QSize());
+        f.thickness = QMargins(1, 24, 1, 1); // 2 x 25
+        const FormPlaceRule::Decision d = FormPlaceRule::Decide(wm.Figures(), screens({QRect(0, 0, 5000, 5000)}, to), f);
+        QCOMPARE(d.frameScreen.size(), scaled);
+        QCOMPARE(d.frameScreen.topLeft(), QPoint(1500, 20));
+        // The record itself is left as it was.
+        QCOMPARE(wm.Scale(), from);
+        QCOMPARE(wm.Width(), size.width());
     }
 
     void wrongTypedValueKeepsTheOthers()
@@ -238,8 +272,8 @@ private slots:
         wm.SetTop(stored[1]);
         wm.SetWidth(stored[2]);
         wm.SetHeight(stored[3]);
-        const FormPlacement p = wm.ApplyToForm(QSize(10, 10), minimum, true, {kArea});
-        QCOMPARE(p.bounds, expected);
+        const FormPlaceRule::Decision p = wm.ApplyToForm(screens({kArea}), form(minimum));
+        QCOMPARE(p.frameScreen, expected);
         QVERIFY(!p.maximised);
     }
 
@@ -248,8 +282,8 @@ private slots:
         TzyWM wm;
         wm.SetLeft(600);
         wm.SetTop(400);
-        const FormPlacement p = wm.ApplyToForm(QSize(1000, 900), QSize(), false, {kArea});
-        QCOMPARE(p.bounds, QRect(100, 50, 1000, 900));
+        const FormPlaceRule::Decision p = wm.ApplyToForm(screens({kArea}), form(QSize(), false, QSize(1000, 900)));
+        QCOMPARE(p.frameScreen, QRect(100, 50, 1000, 900));
     }
 
     void pendingResetCentresOnce()
@@ -260,7 +294,7 @@ private slots:
         wm.SetLeft(110);
         wm.SetTop(60);
         wm.SetFormPositionReset(true);
-        QCOMPARE(wm.ApplyToForm(QSize(), QSize(), true, {kArea}).bounds, QRect(300, 250, 400, 200));
+        QCOMPARE(wm.ApplyToForm(screens({kArea}), form(QSize())).frameScreen, QRect(300, 250, 400, 200));
         QVERIFY(!wm.FormPositionReset());
         QCOMPARE(wm.Left(), -1);
     }
@@ -270,11 +304,12 @@ private slots:
     void maximisedFormRoundTrip()
     {
         TzyWM wm;
-        wm.ReadFromForm(QRect(150, 80, 500, 400), FormState::Maximised, QSize(100, 100), true, {kArea});
+        wm.ReadFromForm(QRect(150, 80, 500, 400), FormState::Maximised, std::nullopt, QSize(100, 100), true,
+                        screens({kArea}));
         QCOMPARE(wm.WindowSize(), 1);
-        const FormPlacement p = wm.ApplyToForm(QSize(), QSize(100, 100), true, {kArea});
+        const FormPlaceRule::Decision p = wm.ApplyToForm(screens({kArea}), form(QSize(100, 100)));
         QVERIFY(p.maximised);
-        QCOMPARE(p.bounds, QRect(150, 80, 500, 400));
+        QCOMPARE(p.frameScreen, QRect(150, 80, 500, 400));
     }
 
     // Which monitor a rectangle stands on: two side by side, the primary
@@ -344,8 +379,8 @@ private slots:
         wm.SetHeight(stored[3]);
         wm.SetWindowSize(stored[4]);
         wm.SetFormPositionReset(reset);
-        const FormPlacement p = wm.ApplyToForm(QSize(10, 10), QSize(200, 150), true, areas);
-        QCOMPARE(p.bounds, expected);
+        const FormPlaceRule::Decision p = wm.ApplyToForm(screens(areas), form(QSize(200, 150)));
+        QCOMPARE(p.frameScreen, expected);
         QCOMPARE(p.maximised, stored[4] == 1);
     }
 
@@ -385,8 +420,10 @@ private slots:
         wm.SetHeight(stored[3]);
         wm.SetFormPositionReset(reset);
         QCOMPARE(wm.HasPosition(), stored[0] >= 0 && !reset);
-        QVERIFY(wm.WorkAreaFor(expected.size(), two, owner).contains(expected));
-        QCOMPARE(wm.ApplyToForm(QSize(10, 10), QSize(200, 150), true, two, owner).bounds, expected);
+        const qsizetype ownerMonitor = owner.isEmpty() ? -1 : two.indexOf(owner);
+        const FormPlaceRule::Decision p = wm.ApplyToForm(screens(two), form(QSize(200, 150), true, {}, ownerMonitor));
+        QVERIFY(two[p.monitor].contains(expected));
+        QCOMPARE(p.frameScreen, expected);
         // Consumed: the form keeps where it was put from then on.
         QVERIFY(!wm.FormPositionReset());
     }
@@ -399,11 +436,12 @@ private slots:
         TzyWM wm;
         wm.SetDefaultWidth(480);
         wm.SetDefaultHeight(360);
-        wm.ReadFromForm(QRect(1300, 10, 1500, 1050), FormState::Maximised, QSize(200, 150), true, two, 200);
+        wm.ReadFromForm(QRect(1300, 10, 1500, 1050), FormState::Maximised, std::nullopt, QSize(100, 75), true,
+                        screens(two, 200));
         QCOMPARE(QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()), QRect(1300, 10, 1500, 1050));
         QCOMPARE(wm.WindowSize(), 1);
         QCOMPARE(wm.Scale(), 200);
-        const FormPlacement p = wm.ResetForm(QSize(1500, 1050), true, two);
+        const FormPlacement p = wm.ResetForm(QSize(1500, 1050), true, screens(two, 200));
         QCOMPARE(p.bounds, QRect(400, 332, 480, 360));
         // The defaults are the primary's pixels.
         QCOMPARE(wm.Scale(), 0);
@@ -431,7 +469,7 @@ private slots:
         QFETCH(QRect, stored);
         TzyWM wm;
         wm.SetWasMaximised(wasMaximised);
-        wm.ReadFromForm(bounds, FormState(state), QSize(200, 150), true, {kArea});
+        wm.ReadFromForm(bounds, FormState(state), std::nullopt, QSize(200, 150), true, screens({kArea}));
         QCOMPARE(wm.WindowSize(), windowSize);
         QCOMPARE(QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()), stored);
     }
@@ -439,7 +477,7 @@ private slots:
     void readWithoutSizeTakesOnlyThePosition()
     {
         TzyWM wm;
-        wm.ReadFromForm(QRect(130, 90, 500, 400), FormState::Maximised, QSize(), false, {kArea});
+        wm.ReadFromForm(QRect(130, 90, 500, 400), FormState::Maximised, std::nullopt, QSize(), false, screens({kArea}));
         QCOMPARE(wm.Left(), 130);
         QCOMPARE(wm.Top(), 90);
         QCOMPARE(wm.Width(), -1);
@@ -453,14 +491,14 @@ private slots:
         wm.SetDefaultHeight(360);
         wm.SetWindowSize(1);
         wm.SetWidth(700);
-        const FormPlacement p = wm.ResetForm(QSize(700, 500), true, {kArea});
+        const FormPlacement p = wm.ResetForm(QSize(700, 500), true, screens({kArea}));
         QCOMPARE(p.bounds, QRect(260, 170, 480, 360));
         QVERIFY(!p.maximised);
         QCOMPARE(wm.WindowSize(), 0);
         QCOMPARE(wm.Width(), 480);
         QCOMPARE(wm.Left(), 260);
         QVERIFY(wm.FormPositionReset());
-        QCOMPARE(wm.ResetForm(QSize(200, 100), false, {kArea}).bounds, QRect(400, 300, 200, 100));
+        QCOMPARE(wm.ResetForm(QSize(200, 100), false, screens({kArea})).bounds, QRect(400, 300, 200, 100));
     }
 
     void badIndexesAreReported()

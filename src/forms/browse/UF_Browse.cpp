@@ -132,9 +132,7 @@ TUF_Browse::TUF_Browse(std::unique_ptr<BrowseColumns> columns, const BrowseTexts
     // window manager has framed it.
     FramePlace::Of(this).onDecorated = [this] { FrameKnown(); };
     // Dropped on a monitor of another scale: the program's fit, not the user's sizing.
-    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) {
-        SetFormRect(PlaceRules::KeptInside(frame, FramePlace::WorkAreaOf(frame)));
-    };
+    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) { SetFormRect(frame); };
     FormHooks::SplashStatus(Padded(UIT(texts.splash)));
 }
 
@@ -236,10 +234,11 @@ void TUF_Browse::Build(QWidget* descPanel)
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
-    Place().RecordToScale(wm, FramePlace::OwnerWorkArea(this));
-    const FormPlacement p = wm.ApplyToForm(Place().Outer(size()), m_minSize, true, FramePlace::ScreenWorkAreas(),
-                                           FramePlace::OwnerWorkArea(this));
-    SetFormRect(p.bounds);
+    const FormPlaceRule::Decision d = wm.ApplyToForm(FramePlace::Screens(), Place().RuleForm(minimumSize()));
+    SetFormRect(d.frameScreen);
+    // Carried across scales with a frame counted on: decided again once the
+    // manager has framed the dialog, should it still stand there.
+    m_provisional = d.exact ? QRect() : d.frameScreen;
     WMs->SaveItem(m_wmIndex);
     Updating = true;
     m_sbAutoSize->setChecked(AutoSizePref());
@@ -342,6 +341,15 @@ FramePlace& TUF_Browse::Place() const
     return FramePlace::Of(const_cast<TUF_Browse*>(this));
 }
 
+QSize TUF_Browse::OuterThere(const QSize& client) const
+{
+    if (!m_sbAutoAlign || !m_sbAutoAlign->isChecked())
+        return Place().Outer(client);
+    FormPlaceRule::Form f = Place().RuleForm(QSize());
+    f.clientLogical = client;
+    return FormPlaceRule::Beside(AnchorOnScreen(), FramePlace::Screens(), f).frameScreen.size();
+}
+
 QRect TUF_Browse::FormRect() const
 {
     return FramePlace::Of(const_cast<TUF_Browse*>(this)).Frame();
@@ -360,7 +368,12 @@ void TUF_Browse::FrameKnown()
     const bool wasCode = m_codeGeometry;
     m_codeGeometry = true;
     SetMinSize();
-    SetFormRect(FramePlace::Of(this).Asked());
+    const QRect asked = FramePlace::Of(this).Asked();
+    SetFormRect(asked.isValid() && asked == std::exchange(m_provisional, QRect())
+                    ? FormPlaceRule::Decide(WMs->getItems(m_wmIndex).Figures(), FramePlace::Screens(),
+                                            Place().RuleForm(minimumSize()))
+                          .frameScreen
+                    : asked);
     if (m_sbAutoSize->isChecked())
         AutoSize();
     if (m_sbAutoAlign->isChecked())
@@ -408,7 +421,7 @@ void TUF_Browse::SetMinSize()
         bottom += m_descPanel->sizeHint().height();
     const int h = std::max(0, m_list->header()->height() + 3 * itemHeight + 4 + bottom);
     const int w = std::max(0, m_buttonBar->minimumSizeHint().width());
-    m_minSize = Place().Outer(QSize(w, h));
+    m_minSize = OuterThere(QSize(w, h));
     setMinimumSize(QSize(w, h));
     m_autoWidth = m_minSize.width();
     m_autoHeight = m_minSize.height();
@@ -418,13 +431,13 @@ void TUF_Browse::AutoSize()
 {
     AutoSizeCols();
     AutoSizeSBPanels();
-    const QSize wanted = Place().Outer(ContentSize());
+    const QSize wanted = OuterThere(ContentSize());
     const BrowseRules::AutoSizeResult r =
         BrowseRules::AutoSize(FormRect(), wanted, m_minSize, m_sbAutoAlign->isChecked() ? AlignArea() : Place().WorkArea(),
                               m_sbAutoAlign->isChecked());
     if (r.minSize != m_minSize) {
         m_minSize = r.minSize;
-        setMinimumSize(Place().Inner(m_minSize));
+        setMinimumSize(m_sbAutoAlign->isChecked() ? Place().Inner(m_minSize, AlignArea()) : Place().Inner(m_minSize));
     }
     m_autoWidth = r.autoSize.width();
     m_autoHeight = r.autoSize.height();
@@ -482,21 +495,15 @@ void TUF_Browse::showEvent(QShowEvent* e)
     if (m_sbAutoSize->isChecked())
         AutoSize();
     TzyWM& wm = WMs->getItems(m_wmIndex);
-    if (wm.FormPositionReset()) {
-        // The places were reset: on the primary monitor, as at a first start.
-        const QRect wa = FramePlace::ScreenWorkAreas().constFirst();
-        const QRect f = FormRect();
-        SetFormRect(QRect(PlaceRules::Centred(f.size(), wa), f.size()));
-        wm.SetFormPositionReset(false);
+    // The places were reset: centred on the primary monitor, as at a first
+    // start. Made before its owner was on the screen, a dialog with no place
+    // of its own yet goes over to its owner's monitor, centred there.
+    const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
+    const bool reset = wm.FormPositionReset();
+    if (reset || (!wm.HasPosition() && !ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect())))
+        SetFormRect(wm.ApplyToForm(FramePlace::Screens(), Place().RuleForm(minimumSize(), false)).frameScreen);
+    if (reset)
         WMs->SaveItem(m_wmIndex);
-    } else if (!wm.HasPosition()) {
-        // Made before its owner was on the screen, a dialog with no place
-        // of its own yet goes over to its owner's monitor, centred there.
-        const QRect ownerArea = FramePlace::OwnerWorkArea(this);
-        if (!ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect()))
-            SetFormRect(wm.ApplyToForm(FormRect().size(), m_minSize, false, FramePlace::ScreenWorkAreas(), ownerArea)
-                            .bounds);
-    }
     if (m_sbAutoAlign->isChecked())
         AutoAlign();
     m_codeGeometry = true;
@@ -606,8 +613,8 @@ void TUF_Browse::done(int r)
         m_active = false;
         TzyWM& wm = WMs->getItems(m_wmIndex);
         const FormState state = isMaximized() ? FormState::Maximised : FormState::Normal;
-        const QRect normal = Place().NormalFrame();
-        wm.ReadFromForm(normal, state, m_minSize, true, FramePlace::ScreenWorkAreas(), FramePlace::ScaleOf(normal));
+        wm.ReadFromForm(Place().NormalFrame(), state, Place().NormalThickness(), minimumSize(), true,
+                        FramePlace::Screens());
         WMs->SaveItem(m_wmIndex);
         SetAutoSizePref(m_sbAutoSize->isChecked());
         SetAutoAlignPref(m_sbAutoAlign->isChecked());

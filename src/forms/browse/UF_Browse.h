@@ -127,6 +127,10 @@ private:
     void AutoSizeSBPanels();
     QSize ContentSize() const;
     FramePlace& Place() const;
+    // The frame round a client of this logical size on the monitor the
+    // dialog goes to: the anchor's while Auto Align puts it there (it may
+    // still stand on another of another scale), else its own.
+    QSize OuterThere(const QSize& client) const;
     // The anchor in screen pixels, and the work area of its monitor.
     QPoint AnchorOnScreen() const;
     QRect AlignArea() const;
@@ -163,6 +167,8 @@ private:
     int m_autoWidth = 0, m_autoHeight = 0;
     int m_anchorX = 0, m_anchorY = 0;
     QSize m_minSize;
+    // The record's place, while it rests on a frame counted on.
+    QRect m_provisional;
     bool m_codeGeometry = false;
     bool m_active = false; // shown and activated: geometry changes now are the user's
 };

@@ -33,7 +33,14 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
         // The frame's corner where it was put; Auto Size fits from there in
         // the same request, so no client area of the old thickness's size
         // is ever asked for on the way.
-        const QRect wanted = FramePlace::Of(this).Asked();
+        const QRect asked = FramePlace::Of(this).Asked();
+        // A record carried across scales with a frame counted on is
+        // decided again for the real one.
+        const QRect wanted = asked.isValid() && asked == std::exchange(m_provisional, QRect())
+            ? FormPlaceRule::Decide(Record().Figures(), FramePlace::Screens(),
+                                    FramePlace::Of(this).RuleForm(minimumSize()))
+                  .frameScreen
+            : asked;
         if (m_sbtnAutoSize->isEnabled() && m_sbtnAutoSize->isChecked()) {
             m_fitFrom = wanted;
             AutoSize();
@@ -44,9 +51,7 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
     };
     // Dropped on a monitor of another scale: the program's fit, not the
     // user's sizing against Auto Size.
-    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) {
-        ByCode([&] { PlaceFrame(PlaceRules::KeptInside(frame, FramePlace::WorkAreaOf(frame))); });
-    };
+    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) { ByCode([&] { PlaceFrame(frame); }); };
 }
 
 QPushButton* TAutoSizeForm::NewBBtn(QWidget* panel, const char* name, int glyph)
@@ -96,11 +101,10 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
     const QSize dflt = platform::toScreen(QSize(defaultWidth, defaultHeight), devicePixelRatioF());
     wm.SetDefaultHeight(dflt.height());
     wm.SetDefaultWidth(dflt.width());
-    FramePlace::Of(this).RecordToScale(wm, FramePlace::OwnerWorkArea(this));
-    const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), true, FramePlace::ScreenWorkAreas(),
-                                           FramePlace::OwnerWorkArea(this));
+    const FormPlaceRule::Decision p = wm.ApplyToForm(FramePlace::Screens(), FramePlace::Of(this).RuleForm(minimumSize()));
+    m_provisional = p.exact ? QRect() : p.frameScreen;
     ByCode([&] {
-        PlaceFrame(p.bounds);
+        PlaceFrame(p.frameScreen);
         if (p.maximised)
             FramePlace::Of(this).Maximise();
     });
@@ -128,12 +132,11 @@ void TAutoSizeForm::ActivatePlacement()
     }
     // Made before its owner was on the screen, a form with no place of its
     // own yet goes over to its owner's monitor, centred there.
-    const QRect ownerArea = FramePlace::OwnerWorkArea(this);
+    const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
     if (!wm.HasPosition() && !wm.FormPositionReset() && !isMaximized() && !place.MaximisePending()
         && !ownerArea.isEmpty() && ownerArea != ScreenWorkArea()) {
-        const FormPlacement p = wm.ApplyToForm(Outer(size()), Outer(minimumSize()), false,
-                                               FramePlace::ScreenWorkAreas(), ownerArea);
-        ByCode([&] { PlaceFrame(p.bounds); });
+        const FormPlaceRule::Decision p = wm.ApplyToForm(FramePlace::Screens(), place.RuleForm(minimumSize(), false));
+        ByCode([&] { PlaceFrame(p.frameScreen); });
     }
     m_sbtnAutoSize->setEnabled(!isMaximized() && !place.MaximisePending());
     SetAutoSizeDown(UP && (*UP.*m_pref)());
@@ -141,8 +144,8 @@ void TAutoSizeForm::ActivatePlacement()
         AutoSize();
     if (wm.FormPositionReset()) {
         // The places were reset: on the primary monitor, as at a first start.
-        CentreOnWorkArea(FramePlace::ScreenWorkAreas().constFirst());
-        wm.SetFormPositionReset(false);
+        const FormPlaceRule::Decision p = wm.ApplyToForm(FramePlace::Screens(), place.RuleForm(minimumSize(), false));
+        ByCode([&] { PlaceFrame(p.frameScreen); });
         WMs->SaveItem(m_wmIndex);
     }
 }
@@ -152,9 +155,9 @@ void TAutoSizeForm::StorePlacement()
     const FormState state = isMaximized() ? FormState::Maximised
         : isMinimized()                   ? FormState::Minimised
                                           : FormState::Normal;
-    const QRect normal = FramePlace::Of(this).NormalFrame();
-    Record().ReadFromForm(normal, state, Outer(minimumSize()), true, FramePlace::ScreenWorkAreas(),
-                          FramePlace::ScaleOf(normal));
+    const FramePlace& place = FramePlace::Of(this);
+    Record().ReadFromForm(place.NormalFrame(), state, place.NormalThickness(), minimumSize(), true,
+                          FramePlace::Screens());
     WMs->SaveItem(m_wmIndex);
     if (UP) {
         (*UP.*m_setPref)(m_sbtnAutoSize->isChecked());

@@ -101,4 +101,5 @@ private:
     int m_autoHeight = 0;
     bool m_restoring = false;
     QRect m_fitFrom; // where a fit starts when not from the frame as it stands
+    QRect m_provisional; // the record's place, while it rests on a frame counted on
 };

@@ -2,13 +2,11 @@
 
 #include "FixedFormFit.h"
 #include "FrameExtra.h"
+#include "FramePlace.h"
 #include "PlaceRules.h"
 #include "WindowOwner.h"
 #include "WorkArea.h"
-#include "X11Frame.h"
 
-#include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace FixedFormPlace {
@@ -39,68 +37,26 @@ void centreOn(QWidget* w, const QSize& minClient, const QRect& wa)
 }
 } // namespace
 
-namespace {
-class SizeKeeper : public QObject {
-public:
-    explicit SizeKeeper(QWidget* w) : QObject(w), m_form(w) { w->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        // The toolkit has the new monitor before the geometry it reports
-        // there: the size is looked at once both are in.
-        if (o == m_form && e->type() == QEvent::ScreenChangeInternal && !m_queued) {
-            m_queued = true;
-            QMetaObject::invokeMethod(this, [this] { check(); }, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    void check()
-    {
-        m_queued = false;
-        QWidget* w = m_form;
-        const QSize fixed = w->minimumSize();
-        // The program's own move kept the size.
-        if (!w->isVisible() || fixed != w->maximumSize() || w->size() == fixed)
-            return;
-        // Under the user's hand it follows the pointer: fitted once dropped.
-        if (X11Frame::PointerButtonHeld()) {
-            m_queued = true;
-            QTimer::singleShot(50, this, [this] { check(); });
-            return;
-        }
-        // Sized again, the frame stays where it was dropped, on that monitor.
-        const QPoint inset = w->geometry().topLeft() - w->frameGeometry().topLeft();
-        const QSize frame = w->frameGeometry().size() - w->size() + fixed;
-        const QRect kept = PlaceRules::KeptInside(QRect(w->frameGeometry().topLeft(), frame),
-                                                  platform::workAreaOf(w->frameGeometry()));
-        w->setGeometry(QRect(kept.topLeft() + inset, fixed));
-    }
-
-    QWidget* m_form;
-    bool m_queued = false;
-};
-} // namespace
-
 void KeepSize(QWidget* w)
 {
-    new SizeKeeper(w);
+    // The frames' keeper follows a move onto a monitor of another scale for
+    // every form alike: the fixed client size, its logical one, is put back
+    // there by the placement rule, the frame wholly on that work area.
+    FramePlace::Of(w);
 }
 
 void Fit(QWidget* w, const QSize& minClient)
 {
     const QRect at = platform::workAreaOf(w->frameGeometry());
     // Opened for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(w) && at != WindowOwner::OwnerWorkArea(w))
-        return centreOn(w, minClient, WindowOwner::OwnerWorkArea(w));
+    if (WindowOwner::OwnerFor(w) && at != WindowOwner::OwnerWorkAreaLogical(w))
+        return centreOn(w, minClient, WindowOwner::OwnerWorkAreaLogical(w));
     fitTo(w, minClient, at);
 }
 
 void Centre(QWidget* w, const QSize& minClient)
 {
-    centreOn(w, minClient, WindowOwner::OwnerWorkArea(w));
+    centreOn(w, minClient, WindowOwner::OwnerWorkAreaLogical(w));
 }
 
 } // namespace FixedFormPlace

@@ -56,17 +56,6 @@ bool anyScaled()
     return false;
 }
 
-// The ratio of the monitor a frame (in screen pixels) stands on; none
-// without monitors.
-std::optional<qreal> monitorRatio(const QRect& frame)
-{
-    const QList<platform::Monitor> monitors = platform::monitors();
-    const qsizetype i = platform::monitorAt(frame, platform::Unit::Screen, monitors);
-    if (i < 0)
-        return std::nullopt;
-    return monitors[i].ratio;
-}
-
 // Only X11 has a window manager that frames the windows apart from them.
 bool managerFrames()
 {
@@ -329,9 +318,22 @@ QRect FramePlace::WorkArea() const
     return WorkAreaOf(Frame());
 }
 
+QList<FormPlaceRule::Screen> FramePlace::Screens()
+{
+    const QList<platform::Monitor> monitors = platform::monitors();
+    QList<FormPlaceRule::Screen> list;
+    for (const QRect& a : platform::screenWorkAreas()) {
+        const qsizetype i = platform::monitorAt(a, platform::Unit::Screen, monitors);
+        list << FormPlaceRule::Screen{a, i < 0 ? 100 : qRound(monitors[i].ratio * 100)};
+    }
+    return list;
+}
+
 QRect FramePlace::WorkAreaOf(const QRect& frame)
 {
-    return platform::screenWorkAreaOf(frame);
+    const QList<FormPlaceRule::Screen> screens = Screens();
+    const qsizetype i = FormPlaceRule::MonitorOf(frame, screens);
+    return i < 0 ? QRect() : screens[i].workAreaScreen;
 }
 
 QRect FramePlace::ScreenWorkArea(const QWidget* w)
@@ -339,31 +341,37 @@ QRect FramePlace::ScreenWorkArea(const QWidget* w)
     return WorkAreaOf(platform::toScreen(w->frameGeometry()));
 }
 
-QList<QRect> FramePlace::ScreenWorkAreas()
-{
-    return platform::screenWorkAreas();
-}
-
-int FramePlace::ScaleOf(const QRect& frame)
-{
-    const std::optional<qreal> ratio = monitorRatio(frame);
-    return ratio ? qRound(*ratio * 100) : 0;
-}
-
 qreal FramePlace::RatioOf(const QRect& frame) const
 {
-    return monitorRatio(frame).value_or(Ratio());
+    const QList<FormPlaceRule::Screen> screens = Screens();
+    const qsizetype i = FormPlaceRule::MonitorOf(frame, screens);
+    return i < 0 ? Ratio() : screens[i].scale / 100.0;
 }
 
-void FramePlace::RecordToScale(TzyWM& record, const QRect& ownerArea) const
+FormPlaceRule::Form FramePlace::RuleForm(const QSize& minimumLogical, bool applySize) const
 {
-    const QRect at = record.Left() >= 0 && record.Top() >= 0
-        ? QRect(record.Left(), record.Top(), std::max(record.Width(), 1), std::max(record.Height(), 1))
-        : ownerArea;
-    record.ToScale(ScaleOf(at), FrameExtraScreen());
+    FormPlaceRule::Form f;
+    f.minimumLogical = minimumLogical;
+    const QMargins seen = Seen();
+    if (!seen.isNull())
+        f.thickness = seen;
+    f.countedOn = Margins();
+    const QRect owner = OwnerWorkAreaScreen(m_form);
+    if (!owner.isEmpty())
+        f.ownerMonitor = FormPlaceRule::MonitorOf(owner, Screens());
+    f.applySize = applySize;
+    f.clientLogical = m_form->size();
+    return f;
 }
 
-QRect FramePlace::OwnerWorkArea(const QWidget* form)
+std::optional<QMargins> FramePlace::NormalThickness() const
+{
+    const bool away = m_form->isMaximized() || m_form->isMinimized();
+    const QMargins m = away ? m_normalMargins : Seen();
+    return m.isNull() ? std::nullopt : std::optional<QMargins>(m);
+}
+
+QRect FramePlace::OwnerWorkAreaScreen(const QWidget* form)
 {
     const QWidget* owner = WindowOwner::OwnerFor(form);
     if (!owner)
@@ -554,11 +562,6 @@ void FramePlace::apply()
 bool FramePlace::OwnPosition() const
 {
     return !Decorated() || !m_wanted.isValid() || Frame().topLeft() == m_wanted.topLeft();
-}
-
-bool FramePlace::OwnSize() const
-{
-    return !Decorated() || !m_wanted.isValid() || Frame().size() == m_wanted.size();
 }
 
 void FramePlace::check()
@@ -817,6 +820,17 @@ void FramePlace::NoteScale(bool shown)
     QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
 }
 
+bool FramePlace::UnderUsersHand()
+{
+    if (!managerFrames() || !m_form->isVisible())
+        return false;
+    // The manager's hold of the keyboard counts while the focus stays with
+    // the form: a grab that ends with the focus elsewhere is never told.
+    if (m_managerInput && !X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId())))
+        m_managerInput = false;
+    return m_managerInput || X11Frame::PointerButtonHeld();
+}
+
 void FramePlace::ScaleChanged()
 {
     m_scaleQueued = false;
@@ -826,27 +840,58 @@ void FramePlace::ScaleChanged()
         return NoteScale(false);
     // While the user drags the frame it follows the pointer: it is fitted
     // where it is dropped, not under the user's hand.
-    if (managerFrames() && m_form->isVisible() && (m_managerInput || X11Frame::PointerButtonHeld())) {
+    if (UnderUsersHand()) {
         m_scaleQueued = true;
         QTimer::singleShot(50, this, [this] { ScaleChanged(); });
         return;
     }
+    const qreal from = m_scaleRatio;
     const QSize logical = m_scaleWanted.isValid() ? m_scaleWanted : m_scaleSize;
     const bool kept = at.logical == m_scaleSize; // the program's own move
     m_scaleRatio = at.ratio;
     m_scaleSize = at.logical;
-    // A maximised form is the manager's to size.
-    if (kept || !logical.isValid() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized())
+    if (!m_form->isVisible() || m_form->isMinimized())
         return;
-    const QMargins m = Margins();
-    const QRect frame(at.client.topLeft() - QPoint(m.left(), m.top()), Outer(logical, at.client));
+    // A maximised form is the manager's to size; its normal frame, and the
+    // minimum it takes at the restore, go over to the new monitor.
+    if (m_form->isMaximized())
+        return NormalToScale(from, at.client);
+    if (kept || !logical.isValid())
+        return;
+    // Its logical size on the new monitor, by the one rule.
+    FormPlaceRule::Record r;
+    r.frameScreen = at.client.marginsAdded(Margins());
+    r.scale = qRound(from * 100);
+    r.clientLogical = logical;
+    const QRect frame = FormPlaceRule::Decide(r, Screens(), RuleForm(m_form->minimumSize())).frameScreen;
     if (onScaleChanged)
         onScaleChanged(frame);
     else
-        Set(PlaceRules::KeptInside(frame, WorkAreaOf(frame)));
+        Set(frame);
     // Cut to a smaller monitor, it takes its size back on a larger one.
     m_scaleSize = AtServer().logical;
     m_scaleWanted = m_scaleSize == logical ? QSize() : logical;
+}
+
+void FramePlace::NormalToScale(qreal from, const QRect& client)
+{
+    if (!m_normal.isValid())
+        return;
+    const QMargins thickness = m_normalMargins.isNull() ? Margins() : m_normalMargins;
+    // Where it stood on the old monitor's work area, on the new one's.
+    FormPlaceRule::Record r;
+    r.frameScreen = m_normal.translated(WorkAreaOf(client).topLeft() - WorkAreaOf(m_normal).topLeft());
+    r.scale = qRound(from * 100);
+    r.clientLogical = FormPlaceRule::ClientSize(m_normal.size(), r.scale, thickness);
+    FormPlaceRule::Form f = RuleForm(m_form->minimumSize());
+    f.thickness = thickness;
+    const QRect frame = FormPlaceRule::Decide(r, Screens(), f).frameScreen;
+    // Only wanted for the restore: the maximised window stays.
+    const QScopedValueRollback fitting(m_fittingMaximised, true);
+    if (onScaleChanged)
+        onScaleChanged(frame);
+    else
+        Set(frame);
 }
 
 bool FramePlace::eventFilter(QObject* o, QEvent* e)

@@ -14,6 +14,8 @@
 // ratio, and a frame put somewhere stands there to the screen pixel (the
 // client area is placed on the server exactly, not only as near as a
 // logical pixel allows).
+#include "FormPlaceRule.h"
+
 #include <QList>
 #include <QMargins>
 #include <QObject>
@@ -51,28 +53,28 @@ public:
     // for the toolkit until the server's reports have come in.
     QSize Outer(const QSize& client, const QRect& at) const;
     QSize Inner(const QSize& frame, const QRect& at) const;
-    // The work area, in screen pixels, of the monitor the frame stands on.
+    // The work area, in screen pixels, of the monitor the frame stands on
+    // (FormPlaceRule::MonitorOf, the one monitor rule).
     QRect WorkArea() const;
     // That of the monitor a frame put at `frame` would stand on.
     static QRect WorkAreaOf(const QRect& frame);
     // The work area of the monitor any window of the program stands on.
     static QRect ScreenWorkArea(const QWidget* window);
-    // Every monitor's, the primary's first.
-    static QList<QRect> ScreenWorkAreas();
-    // That of the monitor the form's owner (WindowOwner::OwnerFor) stands
-    // on; none for a form of no owner.
-    static QRect OwnerWorkArea(const QWidget* form);
-    // The scale of the monitor a frame stands on, as a placement record
-    // keeps it (TzyWM::Scale).
-    static int ScaleOf(const QRect& frame);
+    // Every monitor as the placement rule takes it: its work area in screen
+    // pixels and its scale, the primary's first.
+    static QList<FormPlaceRule::Screen> Screens();
+    // The work area, in screen pixels, of the monitor the form's owner
+    // (WindowOwner::OwnerFor) stands on; none for a form of no owner.
+    static QRect OwnerWorkAreaScreen(const QWidget* form);
     // Its ratio of screen pixels to logical ones; this form's own where
     // there is no monitor.
     qreal RatioOf(const QRect& frame) const;
-    // A placement record's size, taken on a monitor of another scale, in
-    // the scale of the monitor it now stands on (with no place of its own,
-    // that of `ownerArea`, the primary's where that is empty), for a frame
-    // as thick as this form's.
-    void RecordToScale(TzyWM& record, const QRect& ownerArea = QRect()) const;
+    // The form as the placement rule takes it: its client's minimum and
+    // size now, its frame (the real thickness once the manager framed it,
+    // else the one counted on) and its owner's monitor.
+    FormPlaceRule::Form RuleForm(const QSize& minimumLogical, bool applySize = true) const;
+    // The normal frame's thickness, where the manager published one.
+    std::optional<QMargins> NormalThickness() const;
     // Where the client area stands, in screen pixels.
     QRect Client() const;
 
@@ -124,7 +126,6 @@ public:
     // window manager's (the frame where it was put, or not yet decorated), or
     // the user's.
     bool OwnPosition() const;
-    bool OwnSize() const;
     // Since it was last shown the window is on the screen and, where a
     // window manager frames windows, framed (a form kept in place has then
     // been put back where it was wanted, should the manager have placed it
@@ -153,9 +154,10 @@ public:
     // That fit is running.
     bool FittingMaximised() const { return m_fittingMaximised; }
     // Run when the window manager moved the form onto a monitor of another
-    // scale: `frame` is where it stands, sized for the logical size it had
-    // (its screen pixels are what the manager kept). Unset, the form is put
-    // there, wholly on that monitor's work area.
+    // scale: `frame` is where the placement rule puts it there, at the
+    // logical size it had, wholly on that monitor's work area; while it is
+    // maximised, only where its normal frame is wanted for the restore
+    // (FittingMaximised). Unset, the form is put there.
     std::function<void(const QRect& frame)> onScaleChanged;
 
 protected:
@@ -190,6 +192,12 @@ private:
     // monitor of another scale is fitted again once the toolkit has it.
     void NoteScale(bool shown);
     void ScaleChanged();
+    // Maximised there: the normal frame, taken at `from`, for the monitor of
+    // the client area `client` (screen pixels).
+    void NormalToScale(qreal from, const QRect& client);
+    // The user moves or sizes the window now: a pointer button is held, or
+    // the manager holds the keyboard for the form.
+    bool UnderUsersHand();
     struct ScalePlace {
         qreal ratio; // of the monitor the window stands on
         QSize logical; // its size there

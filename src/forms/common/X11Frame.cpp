@@ -154,6 +154,32 @@ bool PointerButtonHeld()
     return held;
 }
 
+bool HoldsFocus(Window w)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return false;
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!f)
+        return false;
+    const xcb_window_t focus = f->focus;
+    free(f);
+    if (focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return false;
+    // The window, or one of the frames the manager put round it.
+    for (xcb_window_t at = w; at != XCB_WINDOW_NONE;) {
+        if (at == focus)
+            return true;
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        if (!t)
+            return false;
+        const xcb_window_t parent = t->parent == t->root ? xcb_window_t(XCB_WINDOW_NONE) : t->parent;
+        free(t);
+        at = parent;
+    }
+    return false;
+}
+
 std::optional<QPoint> RootCorner(Window w)
 {
     xcb_connection_t* c = Connection();
@@ -222,6 +248,7 @@ bool ManagerPublishesFrames() { return false; }
 MaximisedMarks Marks(Window) { return {}; }
 void DropMaximised(Window) {}
 bool PointerButtonHeld() { return false; }
+bool HoldsFocus(Window) { return false; }
 std::optional<QPoint> RootCorner(Window) { return std::nullopt; }
 std::optional<QRect> RootClient(Window) { return std::nullopt; }
 void Configure(Window, const QRect&) {}

@@ -42,6 +42,9 @@ void DropMaximised(Window w);
 
 // A pointer button is held anywhere on the screen.
 bool PointerButtonHeld();
+// The keyboard's focus is on the window or its frame (a window manager's
+// grab of the keyboard leaves the focus where it was).
+bool HoldsFocus(Window w);
 // The window's corner on the root window.
 std::optional<QPoint> RootCorner(Window w);
 // Its client area on the root window: corner and size.

@@ -362,22 +362,27 @@ void TUF_Main::ApplyPlacement()
     if (!WMs)
         return;
     // The record holds the frame's bounds, title bar and borders included,
-    // in the screen's pixels.
+    // in the screen's pixels. The main form has no owner: with no place of
+    // its own, the primary's.
     FramePlace& frame = FramePlace::Of(this);
-    // The minimum as the fit to the record's monitor lowers it: a frame left
-    // a pixel lower than that work area, flush with its lower edge, fits.
-    TzyWM& record = WMs->getItems(wmMain);
-    // Its size as the monitor it comes back on counts it.
-    frame.RecordToScale(record);
-    const QList<QRect> areas = FramePlace::ScreenWorkAreas();
-    // The main form has no owner: with no place of its own, the primary's.
-    const QRect wa = record.WorkAreaFor(QSize(std::max(record.Width(), 1), std::max(record.Height(), 1)), areas);
-    const QSize min = frame.Outer(minimumSize(), wa).boundedTo(wa.size() - QSize(1, 1));
-    const FormPlacement p = record.ApplyToForm(frame.Outer(size(), wa), min, true, areas);
-    if (p.bounds.isValid())
-        frame.Set(p.bounds);
-    if (p.maximised)
+    const FormPlaceRule::Decision d =
+        WMs->getItems(wmMain).ApplyToForm(FramePlace::Screens(), frame.RuleForm(minimumSize()));
+    if (!d.isValid())
+        return;
+    frame.Set(d.frameScreen);
+    // Carried across scales with a frame counted on: decided again once the
+    // manager has framed the form.
+    m_placementProvisional = !d.exact;
+    if (d.maximised)
         frame.Maximise();
+}
+
+QRect TUF_Main::PlacementFrame() const
+{
+    const FramePlace& frame = FramePlace::Of(const_cast<TUF_Main*>(this));
+    return FormPlaceRule::Decide(WMs->getItems(wmMain).Figures(), FramePlace::Screens(),
+                                 frame.RuleForm(minimumSize()))
+        .frameScreen;
 }
 
 void TUF_Main::ApplyPreferences()
@@ -439,9 +444,8 @@ bool TUF_Main::FormCloseQuery()
         else if (isMaximized())
             state = FormState::Maximised;
         const FramePlace& frame = FramePlace::Of(this);
-        const QRect normal = frame.NormalFrame();
-        WMs->getItems(wmMain).ReadFromForm(normal, state, frame.Outer(minimumSize()), true,
-                                           FramePlace::ScreenWorkAreas(), FramePlace::ScaleOf(normal));
+        WMs->getItems(wmMain).ReadFromForm(frame.NormalFrame(), state, frame.NormalThickness(), minimumSize(), true,
+                                           FramePlace::Screens());
         WMs->SaveItem(wmMain);
     }
     return true;

@@ -122,8 +122,11 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
             // long as nothing has moved it since.
             const FramePlace& p = FramePlace::Of(this);
             const bool first = m_unframedFrom.isValid() && !p.Settled() && p.Wanted() == m_unframedFit;
-            const QRect from = first ? m_unframedFrom : p.Asked();
+            // A record carried across scales is decided again for the
+            // real frame: its size never rests on the one counted on.
+            const QRect from = !first ? p.Asked() : m_placementProvisional && WMs ? PlacementFrame() : m_unframedFrom;
             m_unframedFrom = m_unframedFit = QRect();
+            m_placementProvisional = false;
             FitFrame(from, !p.Settled());
         };
     }

@@ -376,7 +376,7 @@ void TUF_Progress::showEvent(QShowEvent* e)
         return;
     WindowOwner::Own(this);
     // Shown for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(this) && platform::workAreaOf(frameGeometry()) != WindowOwner::OwnerWorkArea(this))
+    if (WindowOwner::OwnerFor(this) && platform::workAreaOf(frameGeometry()) != WindowOwner::OwnerWorkAreaLogical(this))
         CentreOnScreen();
     FormHooks::RestoreIfIconic();
     m_cancelLogged = false;
@@ -512,7 +512,7 @@ void TUF_Progress::FitToWorkArea()
 
 void TUF_Progress::CentreOnScreen()
 {
-    const QRect wa = WindowOwner::OwnerWorkArea(this);
+    const QRect wa = WindowOwner::OwnerWorkAreaLogical(this);
     const auto centre = [&] {
         const QSize full = size() + FrameExtraLogical(this);
         move(std::max(wa.left(), wa.left() + (wa.width() - full.width()) / 2),

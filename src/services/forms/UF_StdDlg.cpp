@@ -300,7 +300,7 @@ void TUF_StdDlg::Setup(int level, const QString& msgId)
     }
 
     const QFontMetrics fm(m_memo->font());
-    m_textWidthLimit = WindowOwner::OwnerWorkArea(this).width() - FrameExtraLogical(this).width() - kSpacerWidth
+    m_textWidthLimit = WindowOwner::OwnerWorkAreaLogical(this).width() - FrameExtraLogical(this).width() - kSpacerWidth
         - 2 * fm.horizontalAdvance(QStringLiteral("  ")) - kImagePanelWidth;
 
     m_memoLines = MemoLines(Msgs, m_memo->font(), m_textWidthLimit);
@@ -425,7 +425,7 @@ QSize TUF_StdDlg::MinimumClientSize() const
 
 void TUF_StdDlg::FitToWorkArea()
 {
-    const QRect wa = WindowOwner::OwnerWorkArea(this);
+    const QRect wa = WindowOwner::OwnerWorkAreaLogical(this);
     const QSize frame = FrameExtraLogical(this);
 
     m_memoScrolls = false;

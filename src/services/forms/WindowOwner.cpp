@@ -251,7 +251,7 @@ QWidget* OwnerFor(const QWidget* form)
     return nullptr;
 }
 
-QRect OwnerWorkArea(const QWidget* form)
+QRect OwnerWorkAreaLogical(const QWidget* form)
 {
     const QWidget* owner = OwnerFor(form);
     return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());

@@ -25,7 +25,7 @@ QWidget* OwnerFor(const QWidget* form);
 
 // The work area of the monitor OwnerFor(form) stands on, the primary's when
 // it has none; in the toolkit's logical pixels.
-QRect OwnerWorkArea(const QWidget* form);
+QRect OwnerWorkAreaLogical(const QWidget* form);
 
 // Makes OwnerFor(form) the owner of `form` and keeps `form` in reach while
 // it is shown: minimised alone, it takes the main form along; whenever the

@@ -1,0 +1,170 @@
+#include "FormPlaceRule.h"
+
+#include "ScreenPixels.h"
+#include "WorkArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace FormPlaceRule {
+namespace {
+
+// Raised to the minimum, then cut to the work area.
+int fitLength(int length, int minimum, int available)
+{
+    return std::min(std::max(length, minimum), available);
+}
+
+// Keeps [pos, pos + length) inside [low, low + available): the far edge is
+// brought in first, so a form larger than the work area keeps its title bar
+// and left edge on the screen.
+int fitPosition(int pos, int length, int low, int available)
+{
+    if (pos + length > low + available)
+        pos = low + available - length;
+    return std::max(pos, low);
+}
+
+QSize extraOf(const QMargins& m)
+{
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+qreal ratioOf(int scale)
+{
+    return scale > 0 ? scale / 100.0 : 1.0;
+}
+
+// An older record's length taken at `from`, at `to`: the frame's share off
+// (the real thickness, as the manager draws it at every scale), the rest
+// scaled.
+int acrossScales(int length, int extra, int from, int to)
+{
+    return std::max(0, int(std::lround(double(length - extra) * to / from))) + extra;
+}
+
+} // namespace
+
+qsizetype MonitorOf(const QRect& frame, const QList<Screen>& screens)
+{
+    if (screens.isEmpty())
+        return -1;
+    if (frame.isEmpty())
+        return 0;
+    QList<QRect> areas;
+    for (const Screen& s : screens)
+        areas << s.workAreaScreen;
+    // The toolkit, too, takes the monitor of a window's centre for its scale.
+    const QPoint centre = frame.center();
+    for (qsizetype i = 0; i < areas.size(); ++i)
+        if (areas[i].contains(centre))
+            return i;
+    return platform::monitorOf(frame, areas);
+}
+
+QSize FrameSize(const QSize& clientLogical, int scale, const QMargins& thickness)
+{
+    return platform::toScreen(clientLogical.expandedTo(QSize(0, 0)), ratioOf(scale)) + extraOf(thickness);
+}
+
+QSize ClientSize(const QSize& frame, int scale, const QMargins& thickness)
+{
+    return platform::fromScreen((frame - extraOf(thickness)).expandedTo(QSize(0, 0)), ratioOf(scale));
+}
+
+Decision Decide(const Record& record, const QList<Screen>& screens, const Form& form)
+{
+    Decision d;
+    if (screens.isEmpty())
+        return d;
+    const QMargins used = form.thickness.value_or(form.countedOn);
+    const QRect stored = record.frameScreen;
+    const QSize storedSize(stored.width() < 0 ? record.defaultFrameScreen.width() : stored.width(),
+                           stored.height() < 0 ? record.defaultFrameScreen.height() : stored.height());
+    // One monitor for the scale, the work area and the owner alike.
+    if (record.HasPosition())
+        d.monitor = MonitorOf(QRect(stored.topLeft(), storedSize.expandedTo(QSize(1, 1))), screens);
+    else
+        d.monitor = record.positionReset || form.ownerMonitor < 0 || form.ownerMonitor >= screens.size()
+            ? 0
+            : form.ownerMonitor;
+    const Screen& on = screens[d.monitor];
+    const QRect wa = on.workAreaScreen;
+    d.scale = on.scale;
+    const QSize minimum = FrameSize(form.minimumLogical, on.scale, used);
+    d.minimumScreen = minimum.boundedTo(wa.size() - QSize(1, 1));
+
+    QSize size;
+    if (!form.applySize) {
+        size = FrameSize(form.clientLogical, on.scale, used);
+        d.exact = form.thickness.has_value();
+    } else {
+        size = storedSize;
+        const bool across = record.scale > 0 && on.scale > 0 && record.scale != on.scale;
+        if (across) {
+            QSize scaled;
+            if (record.clientLogical.isValid()) {
+                scaled = FrameSize(record.clientLogical, on.scale, used);
+            } else {
+                const QSize e = extraOf(used);
+                scaled = {acrossScales(stored.width(), e.width(), record.scale, on.scale),
+                          acrossScales(stored.height(), e.height(), record.scale, on.scale)};
+            }
+            // A length the record has none of keeps its default.
+            if (stored.width() >= 0)
+                size.setWidth(scaled.width());
+            if (stored.height() >= 0)
+                size.setHeight(scaled.height());
+            d.exact = form.thickness.has_value();
+        }
+        size = size.expandedTo(minimum);
+        d.maximised = record.maximised;
+    }
+    if (form.applySize)
+        size = {fitLength(size.width(), minimum.width(), wa.width()),
+                fitLength(size.height(), minimum.height(), wa.height())};
+    const QPoint centre(wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2);
+    const int left = record.positionReset || stored.left() < 0 ? centre.x() : stored.left();
+    const int top = record.positionReset || stored.top() < 0 ? centre.y() : stored.top();
+    d.frameScreen = QRect(QPoint(fitPosition(left, size.width(), wa.left(), wa.width()),
+                                 fitPosition(top, size.height(), wa.top(), wa.height())),
+                          size);
+    return d;
+}
+
+Decision Beside(const QPoint& anchor, const QList<Screen>& screens, const Form& form)
+{
+    Decision d;
+    if (screens.isEmpty())
+        return d;
+    // The pixel left of the anchor is the form's.
+    d.monitor = MonitorOf(QRect(anchor - QPoint(1, 0), QSize(1, 1)), screens);
+    d.scale = screens[d.monitor].scale;
+    const QMargins used = form.thickness.value_or(form.countedOn);
+    const QSize size = FrameSize(form.clientLogical, d.scale, used);
+    d.minimumScreen = FrameSize(form.minimumLogical, d.scale, used);
+    d.frameScreen = QRect(QPoint(anchor.x() - size.width(), anchor.y()), size);
+    d.exact = form.thickness.has_value();
+    return d;
+}
+
+Record Capture(const QRect& normalFrame, const std::optional<QMargins>& thickness, bool maximised,
+               const QList<Screen>& screens, const QSize& minimumLogical)
+{
+    Record r;
+    if (screens.isEmpty())
+        return r;
+    const Screen& on = screens[MonitorOf(normalFrame, screens)];
+    const QRect wa = on.workAreaScreen;
+    const QSize minimum = FrameSize(minimumLogical, on.scale, thickness.value_or(QMargins()));
+    const QSize size(fitLength(normalFrame.width(), minimum.width(), wa.width()),
+                     fitLength(normalFrame.height(), minimum.height(), wa.height()));
+    r.frameScreen = QRect(std::max(normalFrame.left(), 0), std::max(normalFrame.top(), 0), size.width(), size.height());
+    r.scale = on.scale;
+    if (thickness)
+        r.clientLogical = ClientSize(size, on.scale, *thickness);
+    r.maximised = maximised;
+    return r;
+}
+
+} // namespace FormPlaceRule

@@ -1,0 +1,103 @@
+#pragma once
+// Where a resizable form's frame goes, decided in one place: at its first
+// show, once the window manager has framed it, after a move onto a monitor
+// of another scale, at a restore and at a reset. Plain figures in and out;
+// nothing here asks the toolkit or the X server.
+//
+// Units: frames, work areas and frame thicknesses are screen pixels (the X
+// server's, and the window manager draws its frame at its own size); a
+// client size that is carried across scales is the toolkit's logical
+// pixels, which keep a form's content whole on any monitor.
+//
+// A size carried across scales never rests on a frame thickness guessed
+// before the manager framed the form: it is the client's logical size, kept
+// in the record beside the frame, or, for a record of an older version that
+// lacks it, taken off the recorded frame with the real thickness. Decided
+// with no thickness known yet, the frame is only provisional (`exact`
+// false) and is decided again once it is known.
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+namespace FormPlaceRule {
+
+// A monitor as a form's placement sees it.
+struct Screen {
+    QRect workAreaScreen;
+    int scale = 100; // screen pixels to 100 logical ones
+};
+
+// The monitor a frame stands on, the one rule every placement uses: the one
+// whose work area holds the frame's centre, else the one holding most of
+// it, else the nearest; the first for an empty frame; -1 for none.
+qsizetype MonitorOf(const QRect& frameScreen, const QList<Screen>& screens);
+
+// A placement record's figures (TzyWM).
+struct Record {
+    QRect frameScreen{-1, -1, -1, -1}; // left, top, width, height: -1 where none
+    // The scale the sizes were taken at; 0 where not known (an older
+    // record): they count at the scale of the monitor they stand on now.
+    int scale = 0;
+    // The client area's logical size then; not valid where not kept.
+    QSize clientLogical;
+    bool maximised = false;
+    bool positionReset = false;
+    QSize defaultFrameScreen; // the size of a record that has none
+    bool HasPosition() const { return frameScreen.left() >= 0 && frameScreen.top() >= 0 && !positionReset; }
+};
+
+// The form as it stands.
+struct Form {
+    QSize minimumLogical; // the client area's
+    // The frame's real thickness, once the manager has framed the form; until
+    // then the one counted on.
+    std::optional<QMargins> thickness;
+    QMargins countedOn;
+    qsizetype ownerMonitor = -1; // none: the primary's
+    // Applies the record's size and state; otherwise the form keeps its
+    // client size (and state).
+    bool applySize = true;
+    QSize clientLogical; // the form's client area now
+};
+
+struct Decision {
+    QRect frameScreen; // the normal frame
+    QSize minimumScreen; // the frame's minimum there, below the work area
+    bool maximised = false;
+    qsizetype monitor = -1;
+    int scale = 0;
+    // False where it rests on a thickness not yet known: decided again once
+    // it is.
+    bool exact = true;
+    bool isValid() const { return monitor >= 0; }
+};
+
+// Where the record puts the form: kept on the monitor it stands on (the
+// nearest when that one is gone), sized for that monitor's scale; with no
+// position of its own centred on its owner's monitor (the primary's for a
+// form of no owner or a reset pending); raised to its minimum, then cut to
+// the work area, the far edges brought in first.
+Decision Decide(const Record& record, const QList<Screen>& screens, const Form& form);
+
+// The form's top-right corner at `anchorScreen` (beside the control that
+// opened it), at the client size given, on the monitor of the anchor: a
+// form on its way there is sized by that monitor's scale, not by the one
+// it stands on. The position is the caller's to fit.
+Decision Beside(const QPoint& anchorScreen, const QList<Screen>& screens, const Form& form);
+
+// The record a form's normal frame makes: its size cut to the work area of
+// the monitor it stands on (raised to the minimum), that monitor's scale,
+// and the client's logical size where the frame's thickness is known.
+Record Capture(const QRect& normalFrameScreen, const std::optional<QMargins>& thickness, bool maximised,
+               const QList<Screen>& screens, const QSize& minimumLogical);
+
+// The frame's size, in screen pixels, round a client of this logical size
+// at `scale`.
+QSize FrameSize(const QSize& clientLogical, int scale, const QMargins& thickness);
+// The client's logical size inside a frame of this size at `scale`.
+QSize ClientSize(const QSize& frameScreen, int scale, const QMargins& thickness);
+
+} // namespace FormPlaceRule

@@ -1,0 +1,269 @@
+// The one placement rule, over plain figures: a record read on a monitor of
+// another scale, round trips between two scales, monitors whose scales are
+// swapped between runs, a record straddling monitors of different heights,
+// a dialog placed beside a control on a monitor of scale 2, and records of
+// older versions, which keep their meaning.
+#include "FormPlaceRule.h"
+
+#include <QtTest>
+
+using namespace FormPlaceRule;
+
+Q_DECLARE_METATYPE(FormPlaceRule::Record)
+Q_DECLARE_METATYPE(FormPlaceRule::Form)
+
+namespace {
+
+// The frames the window manager draws (2 x 25 at scale 1, 2 x 31 at 1.5)
+// and the cautious one counted on before the first is seen (14 x 49 at 1,
+// 22 x 74 at 1.5, 28 x 98 at 2).
+const QMargins kFrame1(1, 24, 1, 1);
+const QMargins kFrame15(1, 30, 1, 1);
+const QMargins kCounted1(7, 42, 7, 7);
+const QMargins kCounted15(11, 63, 11, 11);
+const QMargins kCounted2(14, 84, 14, 14);
+
+const QRect kLeft(0, 0, 1280, 1024);
+const QRect kRight(1280, 0, 1920, 1080);
+
+Screen one(const QRect& area, int scale)
+{
+    return Screen{area, scale};
+}
+
+Record record(const QRect& frame, int scale, const QSize& client = {})
+{
+    Record r;
+    r.frameScreen = frame;
+    r.scale = scale;
+    r.clientLogical = client;
+    return r;
+}
+
+Form framed(const std::optional<QMargins>& thickness, const QMargins& countedOn, const QSize& minimum = {})
+{
+    Form f;
+    f.thickness = thickness;
+    f.countedOn = countedOn;
+    f.minimumLogical = minimum;
+    return f;
+}
+
+// The client area the form gets inside a decided frame: the frame less the
+// thickness it is placed with, in logical pixels.
+QSize clientOf(const Decision& d, const Form& f)
+{
+    return ClientSize(d.frameScreen.size(), d.scale, f.thickness.value_or(f.countedOn));
+}
+
+} // namespace
+
+class TestFormPlaceRule : public QObject {
+    Q_OBJECT
+private slots:
+    // A record taken at one scale read at another: the client keeps its
+    // logical size whatever frame is counted on before the manager frames
+    // the form. The rule the program had took the frame's share off with
+    // the one counted on, before the real frame was known: 1049 x 969 taken
+    // at 1.5 came back at 1 as 704 x 662, a client of 702 x 637.
+    void acrossScales_data()
+    {
+        QTest::addColumn<Record>("stored");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("exact");
+        const Record at15 = record(QRect(100, 80, 1049, 969), 150, QSize(698, 625));
+        QTest::newRow("1.5 to 1, not yet framed") << at15 << 100 << framed(std::nullopt, kCounted1) << QSize(712, 674)
+                                                  << QSize(698, 625) << false;
+        QTest::newRow("1.5 to 1, framed") << at15 << 100 << framed(kFrame1, kCounted1) << QSize(700, 650)
+                                          << QSize(698, 625) << true;
+        const Record at1 = record(QRect(100, 80, 700, 650), 100, QSize(698, 625));
+        QTest::newRow("1 to 1.5, not yet framed") << at1 << 150 << framed(std::nullopt, kCounted15)
+                                                  << QSize(1069, 1012) << QSize(698, 625) << false;
+        QTest::newRow("1 to 1.5, framed") << at1 << 150 << framed(kFrame15, kCounted15) << QSize(1049, 969)
+                                          << QSize(698, 625) << true;
+        // An older record, without the client's size: the frame's share off
+        // with the real thickness (the one it was taken with is not known).
+        const Record older = record(QRect(100, 80, 1049, 969), 150);
+        QTest::newRow("older record, framed") << older << 100 << framed(kFrame1, kCounted1) << QSize(700, 654)
+                                              << QSize(698, 629) << true;
+        QTest::newRow("older record, not yet framed: decided again") << older << 100 << framed(std::nullopt, kCounted1)
+                                                                     << QSize(704, 662) << QSize(690, 613) << false;
+        // Same scale, or a record without a scale: the frame as stored, to
+        // the pixel, whatever the thickness.
+        QTest::newRow("same scale") << at15 << 150 << framed(std::nullopt, kCounted15) << QSize(1049, 969)
+                                    << QSize(685, 597) << true;
+        QTest::newRow("no scale") << record(QRect(100, 80, 1049, 969), 0) << 100 << framed(kFrame1, kCounted1)
+                                  << QSize(1049, 969) << QSize(1047, 944) << true;
+    }
+    void acrossScales()
+    {
+        QFETCH(Record, stored);
+        QFETCH(int, to);
+        QFETCH(Form, form);
+        QFETCH(QSize, frame);
+        QFETCH(QSize, client);
+        QFETCH(bool, exact);
+        const Decision d = Decide(stored, {one(QRect(0, 0, 4000, 3000), to)}, form);
+        QCOMPARE(d.frameScreen.size(), frame);
+        QCOMPARE(d.frameScreen.topLeft(), QPoint(100, 80));
+        QCOMPARE(clientOf(d, form), client);
+        QCOMPARE(d.exact, exact);
+        QCOMPARE(d.scale, to);
+    }
+
+    // Left at one scale, started at the other and back, round after round:
+    // the client keeps its size. The rule the program had lost 4 x 12
+    // device pixels each round (1499 x 1200, 1495 x 1188, 1491 x 1176 ...).
+    void roundTrips_data()
+    {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<QMargins>("frameA");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<QMargins>("frameB");
+        QTest::addColumn<QSize>("clientA"); // screen pixels at a
+        QTest::newRow("1.5 and 1") << 150 << kFrame15 << 100 << kFrame1 << QSize(1499, 1200);
+        QTest::newRow("1.5 and 1, a fresh start's size") << 150 << kFrame15 << 100 << kFrame1 << QSize(1047, 938);
+        QTest::newRow("2 and 1") << 200 << kFrame1 << 100 << kFrame1 << QSize(1396, 1250);
+        QTest::newRow("1.25 and 1") << 125 << kFrame1 << 100 << kFrame1 << QSize(951, 806);
+    }
+    void roundTrips()
+    {
+        QFETCH(int, a);
+        QFETCH(QMargins, frameA);
+        QFETCH(int, b);
+        QFETCH(QMargins, frameB);
+        QFETCH(QSize, clientA);
+        const QRect area(0, 0, 4000, 3000);
+        const QSize extraA(frameA.left() + frameA.right(), frameA.top() + frameA.bottom());
+        // The form as the user left it at `a`, captured with its frame.
+        Record r = Capture(QRect(QPoint(200, 100), clientA + extraA), frameA, false, {one(area, a)}, {});
+        const QSize logical = r.clientLogical;
+        QVERIFY(logical.isValid());
+        for (int round = 0; round < 3; ++round) {
+            for (const auto& [scale, frame] : {std::pair(b, frameB), std::pair(a, frameA)}) {
+                // Mapped with a frame counted on, then framed: either way
+                // the same client.
+                const Form counted = framed(std::nullopt, kCounted2);
+                const Form real = framed(frame, kCounted2);
+                const Decision first = Decide(r, {one(area, scale)}, counted);
+                const Decision known = Decide(r, {one(area, scale)}, real);
+                QCOMPARE(clientOf(first, counted), logical);
+                QCOMPARE(clientOf(known, real), logical);
+                r = Capture(known.frameScreen, frame, false, {one(area, scale)}, {});
+                QCOMPARE(r.clientLogical, logical);
+            }
+            QCOMPARE(r.frameScreen.size(), clientA + extraA);
+        }
+    }
+
+    // Two monitors whose scales are swapped between runs: left on the
+    // right-hand one at 2 (client 1396, logical 698), it comes back there
+    // at 1 with a client of 698, a frame of 700 (the rule the program had
+    // gave 713, for the frame counted on at 2).
+    void swappedScales_data()
+    {
+        QTest::addColumn<Record>("stored");
+        QTest::addColumn<int>("width");
+        const QRect left(1400, 100, 1398, 1275);
+        QTest::newRow("with the client's size") << record(left, 200, QSize(698, 625)) << 700;
+        QTest::newRow("older record") << record(left, 200) << 700;
+    }
+    void swappedScales()
+    {
+        QFETCH(Record, stored);
+        QFETCH(int, width);
+        const QList<Screen> swapped{one(kLeft, 200), one(kRight, 100)};
+        const Form f = framed(kFrame1, kCounted2);
+        const Decision d = Decide(stored, swapped, f);
+        QCOMPARE(d.monitor, qsizetype(1));
+        QCOMPARE(d.scale, 100);
+        QCOMPARE(d.frameScreen.width(), width);
+        QCOMPARE(clientOf(d, f).width(), 698);
+        QVERIFY(kRight.contains(d.frameScreen));
+    }
+
+    // One monitor rule for the scale, the work area and the capture: a
+    // record straddling monitors of different heights, its centre on the
+    // low one and most of it on the tall one, takes both from the one of
+    // its centre (the program took its scale from one, its work area from
+    // the other).
+    void straddling_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<int>("monitor");
+        QTest::addColumn<QRect>("placed");
+        const QRect a(0, 0, 1000, 300), b(1000, 0, 1000, 2000);
+        QTest::newRow("centre on A, most on B") << QRect(300, 0, 1200, 580) << 0 << QRect(0, 0, 1000, 300);
+        QTest::newRow("centre on B") << QRect(600, 0, 1200, 580) << 1 << QRect(1000, 0, 1000, 580);
+        QTest::newRow("centre on neither: most") << QRect(900, 400, 200, 100) << 1 << QRect(1000, 400, 200, 100);
+    }
+    void straddling()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(int, monitor);
+        QFETCH(QRect, placed);
+        const QList<Screen> screens{one(QRect(0, 0, 1000, 300), 100), one(QRect(1000, 0, 1000, 2000), 200)};
+        QCOMPARE(MonitorOf(frame, screens), qsizetype(monitor));
+        const Decision d = Decide(record(frame, screens[monitor].scale), screens, framed(kFrame1, kCounted1));
+        QCOMPARE(d.monitor, qsizetype(monitor));
+        QCOMPARE(d.scale, screens[monitor].scale);
+        QCOMPARE(d.frameScreen, placed);
+        // Captured there, the same monitor's scale and work area.
+        const Record r = Capture(frame, kFrame1, false, screens, {});
+        QCOMPARE(r.scale, screens[monitor].scale);
+        QVERIFY(screens[monitor].workAreaScreen.size().boundedTo(frame.size()) == r.frameScreen.size());
+    }
+
+    // The browse dialog's first place beside its row, the row on the
+    // right-hand monitor of scale 2 while the dialog still stands on the
+    // left one: sized for scale 2 (1028 screen pixels for 513 logical and
+    // the borders), its right edge at the anchor, wholly on the screen. The
+    // program counted the logical width there, by the left monitor's scale:
+    // 2585, 413 pixels past the screen's edge at 3200.
+    void besideAnchor_data()
+    {
+        QTest::addColumn<QPoint>("anchor");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("anchor on the monitor of scale 2") << QPoint(3100, 400) << 200 << QRect(2072, 400, 1028, 1007);
+        QTest::newRow("anchor on the monitor of scale 1") << QPoint(1000, 400) << 100 << QRect(485, 400, 515, 516);
+    }
+    void besideAnchor()
+    {
+        QFETCH(QPoint, anchor);
+        QFETCH(int, scale);
+        QFETCH(QRect, frame);
+        Form f = framed(kFrame1, kCounted1, QSize(300, 200));
+        f.clientLogical = QSize(513, 491);
+        const Decision d = Beside(anchor, {one(kLeft, 100), one(kRight, 200)}, f);
+        QCOMPARE(d.scale, scale);
+        QCOMPARE(d.frameScreen, frame);
+        QVERIFY(d.frameScreen.right() < 3200);
+        QCOMPARE(d.minimumScreen, FrameSize(QSize(300, 200), scale, kFrame1));
+    }
+
+    // A maximised form the manager took onto a monitor of another scale:
+    // restored, its normal frame and minimum are that monitor's, decided
+    // from the client it had.
+    void restoredOnAnotherScale()
+    {
+        const QList<Screen> screens{one(kLeft, 100), one(kRight, 200)};
+        const Form f = framed(kFrame1, kCounted1, QSize(600, 500));
+        // The normal frame it had on the left, captured and decided on the
+        // right where the manager left it.
+        Record r = Capture(QRect(100, 100, 802, 725), kFrame1, true, screens, QSize(600, 500));
+        r.frameScreen.moveTopLeft(QPoint(1400, 20));
+        const Decision d = Decide(r, screens, f);
+        QCOMPARE(d.monitor, qsizetype(1));
+        QVERIFY(d.maximised);
+        // Its logical client on the monitor of scale 2, cut to that work area.
+        QCOMPARE(d.frameScreen, QRect(1400, 0, 1602, 1080));
+        QCOMPARE(d.minimumScreen, QSize(1202, 1025));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFormPlaceRule)
+#include "tst_form_place_rule.moc"
