@@ -12,6 +12,7 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -309,11 +310,17 @@ Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolve
                     at->connected = true;
                     return;
                 } catch (const connection::NoConnectException&) {
+                } catch (const lang::IllegalArgumentException&) {
+                    throw; // the address is ours, and no later try mends it
                 } catch (const uno::Exception&) {
-                    // A server that ended with its pipe open drops the
-                    // connection: told by its end, below.
-                    if (!processEnded(at->server))
-                        throw;
+                    // The server took the connection and dropped it, or
+                    // could not give the desktop yet: one that ends for the
+                    // restart a fresh profile asks for does so, its pipe
+                    // open for seconds on a loaded machine before its
+                    // process has ended. It is not ready yet, as one that
+                    // does not listen yet: looked for again while the watch
+                    // finds it at work, until its end (below) or the
+                    // start's bound.
                 }
                 if (at->givenUp || processEnded(at->server))
                     return;
