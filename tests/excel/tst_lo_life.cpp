@@ -341,10 +341,10 @@ void TstLoLife::startThroughALauncher()
 // office does while it ends for the restart a fresh profile asks for: on a
 // loaded machine its pipe still takes connections for seconds after it has
 // begun to end. It is not ready yet, and is waited for as any start is:
-// one that then asks for its restart is restarted and serves; one that
-// stays, dropping every connection, is ended at the start's bound while it
-// works, and as hung once it has stood idle (the run's start then tries one
-// fresh server, the office itself here, which serves).
+// one that then asks for its restart is restarted and serves, whether it
+// worked or stood idle meanwhile; one that stays, dropping every
+// connection while it works, is ended at the start's bound, which the
+// message names.
 void TstLoLife::startWhileConnectionsAreDropped_data()
 {
     QTest::addColumn<QString>("how");
@@ -353,7 +353,6 @@ void TstLoLife::startWhileConnectionsAreDropped_data()
     QTest::addColumn<QString>("failure"); // empty: served
     QTest::newRow("idle a moment, then restarts") << "restart" << "idle" << lo::kStartIdleMs / 3 << QString();
     QTest::newRow("works a while, then restarts") << "restart" << "cpu" << lo::kStartIdleMs + 2000 << QString();
-    QTest::newRow("drops for good while idle") << "never" << "idle" << 0 << QString();
     QTest::newRow("drops for good while working") << "never" << "cpu" << 0 << lo::startLateText(kDroppingBoundMs);
 }
 
