@@ -20,11 +20,11 @@ QString neverAnsweringServer(const QString& folder, const QString& how);
 QList<int> standInPids(const QString& program);
 
 // A program (a script in `folder`) standing in for a server that drops every
-// connection as soon as it has accepted it, as the office does on its way to
-// a restart. `how`: "restart" stays a while and then asks for a restart
-// (exit code 81), and the next start of the script is `office` itself;
-// "never" stays and drops connections for good. `work`: "cpu" works on the
-// processor meanwhile, "idle" waits; `ms`: how long it stays ("restart").
+// connection as soon as it has accepted it, while it still runs. `how`:
+// "restart" stays a while and then asks for a restart (exit code 81), and
+// the next start of the script is `office` itself; "never" stays and drops
+// connections for good. `work`: "cpu" works on the processor meanwhile,
+// "idle" waits; `ms`: how long it stays ("restart").
 // Each one started appends its process id to standInPids().
 QString droppingServer(const QString& folder, const QString& how, const QString& work, int ms,
                        const QString& office);

@@ -337,14 +337,12 @@ void TstLoLife::startThroughALauncher()
     QTRY_VERIFY_WITH_TIMEOUT(lofix::groupGone(pid), 10000);
 }
 
-// A server that drops the connection as soon as it has taken it, as the
-// office does while it ends for the restart a fresh profile asks for: on a
-// loaded machine its pipe still takes connections for seconds after it has
-// begun to end. It is not ready yet, and is waited for as any start is:
-// one that then asks for its restart is restarted and serves, whether it
-// worked or stood idle meanwhile; one that stays, dropping every
-// connection while it works, is ended at the start's bound, which the
-// message names.
+// A server that drops the connection as soon as it has taken it, while it
+// still runs (its bridge ends in the middle of the first request). It is
+// not ready yet, and is waited for as any start is: one that then asks for
+// its restart is restarted and serves, whether it worked or stood idle
+// meanwhile; one that stays, dropping every connection while it works, is
+// ended at the start's bound, which the message names.
 void TstLoLife::startWhileConnectionsAreDropped_data()
 {
     QTest::addColumn<QString>("how");

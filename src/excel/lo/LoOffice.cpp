@@ -365,13 +365,12 @@ Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolve
                     throw; // the address is ours, and no later try mends it
                 } catch (const uno::Exception&) {
                     // The server took the connection and dropped it, or
-                    // could not give the desktop yet: one that ends for the
-                    // restart a fresh profile asks for does so, its pipe
-                    // open for seconds on a loaded machine before its
-                    // process has ended. It is not ready yet, as one that
-                    // does not listen yet: looked for again while the watch
-                    // finds it at work, until its end (below) or the
-                    // start's bound.
+                    // could not give the desktop yet. While it runs, that
+                    // is no answer yet, as from one that does not listen
+                    // yet: looked for again while the watch finds it at
+                    // work, until its end (below: one that ended with its
+                    // pipe open drops the connection too) or the start's
+                    // bound, which the failure then names.
                 }
                 if (at->givenUp || processEnded(at->server))
                     return;

@@ -56,8 +56,8 @@ public:
     // once (XLError NoAnswer); a start in the foreground then tries one
     // fresh server. One that accepts the connection and never answers, or
     // works on without answering, is ended at the bound; one that drops the
-    // connection (as it does while it ends for its restart) is not ready
-    // yet, and is waited for as one that does not listen yet. A start in the
+    // connection while it runs is not ready yet, and is waited for as one
+    // that does not listen yet. A start in the
     // background (`abandon` set) is ended at once when the flag is set.
     void start();
     // Runs one request to the server off this thread, watched (see LoCall.h).
