@@ -11,6 +11,7 @@
 //                 waits for "go"
 //   MSG|<id>      a box, answered Yes where offered, else with its rightmost
 //                 button; its lines follow as BOX|<line>
+//   SUMMARY       the Project Summary form showed; it is closed at once
 //   RUN|<n>       the Process command has returned (ProcessCommand::Outcome)
 // Everything else is the program's own: its entry, start-up, run and end.
 #include "Format.h"
@@ -21,6 +22,7 @@
 #include "UF_Main.h"
 #include "UF_MainProcess.h"
 #include "UF_Progress.h"
+#include "UF_Summary.h"
 #include "forms/SampleMap.h"
 #include "zyGrid.h"
 #include "zyUIL.h"
@@ -204,6 +206,15 @@ int main(int argc, char** argv)
             Progress::setPump(pump);
             return run(sd);
         };
+        // The summary a run ends with is closed as a user closes it.
+        auto* summaryWatch = new QTimer(&app);
+        QObject::connect(summaryWatch, &QTimer::timeout, &app, [] {
+            if (UF_Summary && UF_Summary->isVisible()) {
+                say(QStringLiteral("SUMMARY"));
+                UF_Summary->BBtn_Close()->click();
+            }
+        });
+        summaryWatch->start(50);
         say(QStringLiteral("READY"));
     };
     return Startup::Run(options);

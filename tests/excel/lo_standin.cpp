@@ -33,10 +33,16 @@ std::string pipeName(int argc, char** argv)
     return {};
 }
 
-[[noreturn]] void neverAnswer(const std::string& how, const char* pidsFile, int argc, char** argv)
+// Where the office's client looks for the named pipe of the office's
+// arguments.
+std::string pipePath(int argc, char** argv)
 {
-    // Where the office's client looks for a named pipe.
-    const std::string path = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipeName(argc, argv);
+    return "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipeName(argc, argv);
+}
+
+// A listening socket on the office's pipe; exits when it cannot be made.
+int listenOnPipe(const std::string& path)
+{
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -45,6 +51,13 @@ std::string pipeName(int argc, char** argv)
     if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
         || ::listen(listener, 4) != 0)
         ::_exit(3);
+    return listener;
+}
+
+[[noreturn]] void neverAnswer(const std::string& how, const char* pidsFile, int argc, char** argv)
+{
+    const std::string path = pipePath(argc, argv);
+    const int listener = listenOnPipe(path);
     const int connection = ::accept(listener, nullptr, nullptr);
     // The connection stays open; the name is of no more use, and goes.
     ::unlink(path.c_str());
@@ -62,6 +75,48 @@ std::string pipeName(int argc, char** argv)
     }
     for (;;)
         ::pause();
+}
+
+[[noreturn]] void dropConnections(const std::string& how, const std::string& work, int ms, const char* files,
+                                  int argc, char** argv)
+{
+    const std::string path = pipePath(argc, argv);
+    const int listener = listenOnPipe(path);
+    const std::string base = files;
+    if (FILE* pids = std::fopen((base + ".pids").c_str(), "a")) {
+        std::fprintf(pids, "%d\n", int(::getpid()));
+        std::fclose(pids);
+    }
+    // Every connection is taken and closed at once: the client's bridge
+    // dies in the middle of its first request. Told once, so that the
+    // telling is no work a watch could count.
+    std::thread([listener, dropped = base + ".dropped"] {
+        for (bool told = false;;) {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            ::close(connection);
+            if (!told) {
+                if (FILE* f = std::fopen(dropped.c_str(), "w"))
+                    std::fclose(f);
+                told = true;
+            }
+        }
+    }).detach();
+    const bool stays = how != "restart";
+    if (work == "cpu") {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        volatile unsigned long n = 0;
+        while (stays || std::chrono::steady_clock::now() < end)
+            n = n + 1;
+    } else if (stays) {
+        for (;;)
+            ::pause();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    ::unlink(path.c_str());
+    ::_exit(81);
 }
 
 [[noreturn]] void work(const std::string& how, int ms, const char* file)
@@ -107,6 +162,8 @@ void runStandIn(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--never-answer") == 0)
         neverAnswer(argv[2], argv[3], argc, argv);
+    if (argc >= 6 && std::strcmp(argv[1], "--drop-connections") == 0)
+        dropConnections(argv[2], argv[3], std::atoi(argv[4]), argv[5], argc, argv);
     if (argc >= 5 && std::strcmp(argv[1], "--work") == 0)
         work(argv[2], std::atoi(argv[3]), argv[4]);
 }
@@ -116,6 +173,24 @@ QString neverAnsweringServer(const QString& folder, const QString& how)
     const QString path = QDir(folder).filePath(QStringLiteral("never-answers-%1").arg(how));
     return script(path, QStringLiteral("exec %1 --never-answer %2 %3 \"$@\"")
                             .arg(quoted(QCoreApplication::applicationFilePath()), how, quoted(path + ".pids")));
+}
+
+QString droppingServer(const QString& folder, const QString& how, const QString& work, int ms,
+                       const QString& office)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("drops-%1-%2").arg(how, work));
+    const QString self = quoted(QCoreApplication::applicationFilePath());
+    // The office's own restart is started by the same program: the first
+    // start is the stand-in, the next ones the office.
+    return script(path, QStringLiteral("if [ -e %1 ]; then exec %2 \"$@\"; fi\n: > %1\n"
+                                       "exec %3 --drop-connections %4 %5 %6 %7 \"$@\"")
+                            .arg(quoted(path + ".started"), quoted(office), self, how, work, QString::number(ms),
+                                 quoted(path)));
+}
+
+bool droppedAConnection(const QString& program)
+{
+    return QFile::exists(program + ".dropped");
 }
 
 QList<int> standInPids(const QString& program)

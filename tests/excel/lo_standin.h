@@ -19,6 +19,18 @@ void runStandIn(int argc, char** argv);
 QString neverAnsweringServer(const QString& folder, const QString& how);
 QList<int> standInPids(const QString& program);
 
+// A program (a script in `folder`) standing in for a server that drops every
+// connection as soon as it has accepted it, while it still runs. `how`:
+// "restart" stays a while and then asks for a restart (exit code 81), and
+// the next start of the script is `office` itself; "never" stays and drops
+// connections for good. `work`: "cpu" works on the processor meanwhile,
+// "idle" waits; `ms`: how long it stays ("restart").
+// Each one started appends its process id to standInPids().
+QString droppingServer(const QString& folder, const QString& how, const QString& work, int ms,
+                       const QString& office);
+// Whether a stand-in of `program` accepted a connection and dropped it.
+bool droppedAConnection(const QString& program);
+
 // A launcher (a script in `folder`) in front of `program`: it starts a child
 // that works for `ms` ("cpu": on the processor; "read": reading a file a
 // byte at a time, using next to no processor time), waits for it, tells

@@ -31,6 +31,9 @@ namespace {
 
 using lofix::gone;
 
+// The start's bound given to a server that drops every connection for good.
+constexpr int kDroppingBoundMs = 6000;
+
 bool goneWithin(int pid, int ms)
 {
     QElapsedTimer t;
@@ -58,6 +61,8 @@ private slots:
     void startThatNeverAnswersIsEnded();
     void startThroughALauncher_data();
     void startThroughALauncher();
+    void startWhileConnectionsAreDropped_data();
+    void startWhileConnectionsAreDropped();
     void quitWithoutServer();
     void secondStartEndsTheFirst();
     void destructorEndsServer();
@@ -330,6 +335,66 @@ void TstLoLife::startThroughALauncher()
     b.quit();
     QVERIFY(goneWithin(pid, 10000));
     QTRY_VERIFY_WITH_TIMEOUT(lofix::groupGone(pid), 10000);
+}
+
+// A server that drops the connection as soon as it has taken it, while it
+// still runs (its bridge ends in the middle of the first request). It is
+// not ready yet, and is waited for as any start is: one that then asks for
+// its restart is restarted and serves, whether it worked or stood idle
+// meanwhile; one that stays, dropping every connection while it works, is
+// ended at the start's bound, which the message names.
+void TstLoLife::startWhileConnectionsAreDropped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<int>("stayMs");
+    QTest::addColumn<QString>("failure"); // empty: served
+    QTest::newRow("idle a moment, then restarts") << "restart" << "idle" << lo::kStartIdleMs / 3 << QString();
+    QTest::newRow("works a while, then restarts") << "restart" << "cpu" << lo::kStartIdleMs + 2000 << QString();
+    QTest::newRow("drops for good while working") << "never" << "cpu" << 0 << lo::startLateText(kDroppingBoundMs);
+}
+
+void TstLoLife::startWhileConnectionsAreDropped()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, work);
+    QFETCH(int, stayMs);
+    QFETCH(QString, failure);
+    const QString folder = m_tmp.filePath("drops-" + how + "-" + work);
+    QVERIFY(QDir().mkpath(folder));
+    lo::BackendOptions o;
+    o.program = lofix::droppingServer(folder, how, work, stayMs, platform::sofficePath());
+    o.profileDir = folder + "/profile";
+    o.spare = false;
+    if (!failure.isEmpty())
+        o.connectTimeoutMs = kDroppingBoundMs;
+    lo::Backend b(o);
+    QElapsedTimer t;
+    t.start();
+    try {
+        b.start();
+        QVERIFY2(failure.isEmpty(), "served");
+    } catch (const XLError& e) {
+        QVERIFY2(!failure.isEmpty(), qPrintable("not served: " + e.message()));
+        QCOMPARE(int(e.kind()), int(XLErrorKind::Other));
+        QCOMPARE(e.message(), failure);
+        QVERIFY2(t.elapsed() >= kDroppingBoundMs, qPrintable(QString::number(t.elapsed())));
+    }
+    QVERIFY(lofix::droppedAConnection(o.program));
+    const QList<int> standIns = lofix::standInPids(o.program);
+    QCOMPARE(standIns.size(), 1);
+    for (const int pid : standIns)
+        QTRY_VERIFY_WITH_TIMEOUT(gone(pid) && lofix::groupGone(pid), 10000);
+    if (failure.isEmpty()) {
+        const int pid = b.serverPid();
+        QVERIFY(pid > 0 && !standIns.contains(pid));
+        b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
+        QCOMPARE(b.worksheetNames().size(), 4);
+        b.quit();
+        QVERIFY(goneWithin(pid, 10000));
+    } else {
+        QCOMPARE(b.serverPid(), -1);
+    }
 }
 
 void TstLoLife::quitWithoutServer()

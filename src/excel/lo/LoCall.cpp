@@ -346,7 +346,12 @@ struct CallRunner::Worker {
 namespace {
 
 // Decides, look by look, whether the server has stopped making progress
-// (see LoStall.h).
+// (see LoStall.h). The looks are taken on a thread of the watch's own: each
+// reads a file of /proc for every process of the group and every thread of
+// a busy one, and now and then for every process of the machine; on a
+// loaded machine a look takes tens of milliseconds, more while a process
+// it reads is busy in the kernel, and the window's thread would stand still
+// meanwhile. The caller reads the verdict of the last look.
 class StallWatch {
 public:
     // `worker`: the worker's thread id, known once it has started. A start
@@ -357,6 +362,57 @@ public:
         m_bounds.idleMs = m_start ? kStartIdleMs : stallTimeoutMs();
         m_bounds.waitMs = m_start && answerWithinMs >= 0 ? -1 : waitingTimeoutMs();
         m_clock.start();
+    }
+    ~StallWatch()
+    {
+        {
+            std::lock_guard lock(m_m);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        if (m_looking.joinable())
+            m_looking.join(); // at most the look under way
+    }
+    StallWatch(const StallWatch&) = delete;
+    StallWatch& operator=(const StallWatch&) = delete;
+
+    // Begins the looks, for a call that did not end at once: a quick call
+    // starts no thread.
+    void begin()
+    {
+        if (m_pid > 0 && !m_looking.joinable())
+            m_looking = std::thread([this] { lookAgainAndAgain(); });
+    }
+    // What the last look found.
+    StallVerdict verdict() const { return m_verdict.load(); }
+    // The server has been ended: from now on the looks are for the end of
+    // every process of its group, and taken more often.
+    void watchEnd()
+    {
+        {
+            std::lock_guard lock(m_m);
+            m_watchingEnd = true;
+        }
+        m_cv.notify_all();
+    }
+    // Whether the last look since watchEnd() found no process left in the group.
+    bool groupGone() const { return m_groupGone.load(); }
+
+private:
+    void lookAgainAndAgain()
+    {
+        std::unique_lock lock(m_m);
+        while (!m_stop) {
+            const bool end = m_watchingEnd;
+            lock.unlock();
+            if (end)
+                m_groupGone = sampleGroup(m_pid).processes == 0;
+            else
+                m_verdict = look();
+            lock.lock();
+            m_cv.wait_for(lock, std::chrono::milliseconds(m_watchingEnd ? 10 : kWatchMs),
+                          [&] { return m_stop || m_watchingEnd != end; });
+        }
     }
 
     StallVerdict look()
@@ -383,7 +439,6 @@ public:
         return judge(m_track, look.atMs, m_bounds);
     }
 
-private:
     // Whether our threads of the call (the worker and the bridge's readers)
     // run or gained processor time since the last look. While the server
     // does not answer they wait, so a hung server is still found.
@@ -429,6 +484,13 @@ private:
     bool m_readersFound = false;
     quint64 m_ownTicks = 0;
     bool m_ownSampled = false;
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_stop = false;
+    bool m_watchingEnd = false;
+    std::atomic<StallVerdict> m_verdict{StallVerdict::Going};
+    std::atomic<bool> m_groupGone{false};
+    std::thread m_looking; // last: it uses all of the above
 };
 
 void endGroup(pid_t pid)
@@ -503,7 +565,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
                 verdict = Verdict::GivenUp;
             else if (answerWithinMs >= 0 && sinceAsked.elapsed() >= answerWithinMs)
                 verdict = Verdict::Overran;
-            else if (const StallVerdict seen = stall.look(); seen == StallVerdict::Hung)
+            else if (const StallVerdict seen = stall.verdict(); seen == StallVerdict::Hung)
                 verdict = Verdict::Stalled;
             else if (seen == StallVerdict::Late)
                 verdict = Verdict::Overran;
@@ -511,6 +573,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
                 m_verdict = verdict;
                 m_stateAtVerdict = sampleProcess(server).state;
                 endGroup(server);
+                stall.watchEnd();
                 sinceVerdict.start();
             }
             return false;
@@ -521,7 +584,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         // them, which dies apart from it; on a busy machine a while after).
         // A process with a thread held in the kernel (a file system that
         // stopped answering) does neither, perhaps never: it is let go.
-        if (done && processEnded(server) && sampleGroup(server).processes == 0)
+        if (done && processEnded(server) && stall.groupGone())
             return true;
         if (sinceVerdict.elapsed() >= kLetGoMs) {
             stuck = true;
@@ -535,6 +598,8 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         std::unique_lock lock(w->m);
         over = w->cv.wait_for(lock, kQuickCall, [this] { return w->done; });
     }
+    if (!over)
+        stall.begin();
     if (!over && onWindowsThread()) {
         QEventLoop loop;
         QTimer tick;

@@ -2,6 +2,7 @@
 
 #include "LoApart.h"
 #include "LoCall.h"
+#include "LoWait.h"
 #include "Progress.h"
 
 #include <QDir>
@@ -412,6 +413,77 @@ void recordAbandoned(pid_t pid, const QStringList& leftFolders)
         record.write(leftFolders.join(u'\n').toUtf8());
 }
 
+namespace {
+
+// An entry of the temporary folder that a process of ours that no longer
+// runs left: a folder, or a record with the folders of that process it
+// names (and the share the first of them was made on).
+struct Leftover {
+    QString path;
+    bool folder = false;
+    QStringList named;
+    QString madeOn;
+};
+
+std::vector<Leftover> findLeftovers()
+{
+    static const QRegularExpression entry(QStringLiteral("^zol-([a-z]+)-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"));
+    const QDir temp = QDir::temp();
+    std::vector<Leftover> found;
+    const QStringList names = temp.entryList(QStringList{QStringLiteral("zol-*")},
+                                             QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = entry.match(name);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = pid_t(m.captured(2).toLongLong());
+        const quint64 start = m.captured(3).toULongLong();
+        if (ownerRuns(pid, start))
+            continue;
+        Leftover left;
+        left.path = temp.filePath(name);
+        const QFileInfo info(left.path);
+        if (info.isDir() && !info.isSymLink()) {
+            left.folder = true;
+            found.push_back(left);
+            continue;
+        }
+        const QString kind = m.captured(1);
+        QStringList named;
+        QFile record(left.path);
+        if ((kind == QLatin1String("saving") || kind == QLatin1String("abandoned"))
+            && record.open(QIODevice::ReadOnly))
+            named = QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        record.close();
+        for (const QString& folder : named) {
+            // The share line, where there is one, says more than the
+            // previous version's file system line.
+            if (kind == QLatin1String("saving") && folder.startsWith(kShareLine)) {
+                left.madeOn = folder;
+                continue;
+            }
+            if (kind == QLatin1String("saving") && folder.startsWith(kFileSystemLine)) {
+                if (!left.madeOn.startsWith(kShareLine))
+                    left.madeOn = folder;
+                continue;
+            }
+            // Only what the dead owner named after itself: the folder
+            // beside a save, or an ended server's temporary folder.
+            const QFileInfo fi(folder);
+            const QString own = kind == QLatin1String("saving")
+                                    ? QStringLiteral(".~zol-") + tagOf(pid, start) + u'-'
+                                    : QStringLiteral("zol-office-");
+            if (fi.isAbsolute() && fi.fileName().startsWith(own)
+                && (kind != QLatin1String("saving") || fi.fileName().size() == own.size() + 6))
+                left.named << folder;
+        }
+        found.push_back(left);
+    }
+    return found;
+}
+
+} // namespace
+
 int sweepLeftovers(CallRunner::Cancel cancel)
 {
     const bool honourCancel = cancel == CallRunner::Cancel::Honoured;
@@ -425,74 +497,34 @@ int sweepLeftovers(CallRunner::Cancel cancel)
         return outcome == FileWork::Done;
     };
     reapAbandoned();
-    static const QRegularExpression entry(QStringLiteral("^zol-([a-z]+)-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"));
-    QDir temp = QDir::temp();
+    // What is left and what of it is ours is found beside the window's
+    // thread: a look at each entry of the temporary folder and a read of
+    // each record, every one of which may wait on a saturated disk.
+    const std::vector<Leftover> found = besideWindows(findLeftovers);
     int removed = 0;
-    const QStringList names = temp.entryList(QStringList{QStringLiteral("zol-*")},
-                                             QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch m = entry.match(name);
-        if (!m.hasMatch())
-            continue;
-        const pid_t pid = pid_t(m.captured(2).toLongLong());
-        const quint64 start = m.captured(3).toULongLong();
-        if (ownerRuns(pid, start))
-            continue;
-        const QString path = temp.filePath(name);
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink()) {
+    for (const Leftover& left : found) {
+        if (left.folder) {
             removedApart([&](std::atomic<quint64>& progress) {
-                removeAll(path, progress);
+                removeAll(left.path, progress);
                 return 0;
             });
-            if (QFileInfo::exists(path))
+            if (QFileInfo::exists(left.path))
                 continue;
         } else {
-            const QString kind = m.captured(1);
-            QStringList named;
-            QFile record(path);
-            if ((kind == QLatin1String("saving") || kind == QLatin1String("abandoned"))
-                && record.open(QIODevice::ReadOnly))
-                named = QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
-            record.close();
-            QStringList mine;
-            QString madeOn;
-            for (const QString& folder : named) {
-                // The share line, where there is one, says more than the
-                // previous version's file system line.
-                if (kind == QLatin1String("saving") && folder.startsWith(kShareLine)) {
-                    madeOn = folder;
-                    continue;
-                }
-                if (kind == QLatin1String("saving") && folder.startsWith(kFileSystemLine)) {
-                    if (!madeOn.startsWith(kShareLine))
-                        madeOn = folder;
-                    continue;
-                }
-                // Only what the dead owner named after itself: the folder
-                // beside a save, or an ended server's temporary folder.
-                const QFileInfo fi(folder);
-                const QString own = kind == QLatin1String("saving")
-                                        ? QStringLiteral(".~zol-") + tagOf(pid, start) + u'-'
-                                        : QStringLiteral("zol-office-");
-                if (fi.isAbsolute() && fi.fileName().startsWith(own)
-                    && (kind != QLatin1String("saving") || fi.fileName().size() == own.size() + 6))
-                    mine << folder;
-            }
             // A share may stop answering here too: the wait for each removal
             // has a bound, and the record stays until every folder it names
             // is known to be gone (a folder whose share is not there is not).
             const bool gone = removedApart([&](std::atomic<quint64>& progress) {
-                for (const QString& folder : mine) {
+                for (const QString& folder : left.named) {
                     if (QFileInfo(folder).isSymLink())
                         continue; // not a folder of ours
-                    if (!removeTree(folder, progress, madeOn))
+                    if (!removeTree(folder, progress, left.madeOn))
                         return 0;
                 }
-                QFile::remove(path);
+                QFile::remove(left.path);
                 return 0;
             });
-            if (!gone || QFileInfo::exists(path))
+            if (!gone || QFileInfo::exists(left.path))
                 continue;
         }
         ++removed;

@@ -12,6 +12,7 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -29,8 +30,12 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -175,14 +180,52 @@ void sweepOrphanedPipes()
     }
 }
 
+// Runs `forkIt` on a thread that lasts as long as the program, and waits
+// for it as besideWindows() does, with the windows alive. The kernel ends a
+// server when the thread that forked it ends (see spawn), so the servers of
+// the window's thread are forked from a thread that never ends before it.
+pid_t forkOnLastingThread(const std::function<pid_t()>& forkIt)
+{
+    struct Lasting {
+        std::mutex m;
+        std::condition_variable cv;
+        std::deque<std::packaged_task<pid_t()>*> jobs;
+    };
+    static Lasting* const lasting = [] {
+        auto* l = new Lasting; // never freed: its thread runs until the program ends
+        std::thread([l] {
+            for (;;) {
+                std::unique_lock lock(l->m);
+                l->cv.wait(lock, [l] { return !l->jobs.empty(); });
+                std::packaged_task<pid_t()>* job = l->jobs.front();
+                l->jobs.pop_front();
+                lock.unlock();
+                (*job)();
+            }
+        }).detach();
+        return l;
+    }();
+    std::packaged_task<pid_t()> job(forkIt);
+    std::future<pid_t> forked = job.get_future();
+    {
+        std::lock_guard lock(lasting->m);
+        lasting->jobs.push_back(&job);
+    }
+    lasting->cv.notify_one();
+    waitUntil([&] { return forked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, -1,
+              CallRunner::Cancel::Ignored, 5);
+    return forked.get();
+}
+
 } // namespace
 
 void Office::spawn(const QString& pipeName)
 {
     m_pipeName = pipeName;
     // The server's folders are made beside the window's thread: each change
-    // to a folder may wait on a saturated disk. The server itself is
-    // started from this thread, whose end is the one its end is tied to.
+    // to a folder may wait on a saturated disk. The server's end is tied
+    // to the end of the thread it is forked from: this one (a spare's
+    // keeper), or the lasting thread in place of the window's.
     besideWindows([this] {
         static std::once_flag swept;
         std::call_once(swept, sweepOrphanedPipes);
@@ -220,10 +263,13 @@ void Office::spawn(const QString& pipeName)
     envp.push_back(nullptr);
 
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error(std::string("Cannot start the spreadsheet server: ") + std::strerror(errno));
-    if (pid == 0) {
+    int forkError = 0;
+    const auto forkServer = [&]() -> pid_t {
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            forkError = errno;
+        if (pid != 0)
+            return pid;
         // Child: only async-signal-safe calls from here on.
         ::setpgid(0, 0);
         // The server gets the default disposition back: we ignore (and the
@@ -246,7 +292,13 @@ void Office::spawn(const QString& pipeName)
         ::close_range(3, ~0U, 0);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
-    }
+    };
+    // A fork copies the whole program's memory map, which on a loaded
+    // machine holds the forking thread for a hundred milliseconds and more:
+    // the window's servers are forked from the lasting thread.
+    const pid_t pid = onWindowsThread() ? forkOnLastingThread(forkServer) : forkServer();
+    if (pid < 0)
+        throw std::runtime_error(std::string("Cannot start the spreadsheet server: ") + std::strerror(forkError));
     // Also from the parent's side, so the group exists before any kill.
     ::setpgid(pid, pid);
     m_pid = pid;
@@ -309,11 +361,16 @@ Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolve
                     at->connected = true;
                     return;
                 } catch (const connection::NoConnectException&) {
+                } catch (const lang::IllegalArgumentException&) {
+                    throw; // the address is ours, and no later try mends it
                 } catch (const uno::Exception&) {
-                    // A server that ended with its pipe open drops the
-                    // connection: told by its end, below.
-                    if (!processEnded(at->server))
-                        throw;
+                    // The server took the connection and dropped it, or
+                    // could not give the desktop yet. While it runs, that
+                    // is no answer yet, as from one that does not listen
+                    // yet: looked for again while the watch finds it at
+                    // work, until its end (below: one that ended with its
+                    // pipe open drops the connection too) or the start's
+                    // bound, which the failure then names.
                 }
                 if (at->givenUp || processEnded(at->server))
                     return;
@@ -350,7 +407,10 @@ void Office::start()
     const bool background = m_options.abandon != nullptr;
     const auto cancel = background ? CallRunner::Cancel::Ignored : CallRunner::Cancel::Honoured;
     try {
-        const auto resolver = bridge::UnoUrlResolver::create(localContext(m_options.program));
+        // The first one of the program reads the type libraries, tens of
+        // megabytes from the disk: beside the window's thread.
+        const auto resolver = besideWindows(
+            [&] { return bridge::UnoUrlResolver::create(localContext(m_options.program)); });
         QString pipeName = newPipeName();
         QElapsedTimer sinceSpawn; // the server's start, restarts included
         sinceSpawn.start();

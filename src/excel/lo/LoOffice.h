@@ -4,8 +4,9 @@
 // profile and a pipe name nobody else uses, so it never hands over to (or
 // takes over) the user's own office. The object owns the process: whatever
 // happens, the destructor leaves no process behind, and the kernel ends the
-// server when the thread that started it dies (start it from the thread that
-// lives as long as the program: the user-interface thread).
+// server when the thread that started it dies (start it from a thread that
+// lives as long as the program, or from the user-interface thread, whose
+// servers are forked from a thread of the layer's own that never ends).
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
@@ -54,7 +55,9 @@ public:
     // stopped or idle while it starts (see kStartIdleMs) is ended as hung at
     // once (XLError NoAnswer); a start in the foreground then tries one
     // fresh server. One that accepts the connection and never answers, or
-    // works on without answering, is ended at the bound. A start in the
+    // works on without answering, is ended at the bound; one that drops the
+    // connection while it runs is not ready yet, and is waited for as one
+    // that does not listen yet. A start in the
     // background (`abandon` set) is ended at once when the flag is set.
     void start();
     // Runs one request to the server off this thread, watched (see LoCall.h).
