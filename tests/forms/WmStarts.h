@@ -3,13 +3,18 @@
 // executable run with --start STEP...) over one preferences folder kept from
 // start to start, as the program starts: how a start is begun, the
 // rectangles its steps take and report, and its last step.
+#include "UF_BrowseFld.h"
 #include "UF_Main.h"
+#include "UF_MainMap.h"
+#include "UF_MainTaskFld.h"
 #include "WmDisplay.h"
+#include "zyGrid.h"
 #include "zyWM.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -17,6 +22,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <optional>
 
 namespace wmstarts {
 
@@ -37,6 +43,33 @@ inline QRect rectArg(const QString& s)
 inline QString arg(const QString& verb, const QRect& r)
 {
     return QStringLiteral("%1=%2,%3,%4,%5").arg(verb).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The map page with three task fields and the cursor on the first one's
+// cell, its browse dialog opened as the program opens it: the button that
+// opens it, for the test to wait for and click.
+inline QPushButton* taskFieldBrowseReady(TUF_Main& form)
+{
+    MainTaskFld::PageLinks().BrowseTaskField = [](const QString& current, const QString& caption, int mode,
+                                                  const QString& item, std::optional<QPoint> anchor) {
+        UF_BrowseFld->SetTaskFld(current);
+        UF_BrowseFld->Populate(caption, mode, item, anchor);
+        BrowseCommands::FieldChoice c;
+        c.result = UF_BrowseFld->ShowModal();
+        return c;
+    };
+    form.GoToPage(2);
+    TzySD& sd = SDs->getItems(SDs->ActiveSD());
+    sd.setFL_Count(3);
+    for (int i = 1; i <= 3; ++i) {
+        sd.setFL_TaskFld(i, QString(QChar('A' + i - 1)));
+        sd.setFL_TaskFldDesc(i, QStringLiteral("Header %1").arg(i));
+    }
+    sd.setFL_Loaded(true);
+    TzyGrid* grid = form.Map->SG_DSM;
+    grid->setFocus();
+    grid->MoveToCell(1, 3);
+    return form.Map->BBtn_DSM_TaskFld_Browse;
 }
 
 // A start's last step: File > Exit; the main form's stored record reported

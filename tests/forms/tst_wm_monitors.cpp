@@ -297,30 +297,12 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             const bool align = verb == QLatin1String("browse");
             UP->SetAutoAlignBrowseFld(align);
             UP->SetAutoSizeBrowseFld(align);
-            MainTaskFld::PageLinks().BrowseTaskField = [](const QString& current, const QString& caption, int mode,
-                                                          const QString& item, std::optional<QPoint> anchor) {
-                UF_BrowseFld->SetTaskFld(current);
-                UF_BrowseFld->Populate(caption, mode, item, anchor);
-                BrowseCommands::FieldChoice c;
-                c.result = UF_BrowseFld->ShowModal();
-                return c;
-            };
-            form.GoToPage(2);
-            sd().setFL_Count(3);
-            for (int i = 1; i <= 3; ++i) {
-                sd().setFL_TaskFld(i, QString(QChar('A' + i - 1)));
-                sd().setFL_TaskFldDesc(i, QStringLiteral("Header %1").arg(i));
-            }
-            sd().setFL_Loaded(true);
-            TzyGrid* grid = form.Map->SG_DSM;
-            grid->setFocus();
-            grid->MoveToCell(1, 3);
-            QPushButton* button = form.Map->BBtn_DSM_TaskFld_Browse;
+            QPushButton* button = wmstarts::taskFieldBrowseReady(form);
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
             // In the screen's pixels, as the form converts its own.
             const FramePlace& place = FramePlace::Of(&form);
-            const int rowBottom = place.ToScreen(cellOnScreen(grid, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
+            const int rowBottom = place.ToScreen(cellOnScreen(form.Map->SG_DSM, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
             const int anchor = place.ToScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
             ok = false;
             QTimer::singleShot(0, [&] {

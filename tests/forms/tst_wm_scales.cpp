@@ -153,12 +153,6 @@ void drag(QPoint grip, QPoint by)
     XCloseDisplay(dpy);
 }
 
-// The definition the forms work on.
-TzySD& sd()
-{
-    return SDs->getItems(SDs->ActiveSD());
-}
-
 // One program start: the globals as start-up makes them, the main form
 // created and shown, then STEPs one by one, each reported on a line
 // "verb ok|timeout x y w h maximised logicalW logicalH minW minH needW needH"
@@ -300,25 +294,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             OptionsAboutForms::FreeOptionsForm();
             continue;
         } else if (verb == QLatin1String("browse")) {
-            MainTaskFld::PageLinks().BrowseTaskField = [](const QString& current, const QString& caption, int mode,
-                                                          const QString& item, std::optional<QPoint> anchor) {
-                UF_BrowseFld->SetTaskFld(current);
-                UF_BrowseFld->Populate(caption, mode, item, anchor);
-                BrowseCommands::FieldChoice c;
-                c.result = UF_BrowseFld->ShowModal();
-                return c;
-            };
-            form.GoToPage(2);
-            sd().setFL_Count(3);
-            for (int i = 1; i <= 3; ++i) {
-                sd().setFL_TaskFld(i, QString(QChar('A' + i - 1)));
-                sd().setFL_TaskFldDesc(i, QStringLiteral("Header %1").arg(i));
-            }
-            sd().setFL_Loaded(true);
-            TzyGrid* grid = form.Map->SG_DSM;
-            grid->setFocus();
-            grid->MoveToCell(1, 3);
-            QPushButton* button = form.Map->BBtn_DSM_TaskFld_Browse;
+            QPushButton* button = wmstarts::taskFieldBrowseReady(form);
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
             // Where the dialog's top-right corner goes, in screen pixels.
