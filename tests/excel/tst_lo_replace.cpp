@@ -11,6 +11,7 @@
 #include "LoSafeSave.h"
 #include "Progress.h"
 #include "XLBackend.h"
+#include "rescue.h"
 #include "stall_fs.h"
 
 #include <QCryptographicHash>
@@ -112,42 +113,6 @@ QList<pid_t> childrenRunning(qint64 except)
     }
     return found;
 }
-
-// Lets go whatever holds the save (the share's daemon killed, the held
-// sync's mark removed) from a thread of its own once kRescue has passed,
-// unless stopped before.
-class Rescue {
-public:
-    explicit Rescue(std::function<void()> letGo)
-        : m_thread([this, letGo = std::move(letGo)] {
-              std::unique_lock lock(m_lock);
-              if (!m_wake.wait_for(lock, kRescue, [this] { return m_stopped; })) {
-                  m_fired = true;
-                  letGo();
-              }
-          })
-    {
-    }
-    ~Rescue() { stop(); }
-    void stop()
-    {
-        {
-            std::lock_guard lock(m_lock);
-            m_stopped = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool fired() const { return m_fired; }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    bool m_stopped = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
 
 // Presses Cancel at the first of the thread's events that finds the save
 // held: the save's wait served events while it was.
@@ -341,7 +306,7 @@ private slots:
         QString message;
         bool pressed = false;
         {
-            Rescue rescue([&, daemon = fs ? pid_t(fs->daemonPid()) : pid_t(-1)] {
+            Rescue rescue(kRescue, [&, daemon = fs ? pid_t(fs->daemonPid()) : pid_t(-1)] {
                 if (daemon > 0)
                     ::kill(daemon, SIGKILL);
                 QFile::remove(mark);

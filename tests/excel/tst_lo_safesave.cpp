@@ -12,6 +12,7 @@
 #include "LoSafeSave.h"
 #include "Progress.h"
 #include "XLBackend.h"
+#include "rescue.h"
 #include "stall_fs.h"
 
 #include <QCryptographicHash>
@@ -53,41 +54,6 @@ QStringList ownRecords()
 {
     return QDir::temp().entryList({"zol-saving-" + lo::ownerTag() + "-*"}, QDir::Files | QDir::Hidden);
 }
-
-// Lets the share go (its daemon killed) from a thread of its own once
-// kRescue has passed, unless stopped before.
-class Rescue {
-public:
-    explicit Rescue(pid_t daemon)
-        : m_thread([this, daemon] {
-              std::unique_lock lock(m_lock);
-              if (!m_wake.wait_for(lock, kRescue, [this] { return m_stopped; })) {
-                  m_fired = true;
-                  ::kill(daemon, SIGKILL);
-              }
-          })
-    {
-    }
-    ~Rescue() { stop(); }
-    void stop()
-    {
-        {
-            std::lock_guard lock(m_lock);
-            m_stopped = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool fired() const { return m_fired; }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    bool m_stopped = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
 
 // What the thread's event loop saw while the look waited: whether a child
 // of ours stood held by the share at one of its events (the wait served
@@ -176,7 +142,7 @@ private slots:
         XLErrorKind kind = XLErrorKind::Other;
         QString message;
         lo::FileWork besideMade = lo::FileWork::Done;
-        Rescue rescue(pid_t(fs.daemonPid()));
+        Rescue rescue(kRescue, [daemon = pid_t(fs.daemonPid())] { ::kill(daemon, SIGKILL); });
         {
             Watch watch(fs, cancel);
             lo::SaveWriter writer;
