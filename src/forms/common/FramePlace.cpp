@@ -137,7 +137,7 @@ public:
             if (pn->atom == X11Frame::WmStateAtom())
                 for (FramePlace* p : std::as_const(places))
                     if (p->m_form->internalWinId() == window)
-                        p->ManagerReported(true, ev->sequence);
+                        p->Request(p->m_life.Reported(true, ev->sequence));
             break;
         }
         case XCB_CONFIGURE_NOTIFY:
@@ -145,7 +145,7 @@ public:
             for (FramePlace* p : std::as_const(places))
                 if (p->m_form->internalWinId() == window) {
                     p->ServerConfigured(reinterpret_cast<const xcb_configure_notify_event_t*>(ev));
-                    p->ManagerReported(false, ev->sequence);
+                    p->Request(p->m_life.Reported(false, ev->sequence));
                 }
             break;
         case XCB_REPARENT_NOTIFY:
@@ -427,15 +427,44 @@ void FramePlace::RestoreNormal()
 
 void FramePlace::Maximise()
 {
-    m_maximiseAsked = true;
     bool now = !managerFrames() || Decorated();
 #ifdef ZOL_FRAME_XCB
     // A manager that publishes no frame is never seen to frame the window.
     now = now || !X11Frame::ManagerPublishesFrames();
 #endif
-    m_maximiseWhenFramed = !now;
-    if (now)
+    Request(m_life.Ask(now));
+}
+
+void FramePlace::Request(unsigned r)
+{
+    if (r & FrameLife::Maximise)
         m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
+    if (r & FrameLife::Unmaximise)
+        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
+    if (r & FrameLife::MaximiseLater)
+        QMetaObject::invokeMethod(this, [this] { Request(m_life.Due()); }, Qt::QueuedConnection);
+    if (r & FrameLife::DropLater)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_settled)
+                    DropUnaskedMaximise();
+            },
+            Qt::QueuedConnection);
+#ifdef ZOL_FRAME_XCB
+    // The toolkit compares the state it reads with the one it last reported,
+    // not with the one the program set: the manager's marks tell.
+    if (r & FrameLife::FollowLater)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const bool maximised = X11Frame::Connection() && m_form->isMaximized() && !m_form->isMinimized();
+                const X11Frame::MaximisedMarks marks =
+                    maximised ? X11Frame::Marks(X11Frame::Window(m_form->internalWinId())) : X11Frame::MaximisedMarks{};
+                Request(m_life.Marks(maximised, marks.vertical, marks.horizontal));
+            },
+            Qt::QueuedConnection);
+#endif
 }
 
 void FramePlace::NoteNormal()
@@ -455,7 +484,7 @@ void FramePlace::NoteNormal()
 void FramePlace::NormalNow()
 {
     if (m_settled && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
-        && !m_maximiseWhenFramed) {
+        && !m_life.Pending()) {
         m_normal = Frame();
         m_normalMargins = Seen();
     }
@@ -467,7 +496,7 @@ bool FramePlace::MaximisedOnServer() const
     // Asked only while the program's own maximise is still to come: the
     // manager may have maximised the window as it mapped it (mutter does so
     // to one that covers most of the work area).
-    if (m_maximiseWhenFramed && managerFrames() && m_form->testAttribute(Qt::WA_WState_Created)) {
+    if (m_life.Pending() && managerFrames() && m_form->testAttribute(Qt::WA_WState_Created)) {
         const X11Frame::MaximisedMarks marks = X11Frame::Marks(X11Frame::Window(m_form->internalWinId()));
         return marks.vertical && marks.horizontal;
     }
@@ -594,19 +623,7 @@ void FramePlace::check()
     DropUnaskedMaximise();
     KeepPlace();
     NoteNormal();
-    // Only a window the manager has mapped is maximised by asking it (the
-    // toolkit would write the state on the window itself before), and not
-    // from inside the toolkit's handling of the window's events.
-    if (m_maximiseWhenFramed)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_maximiseWhenFramed)
-                    return;
-                m_maximiseWhenFramed = false;
-                m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
-            },
-            Qt::QueuedConnection);
+    Request(m_life.Settled());
 }
 
 void FramePlace::DropUnaskedMaximise()
@@ -618,7 +635,7 @@ void FramePlace::DropUnaskedMaximise()
     // covers most of the work area as it first maps it (mutter). The program
     // asked for no such state, and the form is fitted again without it,
     // also where the toolkit has already taken the state in.
-    if (!managerFrames() || m_form->isMinimized() || m_maximiseWhenFramed || m_maximiseAsked)
+    if (!managerFrames() || m_form->isMinimized() || m_life.Asked())
         return;
     const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
     const X11Frame::MaximisedMarks marks = X11Frame::Marks(w);
@@ -670,8 +687,8 @@ void FramePlace::NoteUserPlace(const QRect& client)
 #ifdef ZOL_FRAME_XCB
 void FramePlace::ManagerInput(bool held)
 {
-    const bool wasHeld = m_managerInput;
-    m_managerInput = held;
+    const bool wasHeld = m_life.Held();
+    m_life.Grab(held);
     if (held || !wasHeld || !m_settled || !m_form->isVisible())
         return;
     // Where the window stands now is where the manager's grab left it; the
@@ -688,7 +705,7 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
     // At one logical pixel for one on the screen the toolkit's geometry is
     // exact; with a scaled monitor only the server's report is.
     const bool exact = anyScaled();
-    if (!m_managerInput && !exact)
+    if (!m_life.Held() && !exact)
         return;
     QRect client;
     // The manager's report gives the place on the screen; the server's own
@@ -703,55 +720,10 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
         return;
     if (exact)
         m_client = client;
-    if (m_managerInput)
+    if (m_life.Held())
         NoteUserPlace(client);
 }
 #endif
-
-void FramePlace::OwnMaximise()
-{
-#ifdef ZOL_FRAME_XCB
-    if (!X11Frame::Connection() || !managerFrames())
-        return;
-    // A request after the toolkit's: a report stamped with it or later was
-    // made once the server had passed the toolkit's on to the manager.
-    m_ownMaximiseSequence = X11Frame::SequenceAfterPending();
-    m_ownMaximise = true;
-    m_stateReported = m_geometryReported = false;
-#endif
-}
-
-void FramePlace::ManagerReported(bool state, uint16_t sequence)
-{
-    if (!m_ownMaximise || int16_t(uint16_t(sequence - m_ownMaximiseSequence)) < 0)
-        return;
-    (state ? m_stateReported : m_geometryReported) = true;
-    // The manager maximising a window sets its state and its geometry, in
-    // either order; a report of one alone may be of something else.
-    if (m_stateReported && m_geometryReported)
-        QMetaObject::invokeMethod(this, [this] { FollowManagersState(); }, Qt::QueuedConnection);
-}
-
-void FramePlace::FollowManagersState()
-{
-#ifdef ZOL_FRAME_XCB
-    if (!m_ownMaximise || !X11Frame::Connection() || !m_form->isMaximized() || m_form->isMinimized()) {
-        m_ownMaximise = false;
-        return;
-    }
-    // The toolkit reads the state when it takes a report in, and compares
-    // it with the state it last reported, not with the one the program set:
-    // maximised and restored again before it read the first report, the
-    // window is restored on the screen while the form holds it maximised,
-    // and would be recorded so.
-    const X11Frame::MaximisedMarks marks = X11Frame::Marks(X11Frame::Window(m_form->internalWinId()));
-    if (marks.vertical != marks.horizontal)
-        return;
-    m_ownMaximise = false;
-    if (!marks.vertical)
-        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
-#endif
-}
 
 void FramePlace::KeepPlace()
 {
@@ -824,11 +796,8 @@ bool FramePlace::UnderUsersHand()
 {
     if (!managerFrames() || !m_form->isVisible())
         return false;
-    // The manager's hold of the keyboard counts while the focus stays with
-    // the form: a grab that ends with the focus elsewhere is never told.
-    if (m_managerInput && !X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId())))
-        m_managerInput = false;
-    return m_managerInput || X11Frame::PointerButtonHeld();
+    const bool focus = m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
+    return m_life.UnderHand(focus, X11Frame::PointerButtonHeld());
 }
 
 void FramePlace::ScaleChanged()
@@ -903,31 +872,21 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         m_exposed = false;
         m_settled = false;
         m_kept = 0;
-        m_managerInput = false;
+        m_life.Grab(false);
         m_userPlaces.clear();
         m_refitFrom = QMargins();
     }
     if (o == m_form && e->type() == QEvent::WindowStateChange) {
         const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
-        if (!e->spontaneous() && m_form->isMaximized() && !wasMaximised)
-            OwnMaximise();
-        else
-            m_ownMaximise = false;
-        if (!e->spontaneous() && m_form->isMaximized())
-            m_maximiseAsked = true;
-        else if (!m_form->isMaximized())
-            m_maximiseAsked = false;
-        // The manager's own maximise of a framed form not yet settled (it
-        // maximises as it maps the window) is dropped as at the framing.
-        if (e->spontaneous() && m_form->isMaximized() && !wasMaximised && m_decorated && !m_settled
-            && !m_maximiseAsked)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!m_settled)
-                        DropUnaskedMaximise();
-                },
-                Qt::QueuedConnection);
+        std::optional<uint16_t> watch;
+#ifdef ZOL_FRAME_XCB
+        // A request after the toolkit's: a report stamped with it or later
+        // was made once the server had passed the toolkit's on.
+        if (X11Frame::Connection() && managerFrames() && !e->spontaneous() && m_form->isMaximized() && !wasMaximised)
+            watch = X11Frame::SequenceAfterPending();
+#endif
+        Request(m_life.StateChanged(e->spontaneous(), m_form->isMaximized(), wasMaximised, m_decorated && !m_settled,
+                                    watch));
         // A manager may publish the maximised frame's thickness before it
         // sizes and marks the window (xfwm4): read alone, it was taken for
         // the normal frame's, and the form fitted to it moved. The normal
@@ -954,7 +913,7 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
             m_userMoved = f.topLeft() != m_wanted.topLeft();
             m_userSized = f.size() != m_wanted.size();
             // The last place the user left it has been taken in.
-            if (!m_managerInput && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
+            if (!m_life.Held() && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
                 m_userPlaces.clear();
             if (m_userMoved || m_userSized)
                 m_refitFrom = QMargins();

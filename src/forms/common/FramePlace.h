@@ -15,6 +15,7 @@
 // client area is placed on the server exactly, not only as near as a
 // logical pixel allows).
 #include "FormPlaceRule.h"
+#include "FrameLife.h"
 
 #include <QList>
 #include <QMargins>
@@ -106,8 +107,10 @@ public:
     // before its minimum size allows for the frame, refusing to maximise a
     // form whose minimum fills the work area, and know no normal bounds.
     void Maximise();
-    bool MaximisePending() const { return m_maximiseWhenFramed; }
-    void CancelMaximise() { m_maximiseWhenFramed = false; }
+    bool MaximisePending() const { return m_life.Pending(); }
+    void CancelMaximise() { m_life.Cancel(); }
+    // The window's life: its maximised state and the user's hand on it.
+    FrameLife& Life() { return m_life; }
     // The window manager has put its frame around the form.
     bool Decorated() const;
     // The frame's thickness now, none while it is not known.
@@ -221,17 +224,8 @@ private:
     void NoteNormal();
     // Takes it at once.
     void NormalNow();
-    // The program maximised the form itself: the toolkit now holds it
-    // maximised, and learns otherwise only from a state report it reads
-    // while the manager's state differs from the one it last reported.
-    void OwnMaximise();
-    // The manager reported the window's state or geometry; `sequence` is
-    // the report's, the last of the program's requests the server had done.
-    void ManagerReported(bool state, uint16_t sequence);
-    // Once the manager has done the program's own maximise and left the
-    // maximised state again before the toolkit read its report (a user's
-    // quick restore on a busy machine), the form follows the manager.
-    void FollowManagersState();
+    // Does what the life asks.
+    void Request(unsigned requests);
     friend class FrameWatch;
 
     QWidget* m_form;
@@ -262,18 +256,9 @@ private:
     QMargins m_refitFrom;
     std::pair<QRect, QMargins> m_refitNormal;
     bool m_noteQueued = false;
-    bool m_maximiseWhenFramed = false;
     bool m_fittingMaximised = false;
-    // The program asked for the maximised state it has now.
-    bool m_maximiseAsked = false;
-    // The program's own maximise, until the manager's state is seen to
-    // follow: the sequence of a request made after it, and whether a
-    // report of the state, and one of the geometry, came after that.
-    bool m_ownMaximise = false;
-    uint16_t m_ownMaximiseSequence = 0;
-    bool m_stateReported = false, m_geometryReported = false;
+    FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
-    bool m_managerInput = false; // the manager holds the keyboard
     // Client areas the manager reported (or left the window at) for the
     // user, still to reach the form.
     QList<QRect> m_userPlaces;

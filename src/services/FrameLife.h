@@ -1,0 +1,81 @@
+#pragma once
+// The life of a form's window between the program and the window manager,
+// as far as the maximised state and the user's hand on the frame go. The
+// manager's and the toolkit's events are its inputs; what the form's keeper
+// (FramePlace) is to do is its output. No widget and no server here: the
+// keeper reads those and feeds the figures in.
+#include <QSize>
+
+#include <cstdint>
+#include <optional>
+
+class FrameLife {
+public:
+    enum class State {
+        Unasked, // a maximised state the window has is the manager's own
+        WhenFramed, // the program's maximise waits for the manager's frame
+        Asked, // the program asked for the maximised state the window has
+        Own, // the program has just maximised it; the manager is to follow
+    };
+    // What the keeper is to do, any together.
+    enum Request : unsigned {
+        None = 0,
+        Maximise = 1, // set the form maximised now
+        MaximiseLater = 2, // call Due() outside the toolkit's event handling
+        DropLater = 4, // drop the manager's unasked maximise, once settled
+        FollowLater = 8, // read the manager's marks and give them to Marks()
+        Unmaximise = 16, // set the form normal: the manager left the state
+    };
+
+    State state() const { return m_state; }
+    // The program's maximise waits for the frame.
+    bool Pending() const { return m_state == State::WhenFramed; }
+    // A maximised state now is the program's: the manager's is not dropped.
+    bool Asked() const { return m_state != State::Unasked; }
+
+    // The program asks for the maximised state; `framed`: the manager has
+    // framed the window (or frames none), so it may be asked at once.
+    unsigned Ask(bool framed);
+    void Cancel();
+    // The window is mapped and framed: a maximise waiting for it is asked.
+    unsigned Settled() const;
+    unsigned Due();
+    // The form's window state changed. `framedUnsettled`: the manager has
+    // framed it and it is still mapping; `watch`, where the manager's
+    // reports can be told apart, a request made after the change.
+    unsigned StateChanged(bool spontaneous, bool maximised, bool wasMaximised, bool framedUnsettled,
+                          std::optional<uint16_t> watch);
+    // The manager reported the window's state (or geometry); `sequence` is
+    // the last of the program's requests the server had done then.
+    unsigned Reported(bool state, uint16_t sequence);
+    // The manager's maximised marks, read after both reports: the toolkit
+    // may still hold the form maximised where the manager already left it.
+    unsigned Marks(bool formMaximised, bool vertical, bool horizontal);
+
+    // The form was fitted: while maximised only for the restore, where it
+    // takes `minimum` (one above its maximised size would restore it).
+    void Fitted(bool maximised, const QSize& minimum);
+    // The minimum a restore takes, once.
+    QSize TakeMinimumAtRestore();
+
+    // The manager holds the keyboard for the user's move or size; it ends
+    // with the grab, with the focus gone elsewhere (no end is then told)
+    // or with the window hidden or shown.
+    void Grab(bool held) { m_held = held; }
+    bool Held() const { return m_held; }
+    // The user moves or sizes the window now: a pointer button is held (a
+    // drag of the frame), or the manager's grab holds while the focus stays
+    // with the form. A fit across scales waits for this to end.
+    bool UnderHand(bool focusHere, bool buttonHeld)
+    {
+        m_held = m_held && focusHere;
+        return m_held || buttonHeld;
+    }
+
+private:
+    State m_state = State::Unasked;
+    uint16_t m_sequence = 0;
+    bool m_stateReported = false, m_geometryReported = false;
+    QSize m_minimumAtRestore;
+    bool m_held = false;
+};
