@@ -12,19 +12,6 @@ unsigned FrameLife::Ask(bool framed)
     return Maximise;
 }
 
-void FrameLife::Cancel()
-{
-    if (m_state == State::WhenFramed)
-        m_state = State::Unasked;
-}
-
-unsigned FrameLife::Settled() const
-{
-    // Only a window the manager has mapped is maximised by asking it, and
-    // not from inside the toolkit's handling of the window's events.
-    return m_state == State::WhenFramed ? MaximiseLater : None;
-}
-
 unsigned FrameLife::Due()
 {
     if (m_state != State::WhenFramed)
@@ -77,16 +64,4 @@ unsigned FrameLife::Marks(bool formMaximised, bool vertical, bool horizontal)
     // Maximised and restored by the user before the toolkit read the first
     // report: the window stands restored while the form holds it maximised.
     return formMaximised && !vertical ? Unmaximise : None;
-}
-
-void FrameLife::Fitted(bool maximised, const QSize& minimum)
-{
-    m_minimumAtRestore = maximised ? minimum : QSize();
-}
-
-QSize FrameLife::TakeMinimumAtRestore()
-{
-    const QSize m = m_minimumAtRestore;
-    m_minimumAtRestore = QSize();
-    return m;
 }

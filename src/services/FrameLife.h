@@ -4,10 +4,12 @@
 // manager's and the toolkit's events are its inputs; what the form's keeper
 // (FramePlace) is to do is its output. No widget and no server here: the
 // keeper reads those and feeds the figures in.
-#include <QSize>
+#include <QMargins>
+#include <QRect>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class FrameLife {
 public:
@@ -36,9 +38,14 @@ public:
     // The program asks for the maximised state; `framed`: the manager has
     // framed the window (or frames none), so it may be asked at once.
     unsigned Ask(bool framed);
-    void Cancel();
-    // The window is mapped and framed: a maximise waiting for it is asked.
-    unsigned Settled() const;
+    void Cancel()
+    {
+        if (m_state == State::WhenFramed)
+            m_state = State::Unasked;
+    }
+    // The window is mapped and framed: a maximise waiting for it is asked,
+    // not from inside the toolkit's handling of the window's events.
+    unsigned Settled() const { return m_state == State::WhenFramed ? MaximiseLater : None; }
     unsigned Due();
     // The form's window state changed. `framedUnsettled`: the manager has
     // framed it and it is still mapping; `watch`, where the manager's
@@ -54,9 +61,30 @@ public:
 
     // The form was fitted: while maximised only for the restore, where it
     // takes `minimum` (one above its maximised size would restore it).
-    void Fitted(bool maximised, const QSize& minimum);
+    void Fitted(bool maximised, const QSize& minimum) { m_minimumAtRestore = maximised ? minimum : QSize(); }
     // The minimum a restore takes, once.
-    QSize TakeMinimumAtRestore();
+    QSize TakeMinimumAtRestore() { return std::exchange(m_minimumAtRestore, QSize()); }
+
+    // The normal frame and its thickness.
+    struct Normal {
+        QRect frame;
+        QMargins thickness;
+    };
+    // A settled normal form was fitted again for a new thickness: the
+    // normal frame before it counts until the window's state next changes,
+    // it is shown or hidden, or the user moves it. A manager may publish
+    // the maximised frame's thickness before it marks the window (xfwm4).
+    void Refitted(const Normal& before) { m_refit = before; }
+    void ForgetRefit() { m_refit.reset(); }
+    bool Refitting() const { return m_refit.has_value(); }
+    // The state changed; `maximisedAsRefitted`: the window is maximised now
+    // with the thickness the refit took, so the normal frame is the one
+    // before it.
+    std::optional<Normal> RefitUndone(bool maximisedAsRefitted)
+    {
+        const std::optional<Normal> before = std::exchange(m_refit, std::nullopt);
+        return maximisedAsRefitted ? before : std::nullopt;
+    }
 
     // The manager holds the keyboard for the user's move or size; it ends
     // with the grab, with the focus gone elsewhere (no end is then told)
@@ -77,5 +105,6 @@ private:
     uint16_t m_sequence = 0;
     bool m_stateReported = false, m_geometryReported = false;
     QSize m_minimumAtRestore;
+    std::optional<Normal> m_refit;
     bool m_held = false;
 };

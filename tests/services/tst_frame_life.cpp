@@ -3,7 +3,8 @@
 // maximise while mapping, the program's own maximise followed through the
 // manager's reports (a quick restore on a busy machine), the minimum a
 // maximised form takes at the restore after a move across scales, and a
-// drag whose grab ends with the focus elsewhere.
+// drag whose grab ends with the focus elsewhere, and a refit for a thickness
+// that proves the maximised frame's.
 #include "FrameLife.h"
 
 #include <QtTest>
@@ -71,6 +72,8 @@ private slots:
     void minimumAtRestore();
     void userHand_data();
     void userHand();
+    void refit_data();
+    void refit();
 };
 
 void TestFrameLife::maximise_data()
@@ -209,6 +212,44 @@ void TestFrameLife::userHand()
     QCOMPARE(life.Held(), heldAfter);
     // Once let go, a later look finds the hand gone while no button is held.
     QCOMPARE(life.UnderHand(true, false), heldAfter);
+}
+
+void TestFrameLife::refit_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("undone"); // the normal frame before the refit comes back
+
+    // xfwm4 publishes the maximised frame's thickness before it marks the
+    // window: the refit for it moved the normal frame.
+    QTest::newRow("maximised with the refit's thickness") << QStringList{"refit", "maximised-as-refitted"} << true;
+    QTest::newRow("maximised with another thickness") << QStringList{"refit", "other-change"} << false;
+    QTest::newRow("the user moved it since") << QStringList{"refit", "forget", "maximised-as-refitted"} << false;
+    QTest::newRow("a state change in between")
+        << QStringList{"refit", "other-change", "maximised-as-refitted"} << false;
+    QTest::newRow("no refit") << QStringList{"maximised-as-refitted"} << false;
+}
+
+void TestFrameLife::refit()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, undone);
+    const FrameLife::Normal before{QRect(100, 80, 702, 662), QMargins(1, 24, 1, 1)};
+    FrameLife life;
+    std::optional<FrameLife::Normal> back;
+    for (const QString& step : steps) {
+        if (step == "refit")
+            life.Refitted(before);
+        else if (step == "forget")
+            life.ForgetRefit();
+        else
+            back = life.RefitUndone(step == "maximised-as-refitted" && life.Refitting());
+    }
+    QCOMPARE(back.has_value(), undone);
+    if (undone) {
+        QCOMPARE(back->frame, before.frame);
+        QCOMPARE(back->thickness, before.thickness);
+    }
+    QVERIFY(!life.Refitting());
 }
 
 QTEST_GUILESS_MAIN(TestFrameLife)

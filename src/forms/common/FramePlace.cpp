@@ -662,8 +662,8 @@ void FramePlace::refit()
         return;
     const QMargins seen = Seen();
     if (!seen.isNull() && seen != m_used) {
-        m_refitFrom = m_used;
-        m_refitNormal = {m_normal, m_normalMargins};
+        if (!m_used.isNull())
+            m_life.Refitted({m_normal, m_normalMargins});
         if (onDecorated)
             onDecorated();
         else
@@ -792,14 +792,6 @@ void FramePlace::NoteScale(bool shown)
     QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
 }
 
-bool FramePlace::UnderUsersHand()
-{
-    if (!managerFrames() || !m_form->isVisible())
-        return false;
-    const bool focus = m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
-    return m_life.UnderHand(focus, X11Frame::PointerButtonHeld());
-}
-
 void FramePlace::ScaleChanged()
 {
     m_scaleQueued = false;
@@ -809,7 +801,9 @@ void FramePlace::ScaleChanged()
         return NoteScale(false);
     // While the user drags the frame it follows the pointer: it is fitted
     // where it is dropped, not under the user's hand.
-    if (UnderUsersHand()) {
+    const bool shown = managerFrames() && m_form->isVisible();
+    const bool focus = shown && m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
+    if (shown && m_life.UnderHand(focus, X11Frame::PointerButtonHeld())) {
         m_scaleQueued = true;
         QTimer::singleShot(50, this, [this] { ScaleChanged(); });
         return;
@@ -874,7 +868,7 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         m_kept = 0;
         m_life.Grab(false);
         m_userPlaces.clear();
-        m_refitFrom = QMargins();
+        m_life.ForgetRefit();
     }
     if (o == m_form && e->type() == QEvent::WindowStateChange) {
         const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
@@ -891,9 +885,9 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         // sizes and marks the window (xfwm4): read alone, it was taken for
         // the normal frame's, and the form fitted to it moved. The normal
         // frame is the one before, with the thickness it had.
-        if (m_form->isMaximized() && !wasMaximised && !m_refitFrom.isNull() && Seen() == m_used)
-            std::tie(m_normal, m_normalMargins) = m_refitNormal;
-        m_refitFrom = QMargins();
+        if (const auto n =
+                m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used))
+            std::tie(m_normal, m_normalMargins) = std::tie(n->frame, n->thickness);
     }
     if (o == m_form && e->type() == QEvent::Show && m_form->windowHandle()) {
         m_form->windowHandle()->installEventFilter(this);
@@ -916,7 +910,7 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
             if (!m_life.Held() && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
                 m_userPlaces.clear();
             if (m_userMoved || m_userSized)
-                m_refitFrom = QMargins();
+                m_life.ForgetRefit();
             // Kept in place, the frame stays where the user left it.
             if (keepPlace && (m_userMoved || m_userSized))
                 m_wanted = m_asked = f;

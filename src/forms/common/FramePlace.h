@@ -21,7 +21,6 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -45,13 +44,13 @@ public:
     QSize ToScreen(const QSize& logical) const;
     QRect ToScreen(const QRect& logical) const;
     QRect FromScreen(const QRect& screen) const;
-    // The frame's size round a client area of this logical size.
+    // The frame's size round a client area of this logical size, and the
+    // largest logical client size whose frame is no larger than this; for a
+    // frame that is to stand at `at` (screen pixels) by the ratio of that
+    // monitor: a form on its way there may stand elsewhere for the toolkit
+    // until the server's reports have come in.
     QSize Outer(const QSize& client) const;
-    // The largest logical client size whose frame is no larger than this.
     QSize Inner(const QSize& frame) const;
-    // The same for a frame that is to stand at `at` (screen pixels), by the
-    // ratio of that monitor: a form on its way there may stand elsewhere
-    // for the toolkit until the server's reports have come in.
     QSize Outer(const QSize& client, const QRect& at) const;
     QSize Inner(const QSize& frame, const QRect& at) const;
     // The work area, in screen pixels, of the monitor the frame stands on
@@ -198,9 +197,6 @@ private:
     // Maximised there: the normal frame, taken at `from`, for the monitor of
     // the client area `client` (screen pixels).
     void NormalToScale(qreal from, const QRect& client);
-    // The user moves or sizes the window now: a pointer button is held, or
-    // the manager holds the keyboard for the form.
-    bool UnderUsersHand();
     struct ScalePlace {
         qreal ratio; // of the monitor the window stands on
         QSize logical; // its size there
@@ -222,8 +218,7 @@ private:
     // been seen: a window manager may move and size a window to its
     // maximised bounds before it says that it maximised it.
     void NoteNormal();
-    // Takes it at once.
-    void NormalNow();
+    void NormalNow(); // at once
     // Does what the life asks.
     void Request(unsigned requests);
     friend class FrameWatch;
@@ -250,11 +245,6 @@ private:
     int m_kept = 0; // put back by KeepPlace since shown
     QRect m_normal; // the frame in the normal state
     QMargins m_normalMargins; // its thickness then, as the manager published it
-    // The thickness a refit replaced, and the normal frame before it, until
-    // the form is next maximised: the normal frame's, should the new
-    // thickness prove the maximised frame's.
-    QMargins m_refitFrom;
-    std::pair<QRect, QMargins> m_refitNormal;
     bool m_noteQueued = false;
     bool m_fittingMaximised = false;
     FrameLife m_life;
