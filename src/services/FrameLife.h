@@ -1,9 +1,9 @@
 #pragma once
-// The life of a form's window between the program and the window manager,
-// as far as the maximised state and the user's hand on the frame go. The
-// manager's and the toolkit's events are its inputs; what the form's keeper
-// (FramePlace) is to do is its output. No widget and no server here: the
-// keeper reads those and feeds the figures in.
+// The life of a form's window between the program and the window manager:
+// its mapping and framing, its maximised state, the refit of its frame and
+// the user's hand on it. The manager's and the toolkit's events are its
+// inputs; what the form's keeper (FramePlace) is to do is its output. No
+// widget and no server here: the keeper reads those and feeds them in.
 #include <QMargins>
 #include <QRect>
 
@@ -29,7 +29,34 @@ public:
         Unmaximise = 16, // set the form normal: the manager left the state
     };
 
+    // Since the window was last shown or hidden: mapping (on its way to the
+    // screen and the manager's frame), exposed (on the screen, the frame
+    // still to come) or settled (from now on only the user moves it).
+    enum class Phase { Mapping, Exposed, Settled };
+
     State state() const { return m_state; }
+    Phase phase() const { return m_phase; }
+    bool IsSettled() const { return m_phase == Phase::Settled; }
+    // The manager has framed the window, once and for good.
+    bool Framed() const { return m_framed; }
+    void Frame() { m_framed = true; }
+    // Shown or hidden: mapped anew, with nobody's hand on it.
+    void ShownOrHidden()
+    {
+        m_phase = Phase::Mapping;
+        m_kept = 0;
+        m_held = false;
+        m_refit.reset();
+    }
+    void Exposed()
+    {
+        if (m_phase == Phase::Mapping)
+            m_phase = Phase::Exposed;
+    }
+    // The frame goes back where it was wanted after a move by the manager
+    // alone a few times a showing, so a manager that insists keeps the last
+    // word.
+    bool KeepAgain() { return m_kept < 4 && ++m_kept; }
     // The program's maximise waits for the frame.
     bool Pending() const { return m_state == State::WhenFramed; }
     // A maximised state now is the program's: the manager's is not dropped.
@@ -45,7 +72,11 @@ public:
     }
     // The window is mapped and framed: a maximise waiting for it is asked,
     // not from inside the toolkit's handling of the window's events.
-    unsigned Settled() const { return m_state == State::WhenFramed ? MaximiseLater : None; }
+    unsigned Settle()
+    {
+        m_phase = Phase::Settled;
+        return m_state == State::WhenFramed ? MaximiseLater : None;
+    }
     unsigned Due();
     // The form's window state changed. `framedUnsettled`: the manager has
     // framed it and it is still mapping; `watch`, where the manager's
@@ -102,6 +133,9 @@ public:
 
 private:
     State m_state = State::Unasked;
+    Phase m_phase = Phase::Mapping;
+    bool m_framed = false;
+    int m_kept = 0;
     uint16_t m_sequence = 0;
     bool m_stateReported = false, m_geometryReported = false;
     QSize m_minimumAtRestore;

@@ -10,7 +10,9 @@
 #include <QtTest>
 
 using State = FrameLife::State;
+using Phase = FrameLife::Phase;
 Q_DECLARE_METATYPE(FrameLife::State)
+Q_DECLARE_METATYPE(FrameLife::Phase)
 
 namespace {
 
@@ -28,7 +30,7 @@ unsigned feed(FrameLife& life, const QString& step)
     if (step == "cancel")
         return life.Cancel(), FrameLife::None;
     if (step == "settled")
-        return life.Settled();
+        return life.Settle();
     if (step == "due")
         return life.Due();
     // The toolkit's state changes: the program's own, or the manager's.
@@ -74,6 +76,8 @@ private slots:
     void userHand();
     void refit_data();
     void refit();
+    void phase_data();
+    void phase();
 };
 
 void TestFrameLife::maximise_data()
@@ -250,6 +254,57 @@ void TestFrameLife::refit()
         QCOMPARE(back->thickness, before.thickness);
     }
     QVERIFY(!life.Refitting());
+}
+
+void TestFrameLife::phase_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<Phase>("phase");
+    QTest::addColumn<bool>("held"); // the manager's grab still counts
+    QTest::addColumn<bool>("refitting");
+
+    QTest::newRow("shown") << QStringList{"shown"} << Phase::Mapping << false << false;
+    QTest::newRow("exposed") << QStringList{"shown", "exposed"} << Phase::Exposed << false << false;
+    QTest::newRow("settled") << QStringList{"shown", "exposed", "settle"} << Phase::Settled << false << false;
+    QTest::newRow("exposed again once settled")
+        << QStringList{"shown", "exposed", "settle", "exposed"} << Phase::Settled << false << false;
+    QTest::newRow("a grab and a refit while settled")
+        << QStringList{"shown", "settle", "grab", "refit"} << Phase::Settled << true << true;
+    // Hidden under the user's hand: shown again, nothing of it is left.
+    QTest::newRow("hidden and shown again")
+        << QStringList{"shown", "settle", "grab", "refit", "hidden"} << Phase::Mapping << false << false;
+}
+
+void TestFrameLife::phase()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(Phase, phase);
+    QFETCH(bool, held);
+    QFETCH(bool, refitting);
+    FrameLife life;
+    for (const QString& step : steps) {
+        if (step == "shown" || step == "hidden")
+            life.ShownOrHidden();
+        else if (step == "exposed")
+            life.Exposed();
+        else if (step == "settle")
+            life.Settle();
+        else if (step == "grab")
+            life.Grab(true);
+        else if (step == "refit")
+            life.Refitted({QRect(0, 0, 700, 650), QMargins(1, 24, 1, 1)});
+    }
+    QCOMPARE(life.phase(), phase);
+    QCOMPARE(life.IsSettled(), phase == Phase::Settled);
+    QCOMPARE(life.Held(), held);
+    QCOMPARE(life.Refitting(), refitting);
+    // Put back after the manager's own moves four times a showing, then
+    // the manager keeps the last word.
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(life.KeepAgain());
+    QVERIFY(!life.KeepAgain());
+    life.ShownOrHidden();
+    QVERIFY(life.KeepAgain());
 }
 
 QTEST_GUILESS_MAIN(TestFrameLife)

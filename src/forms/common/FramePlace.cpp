@@ -165,9 +165,9 @@ public:
             if (p->m_form->internalWinId() != window)
                 continue;
             p->m_publishedRead = false;
-            if (!p->m_settled)
+            if (!p->m_life.IsSettled())
                 QMetaObject::invokeMethod(p, [p] { p->check(); }, Qt::QueuedConnection);
-            else if (p->m_decorated)
+            else if (p->m_life.Framed())
                 QMetaObject::invokeMethod(p, [p] { p->refit(); }, Qt::QueuedConnection);
         }
 #else
@@ -250,7 +250,7 @@ void FramePlace::NoteSeen()
 void FramePlace::CountOnFrame()
 {
 #ifdef ZOL_FRAME_XCB
-    if (!m_decorated && g_lastSeen.isNull() && managerFrames() && X11Frame::ManagerPublishesFrames()) {
+    if (!m_life.Framed() && g_lastSeen.isNull() && managerFrames() && X11Frame::ManagerPublishesFrames()) {
         // The font's height is logical; the frame counted on is in screen pixels.
         const QMargins m = cautiousFrame();
         const qreal r = Ratio();
@@ -447,7 +447,7 @@ void FramePlace::Request(unsigned r)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!m_settled)
+                if (!m_life.IsSettled())
                     DropUnaskedMaximise();
             },
             Qt::QueuedConnection);
@@ -483,7 +483,7 @@ void FramePlace::NoteNormal()
 
 void FramePlace::NormalNow()
 {
-    if (m_settled && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
+    if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
         && !m_life.Pending()) {
         m_normal = Frame();
         m_normalMargins = Seen();
@@ -598,13 +598,13 @@ void FramePlace::check()
     NoteSeen();
     // On the screen, the window has a frame of none published: what was
     // placed for a frame counted on goes where it was meant to.
-    if (!m_guessed.isNull() && m_exposed && m_form->isVisible() && !Decorated() && m_published) {
+    if (!m_guessed.isNull() && m_life.phase() != FrameLife::Phase::Mapping && m_form->isVisible() && !Decorated() && m_published) {
         m_guessed = QMargins();
         if (m_wanted.isValid())
             FitForFrame();
     }
-    if (!m_decorated && Decorated()) {
-        m_decorated = true;
+    if (!m_life.Framed() && Decorated()) {
+        m_life.Frame();
         m_guessed = QMargins();
         DropUnaskedMaximise();
         // The frame is known now: what was placed with a guessed frame
@@ -613,9 +613,10 @@ void FramePlace::check()
             FitForFrame();
     }
     // Without a window manager nobody but the program moves a shown window.
-    if (m_settled || !m_form->isVisible() || (managerFrames() && (!m_exposed || !Decorated())))
+    if (m_life.IsSettled() || !m_form->isVisible()
+        || (managerFrames() && (m_life.phase() == FrameLife::Phase::Mapping || !Decorated())))
         return;
-    m_settled = true;
+    const unsigned settled = m_life.Settle();
     // Its scale and size from now on are where it settled.
     NoteScale(true);
     // Mapped now: a maximise the manager gave it as it mapped it is on the
@@ -623,7 +624,7 @@ void FramePlace::check()
     DropUnaskedMaximise();
     KeepPlace();
     NoteNormal();
-    Request(m_life.Settled());
+    Request(settled);
 }
 
 void FramePlace::DropUnaskedMaximise()
@@ -657,7 +658,7 @@ void FramePlace::refit()
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.
-    if (!m_decorated || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized() || !m_wanted.isValid()
+    if (!m_life.Framed() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized() || !m_wanted.isValid()
         || Client().size() != m_wanted.marginsRemoved(m_used).size())
         return;
     const QMargins seen = Seen();
@@ -675,7 +676,7 @@ bool FramePlace::ByUser() const
 {
     // A pointer button held is the user's drag of the frame: the manager
     // holds the pointer then, so only the server can tell.
-    return m_settled && (!managerFrames() || m_userPlaces.contains(Client()) || X11Frame::PointerButtonHeld());
+    return m_life.IsSettled() && (!managerFrames() || m_userPlaces.contains(Client()) || X11Frame::PointerButtonHeld());
 }
 
 void FramePlace::NoteUserPlace(const QRect& client)
@@ -689,7 +690,7 @@ void FramePlace::ManagerInput(bool held)
 {
     const bool wasHeld = m_life.Held();
     m_life.Grab(held);
-    if (held || !wasHeld || !m_settled || !m_form->isVisible())
+    if (held || !wasHeld || !m_life.IsSettled() || !m_form->isVisible())
         return;
     // Where the window stands now is where the manager's grab left it; the
     // report of it may follow only now.
@@ -731,9 +732,8 @@ void FramePlace::KeepPlace()
     // applying its hints again) goes back where it was put; a few times a
     // showing, so a manager that insists keeps the last word.
     if (!keepPlace || !m_wanted.isValid() || m_form->isMaximized() || m_form->isMinimized() || Frame() == m_wanted
-        || m_kept >= 4)
+        || !m_life.KeepAgain())
         return;
-    ++m_kept;
     apply();
 }
 
@@ -764,7 +764,7 @@ void FramePlace::NoteScale(bool shown)
     // its logical size across monitors; until it has settled the manager's
     // reports of it are its mapping and framing, not a user's move.
     const ScalePlace at = AtServer();
-    if (shown || !m_form->isVisible() || !m_settled || m_scaleRatio == 0) {
+    if (shown || !m_form->isVisible() || !m_life.IsSettled() || m_scaleRatio == 0) {
         // As it settles it stands where the program put it; the server may
         // still be reporting where it stood before the last placing.
         const ScalePlace placed = Placed();
@@ -797,7 +797,7 @@ void FramePlace::ScaleChanged()
     m_scaleQueued = false;
     const ScalePlace at = AtServer();
     // Back on a monitor of the old scale before the drop: nothing changed.
-    if (at.ratio == m_scaleRatio || !m_settled)
+    if (at.ratio == m_scaleRatio || !m_life.IsSettled())
         return NoteScale(false);
     // While the user drags the frame it follows the pointer: it is fitted
     // where it is dropped, not under the user's hand.
@@ -863,12 +863,8 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
     // activated; the widget itself sees no event of it.
     if (o == m_form && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
         m_publishedRead = false;
-        m_exposed = false;
-        m_settled = false;
-        m_kept = 0;
-        m_life.Grab(false);
+        m_life.ShownOrHidden();
         m_userPlaces.clear();
-        m_life.ForgetRefit();
     }
     if (o == m_form && e->type() == QEvent::WindowStateChange) {
         const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
@@ -879,7 +875,7 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         if (X11Frame::Connection() && managerFrames() && !e->spontaneous() && m_form->isMaximized() && !wasMaximised)
             watch = X11Frame::SequenceAfterPending();
 #endif
-        Request(m_life.StateChanged(e->spontaneous(), m_form->isMaximized(), wasMaximised, m_decorated && !m_settled,
+        Request(m_life.StateChanged(e->spontaneous(), m_form->isMaximized(), wasMaximised, m_life.Framed() && !m_life.IsSettled(),
                                     watch));
         // A manager may publish the maximised frame's thickness before it
         // sizes and marks the window (xfwm4): read alone, it was taken for
@@ -896,10 +892,10 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         PlaceOnServer();
     }
     if (o != m_form && e->type() == QEvent::Expose && m_form->windowHandle() && m_form->windowHandle()->isExposed())
-        m_exposed = true;
+        m_life.Exposed();
     if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
         m_userMoved = m_userSized = false;
-        const bool byUser = m_settled && m_form->isVisible() && m_wanted.isValid() && ByUser();
+        const bool byUser = m_life.IsSettled() && m_form->isVisible() && m_wanted.isValid() && ByUser();
         if (!byUser && e->type() == QEvent::Resize)
             TakeManagersStep();
         if (byUser) {
@@ -923,12 +919,12 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         refit();
         // The program's own change is taken at once; the window manager's
         // once its state has been seen too.
-        if (m_settled && e->spontaneous())
+        if (m_life.IsSettled() && e->spontaneous())
             NoteNormal();
-        else if (m_settled)
+        else if (m_life.IsSettled())
             NormalNow();
     }
-    if ((!m_decorated || !m_settled)
+    if ((!m_life.Framed() || !m_life.IsSettled())
         && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show
             || e->type() == QEvent::Expose || e->type() == QEvent::ActivationChange))
         check();

@@ -133,7 +133,7 @@ public:
     // been put back where it was wanted, should the manager have placed it
     // elsewhere while mapping it). Until then nobody but the program and the
     // manager can have moved it.
-    bool Settled() const { return m_settled; }
+    bool Settled() const { return m_life.IsSettled(); }
     // The geometry change now seen is the user's: the window has settled and,
     // where a window manager frames it, the manager reported the window where
     // it now stands while it held the keyboard for the user's move or size
@@ -239,10 +239,6 @@ private:
     QRect m_client;
     QMargins m_used;
     QMargins m_guessed; // counted on until decorated
-    bool m_decorated = false;
-    bool m_exposed = false; // on the screen since last shown
-    bool m_settled = false;
-    int m_kept = 0; // put back by KeepPlace since shown
     QRect m_normal; // the frame in the normal state
     QMargins m_normalMargins; // its thickness then, as the manager published it
     bool m_noteQueued = false;
