@@ -137,7 +137,7 @@ public:
             if (pn->atom == X11Frame::WmStateAtom())
                 for (FramePlace* p : std::as_const(places))
                     if (p->m_form->internalWinId() == window)
-                        p->ManagerReported(true, ev->sequence);
+                        p->Request(p->m_life.Reported(true, ev->sequence));
             break;
         }
         case XCB_CONFIGURE_NOTIFY:
@@ -145,7 +145,7 @@ public:
             for (FramePlace* p : std::as_const(places))
                 if (p->m_form->internalWinId() == window) {
                     p->ServerConfigured(reinterpret_cast<const xcb_configure_notify_event_t*>(ev));
-                    p->ManagerReported(false, ev->sequence);
+                    p->Request(p->m_life.Reported(false, ev->sequence));
                 }
             break;
         case XCB_REPARENT_NOTIFY:
@@ -165,9 +165,9 @@ public:
             if (p->m_form->internalWinId() != window)
                 continue;
             p->m_publishedRead = false;
-            if (!p->m_settled)
+            if (!p->m_life.IsSettled())
                 QMetaObject::invokeMethod(p, [p] { p->check(); }, Qt::QueuedConnection);
-            else if (p->m_decorated)
+            else if (p->m_life.Framed())
                 QMetaObject::invokeMethod(p, [p] { p->refit(); }, Qt::QueuedConnection);
         }
 #else
@@ -250,7 +250,7 @@ void FramePlace::NoteSeen()
 void FramePlace::CountOnFrame()
 {
 #ifdef ZOL_FRAME_XCB
-    if (!m_decorated && g_lastSeen.isNull() && managerFrames() && X11Frame::ManagerPublishesFrames()) {
+    if (!m_life.Framed() && g_lastSeen.isNull() && managerFrames() && X11Frame::ManagerPublishesFrames()) {
         // The font's height is logical; the frame counted on is in screen pixels.
         const QMargins m = cautiousFrame();
         const qreal r = Ratio();
@@ -427,15 +427,44 @@ void FramePlace::RestoreNormal()
 
 void FramePlace::Maximise()
 {
-    m_maximiseAsked = true;
     bool now = !managerFrames() || Decorated();
 #ifdef ZOL_FRAME_XCB
     // A manager that publishes no frame is never seen to frame the window.
     now = now || !X11Frame::ManagerPublishesFrames();
 #endif
-    m_maximiseWhenFramed = !now;
-    if (now)
+    Request(m_life.Ask(now));
+}
+
+void FramePlace::Request(unsigned r)
+{
+    if (r & FrameLife::Maximise)
         m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
+    if (r & FrameLife::Unmaximise)
+        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
+    if (r & FrameLife::MaximiseLater)
+        QMetaObject::invokeMethod(this, [this] { Request(m_life.Due()); }, Qt::QueuedConnection);
+    if (r & FrameLife::DropLater)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_life.IsSettled())
+                    DropUnaskedMaximise();
+            },
+            Qt::QueuedConnection);
+#ifdef ZOL_FRAME_XCB
+    // The toolkit compares the state it reads with the one it last reported,
+    // not with the one the program set: the manager's marks tell.
+    if (r & FrameLife::FollowLater)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const bool maximised = X11Frame::Connection() && m_form->isMaximized() && !m_form->isMinimized();
+                const X11Frame::MaximisedMarks marks =
+                    maximised ? X11Frame::Marks(X11Frame::Window(m_form->internalWinId())) : X11Frame::MaximisedMarks{};
+                Request(m_life.Marks(maximised, marks.vertical, marks.horizontal));
+            },
+            Qt::QueuedConnection);
+#endif
 }
 
 void FramePlace::NoteNormal()
@@ -454,8 +483,8 @@ void FramePlace::NoteNormal()
 
 void FramePlace::NormalNow()
 {
-    if (m_settled && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
-        && !m_maximiseWhenFramed) {
+    if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
+        && !m_life.Pending()) {
         m_normal = Frame();
         m_normalMargins = Seen();
     }
@@ -467,7 +496,7 @@ bool FramePlace::MaximisedOnServer() const
     // Asked only while the program's own maximise is still to come: the
     // manager may have maximised the window as it mapped it (mutter does so
     // to one that covers most of the work area).
-    if (m_maximiseWhenFramed && managerFrames() && m_form->testAttribute(Qt::WA_WState_Created)) {
+    if (m_life.Pending() && managerFrames() && m_form->testAttribute(Qt::WA_WState_Created)) {
         const X11Frame::MaximisedMarks marks = X11Frame::Marks(X11Frame::Window(m_form->internalWinId()));
         return marks.vertical && marks.horizontal;
     }
@@ -569,13 +598,13 @@ void FramePlace::check()
     NoteSeen();
     // On the screen, the window has a frame of none published: what was
     // placed for a frame counted on goes where it was meant to.
-    if (!m_guessed.isNull() && m_exposed && m_form->isVisible() && !Decorated() && m_published) {
+    if (!m_guessed.isNull() && m_life.phase() != FrameLife::Phase::Mapping && m_form->isVisible() && !Decorated() && m_published) {
         m_guessed = QMargins();
         if (m_wanted.isValid())
             FitForFrame();
     }
-    if (!m_decorated && Decorated()) {
-        m_decorated = true;
+    if (!m_life.Framed() && Decorated()) {
+        m_life.Frame();
         m_guessed = QMargins();
         DropUnaskedMaximise();
         // The frame is known now: what was placed with a guessed frame
@@ -584,9 +613,10 @@ void FramePlace::check()
             FitForFrame();
     }
     // Without a window manager nobody but the program moves a shown window.
-    if (m_settled || !m_form->isVisible() || (managerFrames() && (!m_exposed || !Decorated())))
+    if (m_life.IsSettled() || !m_form->isVisible()
+        || (managerFrames() && (m_life.phase() == FrameLife::Phase::Mapping || !Decorated())))
         return;
-    m_settled = true;
+    const unsigned settled = m_life.Settle();
     // Its scale and size from now on are where it settled.
     NoteScale(true);
     // Mapped now: a maximise the manager gave it as it mapped it is on the
@@ -594,19 +624,7 @@ void FramePlace::check()
     DropUnaskedMaximise();
     KeepPlace();
     NoteNormal();
-    // Only a window the manager has mapped is maximised by asking it (the
-    // toolkit would write the state on the window itself before), and not
-    // from inside the toolkit's handling of the window's events.
-    if (m_maximiseWhenFramed)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_maximiseWhenFramed)
-                    return;
-                m_maximiseWhenFramed = false;
-                m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
-            },
-            Qt::QueuedConnection);
+    Request(settled);
 }
 
 void FramePlace::DropUnaskedMaximise()
@@ -618,7 +636,7 @@ void FramePlace::DropUnaskedMaximise()
     // covers most of the work area as it first maps it (mutter). The program
     // asked for no such state, and the form is fitted again without it,
     // also where the toolkit has already taken the state in.
-    if (!managerFrames() || m_form->isMinimized() || m_maximiseWhenFramed || m_maximiseAsked)
+    if (!managerFrames() || m_form->isMinimized() || m_life.Asked())
         return;
     const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
     const X11Frame::MaximisedMarks marks = X11Frame::Marks(w);
@@ -640,13 +658,13 @@ void FramePlace::refit()
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.
-    if (!m_decorated || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized() || !m_wanted.isValid()
+    if (!m_life.Framed() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized() || !m_wanted.isValid()
         || Client().size() != m_wanted.marginsRemoved(m_used).size())
         return;
     const QMargins seen = Seen();
     if (!seen.isNull() && seen != m_used) {
-        m_refitFrom = m_used;
-        m_refitNormal = {m_normal, m_normalMargins};
+        if (!m_used.isNull())
+            m_life.Refitted({m_normal, m_normalMargins});
         if (onDecorated)
             onDecorated();
         else
@@ -658,7 +676,7 @@ bool FramePlace::ByUser() const
 {
     // A pointer button held is the user's drag of the frame: the manager
     // holds the pointer then, so only the server can tell.
-    return m_settled && (!managerFrames() || m_userPlaces.contains(Client()) || X11Frame::PointerButtonHeld());
+    return m_life.IsSettled() && (!managerFrames() || m_userPlaces.contains(Client()) || X11Frame::PointerButtonHeld());
 }
 
 void FramePlace::NoteUserPlace(const QRect& client)
@@ -670,9 +688,9 @@ void FramePlace::NoteUserPlace(const QRect& client)
 #ifdef ZOL_FRAME_XCB
 void FramePlace::ManagerInput(bool held)
 {
-    const bool wasHeld = m_managerInput;
-    m_managerInput = held;
-    if (held || !wasHeld || !m_settled || !m_form->isVisible())
+    const bool wasHeld = m_life.Held();
+    m_life.Grab(held);
+    if (held || !wasHeld || !m_life.IsSettled() || !m_form->isVisible())
         return;
     // Where the window stands now is where the manager's grab left it; the
     // report of it may follow only now.
@@ -688,7 +706,7 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
     // At one logical pixel for one on the screen the toolkit's geometry is
     // exact; with a scaled monitor only the server's report is.
     const bool exact = anyScaled();
-    if (!m_managerInput && !exact)
+    if (!m_life.Held() && !exact)
         return;
     QRect client;
     // The manager's report gives the place on the screen; the server's own
@@ -703,55 +721,10 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
         return;
     if (exact)
         m_client = client;
-    if (m_managerInput)
+    if (m_life.Held())
         NoteUserPlace(client);
 }
 #endif
-
-void FramePlace::OwnMaximise()
-{
-#ifdef ZOL_FRAME_XCB
-    if (!X11Frame::Connection() || !managerFrames())
-        return;
-    // A request after the toolkit's: a report stamped with it or later was
-    // made once the server had passed the toolkit's on to the manager.
-    m_ownMaximiseSequence = X11Frame::SequenceAfterPending();
-    m_ownMaximise = true;
-    m_stateReported = m_geometryReported = false;
-#endif
-}
-
-void FramePlace::ManagerReported(bool state, uint16_t sequence)
-{
-    if (!m_ownMaximise || int16_t(uint16_t(sequence - m_ownMaximiseSequence)) < 0)
-        return;
-    (state ? m_stateReported : m_geometryReported) = true;
-    // The manager maximising a window sets its state and its geometry, in
-    // either order; a report of one alone may be of something else.
-    if (m_stateReported && m_geometryReported)
-        QMetaObject::invokeMethod(this, [this] { FollowManagersState(); }, Qt::QueuedConnection);
-}
-
-void FramePlace::FollowManagersState()
-{
-#ifdef ZOL_FRAME_XCB
-    if (!m_ownMaximise || !X11Frame::Connection() || !m_form->isMaximized() || m_form->isMinimized()) {
-        m_ownMaximise = false;
-        return;
-    }
-    // The toolkit reads the state when it takes a report in, and compares
-    // it with the state it last reported, not with the one the program set:
-    // maximised and restored again before it read the first report, the
-    // window is restored on the screen while the form holds it maximised,
-    // and would be recorded so.
-    const X11Frame::MaximisedMarks marks = X11Frame::Marks(X11Frame::Window(m_form->internalWinId()));
-    if (marks.vertical != marks.horizontal)
-        return;
-    m_ownMaximise = false;
-    if (!marks.vertical)
-        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
-#endif
-}
 
 void FramePlace::KeepPlace()
 {
@@ -759,9 +732,8 @@ void FramePlace::KeepPlace()
     // applying its hints again) goes back where it was put; a few times a
     // showing, so a manager that insists keeps the last word.
     if (!keepPlace || !m_wanted.isValid() || m_form->isMaximized() || m_form->isMinimized() || Frame() == m_wanted
-        || m_kept >= 4)
+        || !m_life.KeepAgain())
         return;
-    ++m_kept;
     apply();
 }
 
@@ -792,7 +764,7 @@ void FramePlace::NoteScale(bool shown)
     // its logical size across monitors; until it has settled the manager's
     // reports of it are its mapping and framing, not a user's move.
     const ScalePlace at = AtServer();
-    if (shown || !m_form->isVisible() || !m_settled || m_scaleRatio == 0) {
+    if (shown || !m_form->isVisible() || !m_life.IsSettled() || m_scaleRatio == 0) {
         // As it settles it stands where the program put it; the server may
         // still be reporting where it stood before the last placing.
         const ScalePlace placed = Placed();
@@ -820,27 +792,18 @@ void FramePlace::NoteScale(bool shown)
     QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
 }
 
-bool FramePlace::UnderUsersHand()
-{
-    if (!managerFrames() || !m_form->isVisible())
-        return false;
-    // The manager's hold of the keyboard counts while the focus stays with
-    // the form: a grab that ends with the focus elsewhere is never told.
-    if (m_managerInput && !X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId())))
-        m_managerInput = false;
-    return m_managerInput || X11Frame::PointerButtonHeld();
-}
-
 void FramePlace::ScaleChanged()
 {
     m_scaleQueued = false;
     const ScalePlace at = AtServer();
     // Back on a monitor of the old scale before the drop: nothing changed.
-    if (at.ratio == m_scaleRatio || !m_settled)
+    if (at.ratio == m_scaleRatio || !m_life.IsSettled())
         return NoteScale(false);
     // While the user drags the frame it follows the pointer: it is fitted
     // where it is dropped, not under the user's hand.
-    if (UnderUsersHand()) {
+    const bool shown = managerFrames() && m_form->isVisible();
+    const bool focus = shown && m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
+    if (shown && m_life.UnderHand(focus, X11Frame::PointerButtonHeld())) {
         m_scaleQueued = true;
         QTimer::singleShot(50, this, [this] { ScaleChanged(); });
         return;
@@ -900,41 +863,27 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
     // activated; the widget itself sees no event of it.
     if (o == m_form && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
         m_publishedRead = false;
-        m_exposed = false;
-        m_settled = false;
-        m_kept = 0;
-        m_managerInput = false;
+        m_life.ShownOrHidden();
         m_userPlaces.clear();
-        m_refitFrom = QMargins();
     }
     if (o == m_form && e->type() == QEvent::WindowStateChange) {
         const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
-        if (!e->spontaneous() && m_form->isMaximized() && !wasMaximised)
-            OwnMaximise();
-        else
-            m_ownMaximise = false;
-        if (!e->spontaneous() && m_form->isMaximized())
-            m_maximiseAsked = true;
-        else if (!m_form->isMaximized())
-            m_maximiseAsked = false;
-        // The manager's own maximise of a framed form not yet settled (it
-        // maximises as it maps the window) is dropped as at the framing.
-        if (e->spontaneous() && m_form->isMaximized() && !wasMaximised && m_decorated && !m_settled
-            && !m_maximiseAsked)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!m_settled)
-                        DropUnaskedMaximise();
-                },
-                Qt::QueuedConnection);
+        std::optional<uint16_t> watch;
+#ifdef ZOL_FRAME_XCB
+        // A request after the toolkit's: a report stamped with it or later
+        // was made once the server had passed the toolkit's on.
+        if (X11Frame::Connection() && managerFrames() && !e->spontaneous() && m_form->isMaximized() && !wasMaximised)
+            watch = X11Frame::SequenceAfterPending();
+#endif
+        Request(m_life.StateChanged(e->spontaneous(), m_form->isMaximized(), wasMaximised, m_life.Framed() && !m_life.IsSettled(),
+                                    watch));
         // A manager may publish the maximised frame's thickness before it
         // sizes and marks the window (xfwm4): read alone, it was taken for
         // the normal frame's, and the form fitted to it moved. The normal
         // frame is the one before, with the thickness it had.
-        if (m_form->isMaximized() && !wasMaximised && !m_refitFrom.isNull() && Seen() == m_used)
-            std::tie(m_normal, m_normalMargins) = m_refitNormal;
-        m_refitFrom = QMargins();
+        if (const auto n =
+                m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used))
+            std::tie(m_normal, m_normalMargins) = std::tie(n->frame, n->thickness);
     }
     if (o == m_form && e->type() == QEvent::Show && m_form->windowHandle()) {
         m_form->windowHandle()->installEventFilter(this);
@@ -943,10 +892,10 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         PlaceOnServer();
     }
     if (o != m_form && e->type() == QEvent::Expose && m_form->windowHandle() && m_form->windowHandle()->isExposed())
-        m_exposed = true;
+        m_life.Exposed();
     if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
         m_userMoved = m_userSized = false;
-        const bool byUser = m_settled && m_form->isVisible() && m_wanted.isValid() && ByUser();
+        const bool byUser = m_life.IsSettled() && m_form->isVisible() && m_wanted.isValid() && ByUser();
         if (!byUser && e->type() == QEvent::Resize)
             TakeManagersStep();
         if (byUser) {
@@ -954,10 +903,10 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
             m_userMoved = f.topLeft() != m_wanted.topLeft();
             m_userSized = f.size() != m_wanted.size();
             // The last place the user left it has been taken in.
-            if (!m_managerInput && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
+            if (!m_life.Held() && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
                 m_userPlaces.clear();
             if (m_userMoved || m_userSized)
-                m_refitFrom = QMargins();
+                m_life.ForgetRefit();
             // Kept in place, the frame stays where the user left it.
             if (keepPlace && (m_userMoved || m_userSized))
                 m_wanted = m_asked = f;
@@ -970,12 +919,12 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
         refit();
         // The program's own change is taken at once; the window manager's
         // once its state has been seen too.
-        if (m_settled && e->spontaneous())
+        if (m_life.IsSettled() && e->spontaneous())
             NoteNormal();
-        else if (m_settled)
+        else if (m_life.IsSettled())
             NormalNow();
     }
-    if ((!m_decorated || !m_settled)
+    if ((!m_life.Framed() || !m_life.IsSettled())
         && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show
             || e->type() == QEvent::Expose || e->type() == QEvent::ActivationChange))
         check();

@@ -15,12 +15,12 @@
 // client area is placed on the server exactly, not only as near as a
 // logical pixel allows).
 #include "FormPlaceRule.h"
+#include "FrameLife.h"
 
 #include <QList>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -44,13 +44,13 @@ public:
     QSize ToScreen(const QSize& logical) const;
     QRect ToScreen(const QRect& logical) const;
     QRect FromScreen(const QRect& screen) const;
-    // The frame's size round a client area of this logical size.
+    // The frame's size round a client area of this logical size, and the
+    // largest logical client size whose frame is no larger than this; for a
+    // frame that is to stand at `at` (screen pixels) by the ratio of that
+    // monitor: a form on its way there may stand elsewhere for the toolkit
+    // until the server's reports have come in.
     QSize Outer(const QSize& client) const;
-    // The largest logical client size whose frame is no larger than this.
     QSize Inner(const QSize& frame) const;
-    // The same for a frame that is to stand at `at` (screen pixels), by the
-    // ratio of that monitor: a form on its way there may stand elsewhere
-    // for the toolkit until the server's reports have come in.
     QSize Outer(const QSize& client, const QRect& at) const;
     QSize Inner(const QSize& frame, const QRect& at) const;
     // The work area, in screen pixels, of the monitor the frame stands on
@@ -106,8 +106,10 @@ public:
     // before its minimum size allows for the frame, refusing to maximise a
     // form whose minimum fills the work area, and know no normal bounds.
     void Maximise();
-    bool MaximisePending() const { return m_maximiseWhenFramed; }
-    void CancelMaximise() { m_maximiseWhenFramed = false; }
+    bool MaximisePending() const { return m_life.Pending(); }
+    void CancelMaximise() { m_life.Cancel(); }
+    // The window's life: its maximised state and the user's hand on it.
+    FrameLife& Life() { return m_life; }
     // The window manager has put its frame around the form.
     bool Decorated() const;
     // The frame's thickness now, none while it is not known.
@@ -131,7 +133,7 @@ public:
     // been put back where it was wanted, should the manager have placed it
     // elsewhere while mapping it). Until then nobody but the program and the
     // manager can have moved it.
-    bool Settled() const { return m_settled; }
+    bool Settled() const { return m_life.IsSettled(); }
     // The geometry change now seen is the user's: the window has settled and,
     // where a window manager frames it, the manager reported the window where
     // it now stands while it held the keyboard for the user's move or size
@@ -195,9 +197,6 @@ private:
     // Maximised there: the normal frame, taken at `from`, for the monitor of
     // the client area `client` (screen pixels).
     void NormalToScale(qreal from, const QRect& client);
-    // The user moves or sizes the window now: a pointer button is held, or
-    // the manager holds the keyboard for the form.
-    bool UnderUsersHand();
     struct ScalePlace {
         qreal ratio; // of the monitor the window stands on
         QSize logical; // its size there
@@ -219,19 +218,9 @@ private:
     // been seen: a window manager may move and size a window to its
     // maximised bounds before it says that it maximised it.
     void NoteNormal();
-    // Takes it at once.
-    void NormalNow();
-    // The program maximised the form itself: the toolkit now holds it
-    // maximised, and learns otherwise only from a state report it reads
-    // while the manager's state differs from the one it last reported.
-    void OwnMaximise();
-    // The manager reported the window's state or geometry; `sequence` is
-    // the report's, the last of the program's requests the server had done.
-    void ManagerReported(bool state, uint16_t sequence);
-    // Once the manager has done the program's own maximise and left the
-    // maximised state again before the toolkit read its report (a user's
-    // quick restore on a busy machine), the form follows the manager.
-    void FollowManagersState();
+    void NormalNow(); // at once
+    // Does what the life asks.
+    void Request(unsigned requests);
     friend class FrameWatch;
 
     QWidget* m_form;
@@ -250,30 +239,12 @@ private:
     QRect m_client;
     QMargins m_used;
     QMargins m_guessed; // counted on until decorated
-    bool m_decorated = false;
-    bool m_exposed = false; // on the screen since last shown
-    bool m_settled = false;
-    int m_kept = 0; // put back by KeepPlace since shown
     QRect m_normal; // the frame in the normal state
     QMargins m_normalMargins; // its thickness then, as the manager published it
-    // The thickness a refit replaced, and the normal frame before it, until
-    // the form is next maximised: the normal frame's, should the new
-    // thickness prove the maximised frame's.
-    QMargins m_refitFrom;
-    std::pair<QRect, QMargins> m_refitNormal;
     bool m_noteQueued = false;
-    bool m_maximiseWhenFramed = false;
     bool m_fittingMaximised = false;
-    // The program asked for the maximised state it has now.
-    bool m_maximiseAsked = false;
-    // The program's own maximise, until the manager's state is seen to
-    // follow: the sequence of a request made after it, and whether a
-    // report of the state, and one of the geometry, came after that.
-    bool m_ownMaximise = false;
-    uint16_t m_ownMaximiseSequence = 0;
-    bool m_stateReported = false, m_geometryReported = false;
+    FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
-    bool m_managerInput = false; // the manager holds the keyboard
     // Client areas the manager reported (or left the window at) for the
     // user, still to reach the form.
     QList<QRect> m_userPlaces;

@@ -638,8 +638,8 @@ void TUF_Main::changeEvent(QEvent* event)
         // Restored, the form goes back where it stood before it was
         // maximised, whatever the window manager kept of it.
         if ((e->oldState() & Qt::WindowMaximized) && !isMaximized() && !isMinimized()) {
-            if (m_minimumAtRestore.isValid())
-                setMinimumSize(std::exchange(m_minimumAtRestore, QSize()));
+            if (const QSize m = FramePlace::Of(this).Life().TakeMinimumAtRestore(); m.isValid())
+                setMinimumSize(m);
             FramePlace::Of(this).RestoreNormal();
         }
     } else if (event->type() == QEvent::ActivationChange) {

@@ -323,9 +323,6 @@ private:
     // Where the last fit before the real frame was known started from, and
     // the frame it gave.
     QRect m_unframedFrom, m_unframedFit;
-    // The minimum the fit to the real frame gave while the form was
-    // maximised, set once it is restored.
-    QSize m_minimumAtRestore;
     // CMDialogKey: Tab, Shift+Tab and Enter in the filter grid's combo boxes.
     bool CMDialogKey(QKeyEvent* event);
     // Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and

@@ -150,13 +150,8 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     const QSize newMinimum = raiseMinimum ? minimum : minimum.boundedTo(minimumSize());
     // Maximised, a minimum above the form's size would have the toolkit
     // resize the window, and so restore it: it is raised at the restore.
-    if (place.FittingMaximised()) {
-        m_minimumAtRestore = newMinimum;
-        setMinimumSize(newMinimum.boundedTo(size()));
-    } else {
-        m_minimumAtRestore = QSize();
-        setMinimumSize(newMinimum);
-    }
+    place.Life().Fitted(place.FittingMaximised(), newMinimum);
+    setMinimumSize(place.FittingMaximised() ? newMinimum.boundedTo(size()) : newMinimum);
     // Then wholly on the work area.
     const QRect fitted = PlaceRules::KeptInside(QRect(h.pos, v.pos, h.length, v.length), wa);
     if (place.FittingMaximised() || (!isMaximized() && !isMinimized()))

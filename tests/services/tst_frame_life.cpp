@@ -1,0 +1,311 @@
+// A form window's life, over sequences of the window manager's and the
+// toolkit's events: a maximise waiting for the frame, the manager's own
+// maximise while mapping, the program's own maximise followed through the
+// manager's reports (a quick restore on a busy machine), the minimum a
+// maximised form takes at the restore after a move across scales, and a
+// drag whose grab ends with the focus elsewhere, and a refit for a thickness
+// that proves the maximised frame's.
+#include "FrameLife.h"
+
+#include <QtTest>
+
+using State = FrameLife::State;
+using Phase = FrameLife::Phase;
+Q_DECLARE_METATYPE(FrameLife::State)
+Q_DECLARE_METATYPE(FrameLife::Phase)
+
+namespace {
+
+// The request after the program's own maximise; reports stamped before it
+// were made before the manager saw that maximise.
+constexpr uint16_t kWatch = 10;
+
+// Feeds one event by its name; returns its requests.
+unsigned feed(FrameLife& life, const QString& step)
+{
+    if (step == "ask")
+        return life.Ask(true);
+    if (step == "ask-unframed")
+        return life.Ask(false);
+    if (step == "cancel")
+        return life.Cancel(), FrameLife::None;
+    if (step == "settled")
+        return life.Settle();
+    if (step == "due")
+        return life.Due();
+    // The toolkit's state changes: the program's own, or the manager's.
+    if (step == "max-own")
+        return life.StateChanged(false, true, false, false, kWatch);
+    if (step == "max-own-unwatched")
+        return life.StateChanged(false, true, false, false, std::nullopt);
+    if (step == "max-wm")
+        return life.StateChanged(true, true, false, false, std::nullopt);
+    if (step == "max-wm-mapping")
+        return life.StateChanged(true, true, false, true, std::nullopt);
+    if (step == "normal-wm")
+        return life.StateChanged(true, false, true, false, std::nullopt);
+    if (step == "normal-own")
+        return life.StateChanged(false, false, true, false, std::nullopt);
+    // The manager's reports, before or after the program's maximise.
+    if (step == "state-early")
+        return life.Reported(true, kWatch - 1);
+    if (step == "state")
+        return life.Reported(true, kWatch);
+    if (step == "geometry")
+        return life.Reported(false, kWatch + 1);
+    if (step == "marks-max")
+        return life.Marks(true, true, true);
+    if (step == "marks-normal")
+        return life.Marks(true, false, false);
+    if (step == "marks-half")
+        return life.Marks(true, true, false);
+    qFatal("unknown step %s", qPrintable(step));
+    return FrameLife::None;
+}
+
+} // namespace
+
+class TestFrameLife : public QObject {
+    Q_OBJECT
+private slots:
+    void maximise_data();
+    void maximise();
+    void minimumAtRestore_data();
+    void minimumAtRestore();
+    void userHand_data();
+    void userHand();
+    void refit_data();
+    void refit();
+    void phase_data();
+    void phase();
+};
+
+void TestFrameLife::maximise_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<State>("state");
+    QTest::addColumn<unsigned>("last"); // the last step's requests
+    QTest::addColumn<bool>("pending");
+
+    QTest::newRow("unframed: waits for the frame") << QStringList{"ask-unframed"} << State::WhenFramed
+                                                   << unsigned(FrameLife::None) << true;
+    QTest::newRow("settled: asked outside the event")
+        << QStringList{"ask-unframed", "settled"} << State::WhenFramed << unsigned(FrameLife::MaximiseLater) << true;
+    QTest::newRow("then maximised") << QStringList{"ask-unframed", "settled", "due"} << State::Asked
+                                    << unsigned(FrameLife::Maximise) << false;
+    QTest::newRow("due twice: once") << QStringList{"ask-unframed", "settled", "due", "max-own", "due"} << State::Own
+                                     << unsigned(FrameLife::None) << false;
+    QTest::newRow("cancelled before settling") << QStringList{"ask-unframed", "cancel", "settled", "due"}
+                                               << State::Unasked << unsigned(FrameLife::None) << false;
+    // mutter maximises a window covering most of the work area as it maps it.
+    QTest::newRow("manager maximises while the program waits")
+        << QStringList{"ask-unframed", "max-wm-mapping"} << State::WhenFramed << unsigned(FrameLife::None) << true;
+    QTest::newRow("manager restores while the program waits")
+        << QStringList{"ask-unframed", "normal-wm"} << State::WhenFramed << unsigned(FrameLife::None) << true;
+    QTest::newRow("unasked maximise while mapping: dropped")
+        << QStringList{"max-wm-mapping"} << State::Unasked << unsigned(FrameLife::DropLater) << false;
+    QTest::newRow("user's maximise once settled: kept")
+        << QStringList{"max-wm"} << State::Unasked << unsigned(FrameLife::None) << false;
+    QTest::newRow("framed: at once") << QStringList{"ask"} << State::Asked << unsigned(FrameLife::Maximise) << false;
+    QTest::newRow("own maximise watched") << QStringList{"ask", "max-own"} << State::Own << unsigned(FrameLife::None)
+                                          << false;
+    QTest::newRow("state alone: maybe of something else")
+        << QStringList{"ask", "max-own", "state"} << State::Own << unsigned(FrameLife::None) << false;
+    QTest::newRow("state and geometry: follow the manager")
+        << QStringList{"ask", "max-own", "geometry", "state"} << State::Own << unsigned(FrameLife::FollowLater)
+        << false;
+    QTest::newRow("a report from before the maximise: not counted")
+        << QStringList{"ask", "max-own", "state-early", "geometry"} << State::Own << unsigned(FrameLife::None)
+        << false;
+    QTest::newRow("manager maximised too")
+        << QStringList{"ask", "max-own", "state", "geometry", "marks-max"} << State::Asked
+        << unsigned(FrameLife::None) << false;
+    QTest::newRow("half way: the next report tells")
+        << QStringList{"ask", "max-own", "state", "geometry", "marks-half"} << State::Own
+        << unsigned(FrameLife::None) << false;
+    // Restored by the user before the toolkit read the maximise's report.
+    QTest::newRow("quick restore: the form follows")
+        << QStringList{"ask", "max-own", "state", "geometry", "marks-normal"} << State::Asked
+        << unsigned(FrameLife::Unmaximise) << false;
+    QTest::newRow("and is normal then")
+        << QStringList{"ask", "max-own", "state", "geometry", "marks-normal", "normal-own"} << State::Unasked
+        << unsigned(FrameLife::None) << false;
+    QTest::newRow("no manager to watch") << QStringList{"ask", "max-own-unwatched", "state", "geometry"}
+                                         << State::Asked << unsigned(FrameLife::None) << false;
+    QTest::newRow("restored by the manager: any later maximise unasked")
+        << QStringList{"ask", "max-own", "normal-wm", "max-wm-mapping"} << State::Unasked
+        << unsigned(FrameLife::DropLater) << false;
+}
+
+void TestFrameLife::maximise()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(State, state);
+    QFETCH(unsigned, last);
+    QFETCH(bool, pending);
+    FrameLife life;
+    unsigned requests = FrameLife::None;
+    for (const QString& step : steps)
+        requests = feed(life, step);
+    QCOMPARE(life.state(), state);
+    QCOMPARE(requests, last);
+    QCOMPARE(life.Pending(), pending);
+    QCOMPARE(life.Asked(), state != State::Unasked);
+}
+
+void TestFrameLife::minimumAtRestore_data()
+{
+    QTest::addColumn<QList<bool>>("maximised"); // each fit's state
+    QTest::addColumn<QList<QSize>>("minimum"); // and the minimum it gave
+    QTest::addColumn<QSize>("atRestore");
+
+    // Maximised on a monitor of scale 1, moved by the manager onto one of
+    // scale 2 and restored: the minimum is the new monitor's.
+    QTest::newRow("moved across scales while maximised")
+        << QList<bool>{true, true} << QList<QSize>{{700, 600}, {1400, 1200}} << QSize(1400, 1200);
+    QTest::newRow("fitted normal since") << QList<bool>{true, false} << QList<QSize>{{700, 600}, {720, 610}}
+                                         << QSize();
+    QTest::newRow("never maximised") << QList<bool>{false} << QList<QSize>{{700, 600}} << QSize();
+}
+
+void TestFrameLife::minimumAtRestore()
+{
+    QFETCH(QList<bool>, maximised);
+    QFETCH(QList<QSize>, minimum);
+    QFETCH(QSize, atRestore);
+    FrameLife life;
+    for (qsizetype i = 0; i < maximised.size(); ++i)
+        life.Fitted(maximised[i], minimum[i]);
+    QCOMPARE(life.TakeMinimumAtRestore(), atRestore);
+    // Taken once: a later restore keeps the minimum the form has.
+    QCOMPARE(life.TakeMinimumAtRestore(), QSize());
+}
+
+void TestFrameLife::userHand_data()
+{
+    QTest::addColumn<bool>("grab"); // the manager's grab started
+    QTest::addColumn<bool>("released"); // and was told to end
+    QTest::addColumn<bool>("focusHere"); // the focus stayed with the form
+    QTest::addColumn<bool>("button"); // a pointer button is held
+    QTest::addColumn<bool>("underHand");
+    QTest::addColumn<bool>("heldAfter");
+
+    QTest::newRow("no grab") << false << false << true << false << false << false;
+    QTest::newRow("grab holds") << true << false << true << false << true << true;
+    QTest::newRow("grab released") << true << true << true << false << false << false;
+    // The end of a grab that leaves the focus elsewhere is never told: the
+    // fit across scales must not wait for it.
+    QTest::newRow("grab ends with the focus elsewhere") << true << false << false << false << false << false;
+    QTest::newRow("button held on the frame") << false << false << false << true << true << false;
+}
+
+void TestFrameLife::userHand()
+{
+    QFETCH(bool, grab);
+    QFETCH(bool, released);
+    QFETCH(bool, focusHere);
+    QFETCH(bool, button);
+    QFETCH(bool, underHand);
+    QFETCH(bool, heldAfter);
+    FrameLife life;
+    if (grab)
+        life.Grab(true);
+    if (released)
+        life.Grab(false);
+    QCOMPARE(life.UnderHand(focusHere, button), underHand);
+    QCOMPARE(life.Held(), heldAfter);
+    // Once let go, a later look finds the hand gone while no button is held.
+    QCOMPARE(life.UnderHand(true, false), heldAfter);
+}
+
+void TestFrameLife::refit_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("undone"); // the normal frame before the refit comes back
+
+    // xfwm4 publishes the maximised frame's thickness before it marks the
+    // window: the refit for it moved the normal frame.
+    QTest::newRow("maximised with the refit's thickness") << QStringList{"refit", "maximised-as-refitted"} << true;
+    QTest::newRow("maximised with another thickness") << QStringList{"refit", "other-change"} << false;
+    QTest::newRow("the user moved it since") << QStringList{"refit", "forget", "maximised-as-refitted"} << false;
+    QTest::newRow("a state change in between")
+        << QStringList{"refit", "other-change", "maximised-as-refitted"} << false;
+    QTest::newRow("no refit") << QStringList{"maximised-as-refitted"} << false;
+}
+
+void TestFrameLife::refit()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, undone);
+    const FrameLife::Normal before{QRect(100, 80, 702, 662), QMargins(1, 24, 1, 1)};
+    FrameLife life;
+    std::optional<FrameLife::Normal> back;
+    for (const QString& step : steps) {
+        if (step == "refit")
+            life.Refitted(before);
+        else if (step == "forget")
+            life.ForgetRefit();
+        else
+            back = life.RefitUndone(step == "maximised-as-refitted" && life.Refitting());
+    }
+    QCOMPARE(back.has_value(), undone);
+    if (undone) {
+        QCOMPARE(back->frame, before.frame);
+        QCOMPARE(back->thickness, before.thickness);
+    }
+    QVERIFY(!life.Refitting());
+}
+
+void TestFrameLife::phase_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<Phase>("phase");
+    QTest::addColumn<bool>("held"); // the manager's grab still counts
+    QTest::addColumn<bool>("refitting");
+
+    QTest::newRow("shown") << QStringList{"shown"} << Phase::Mapping << false << false;
+    QTest::newRow("exposed") << QStringList{"shown", "exposed"} << Phase::Exposed << false << false;
+    QTest::newRow("settled") << QStringList{"shown", "exposed", "settle"} << Phase::Settled << false << false;
+    QTest::newRow("exposed again once settled")
+        << QStringList{"shown", "exposed", "settle", "exposed"} << Phase::Settled << false << false;
+    QTest::newRow("a grab and a refit while settled")
+        << QStringList{"shown", "settle", "grab", "refit"} << Phase::Settled << true << true;
+    // Hidden under the user's hand: shown again, nothing of it is left.
+    QTest::newRow("hidden and shown again")
+        << QStringList{"shown", "settle", "grab", "refit", "hidden"} << Phase::Mapping << false << false;
+}
+
+void TestFrameLife::phase()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(Phase, phase);
+    QFETCH(bool, held);
+    QFETCH(bool, refitting);
+    FrameLife life;
+    for (const QString& step : steps) {
+        if (step == "shown" || step == "hidden")
+            life.ShownOrHidden();
+        else if (step == "exposed")
+            life.Exposed();
+        else if (step == "settle")
+            life.Settle();
+        else if (step == "grab")
+            life.Grab(true);
+        else if (step == "refit")
+            life.Refitted({QRect(0, 0, 700, 650), QMargins(1, 24, 1, 1)});
+    }
+    QCOMPARE(life.phase(), phase);
+    QCOMPARE(life.IsSettled(), phase == Phase::Settled);
+    QCOMPARE(life.Held(), held);
+    QCOMPARE(life.Refitting(), refitting);
+    // Put back after the manager's own moves four times a showing, then
+    // the manager keeps the last word.
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(life.KeepAgain());
+    QVERIFY(!life.KeepAgain());
+    life.ShownOrHidden();
+    QVERIFY(life.KeepAgain());
+}
+
+QTEST_GUILESS_MAIN(TestFrameLife)
+#include "tst_frame_life.moc"
