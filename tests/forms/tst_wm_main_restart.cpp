@@ -618,107 +618,6 @@ private slots:
         QVERIFY2(last.step(QStringLiteral("expect")) && last.step(QStringLiteral("expect"))->ok, qPrintable(last.raw));
     }
 
-    // On an 800 x 560 screen, whose work area is lower than the form's
-    // minimum: the form's minimum, frame included, leaves the work area room
-    // (a manager offers no maximise to a window whose minimum fills it), the
-    // manager offers to maximise it, and the whole frame is on the screen.
-    void smallScreenLeavesRoomToMaximise_data() { managers(); }
-    void smallScreenLeavesRoomToMaximise()
-    {
-        const Screen sc = row();
-        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
-        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
-        QVERIFY(display.ok());
-        Starts starts(display);
-        QVERIFY(starts.ok());
-        const StartReport r = starts.run({QStringLiteral("settle"), QStringLiteral("exit")});
-        const StartReport::Step* s = r.step(QStringLiteral("settle"));
-        QVERIFY2(s && s->ok, qPrintable(r.raw));
-        QVERIFY2(s->minimum.width() < kSmallScreen.width() && s->minimum.height() < kSmallScreen.height(),
-                 qPrintable(smallScreenView(r, *s)));
-        QVERIFY2(s->offered, qPrintable(smallScreenView(r, *s)));
-        QVERIFY2(kSmallScreen.contains(s->frame) && kSmallScreen.contains(r.process), qPrintable(smallScreenView(r, *s)));
-    }
-
-    // On the same screen, at a first start and at the start after it (the
-    // record then holds a frame as tall as the work area): the client size
-    // the window manager is first given to frame, with the frame's real
-    // thickness, fits the work area. A window framed past the work area at
-    // its first map may be left there (one manager kept it so, marked
-    // maximised, its status bar below the screen).
-    void smallScreenFirstMapAllowsForTheFrame_data() { managers(true); }
-    void smallScreenFirstMapAllowsForTheFrame()
-    {
-        const Screen sc = row();
-        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
-        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
-        QVERIFY(display.ok());
-        Starts starts(display);
-        QVERIFY(starts.ok());
-        for (int start = 1; start <= 2; ++start) {
-            const StartReport r = starts.run({QStringLiteral("first-map"), QStringLiteral("settle"), QStringLiteral("exit")});
-            QVERIFY2(r.firstMapped.isValid() && !r.extents.isNull() && r.workArea.isValid(), qPrintable(r.raw));
-            const QSize framed = r.firstMapped.grownBy(r.extents);
-            const QString view = QStringLiteral("start %1: first mapped %2x%3, frame %4,%5,%6,%7 (l,r,t,b): %8x%9 on a work area of %10x%11")
-                                     .arg(start)
-                                     .arg(r.firstMapped.width())
-                                     .arg(r.firstMapped.height())
-                                     .arg(r.extents.left())
-                                     .arg(r.extents.right())
-                                     .arg(r.extents.top())
-                                     .arg(r.extents.bottom())
-                                     .arg(framed.width())
-                                     .arg(framed.height())
-                                     .arg(r.workArea.width())
-                                     .arg(r.workArea.height());
-            QVERIFY2(framed.width() <= r.workArea.width() && framed.height() <= r.workArea.height(), qPrintable(view));
-            // Fitted to its real frame, the form fills the work area's height
-            // (to the step the manager sizes it by).
-            const StartReport::Step* s = r.step(QStringLiteral("settle"));
-            QVERIFY2(s && s->ok, qPrintable(r.raw));
-            QVERIFY2(kSmallScreen.contains(s->frame) && kSmallScreen.contains(r.process), qPrintable(smallScreenView(r, *s)));
-            QVERIFY2(r.workArea.height() - s->frame.height() < sc.sizeStep(), qPrintable(smallScreenView(r, *s)));
-        }
-    }
-
-    // On the same screen, the form maximised (as when the user drags its
-    // title bar to the top edge) and closed comes back maximised at the next
-    // start; restored, it stands where it stood before it was maximised, to
-    // the screen pixel, and at every start after the whole frame and the
-    // Process button are on the screen.
-    void smallScreenClosedMaximisedComesBackMaximised_data() { smallScreens(); }
-    void smallScreenClosedMaximisedComesBackMaximised()
-    {
-        const Screen sc = row();
-        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
-        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
-        QVERIFY(display.ok());
-        Starts starts(display);
-        QVERIFY(starts.ok());
-        for (int round = 1; round <= 2; ++round) {
-            const StartReport r = starts.run({QStringLiteral("settle"), QStringLiteral("maximise"), QStringLiteral("exit")});
-            const StartReport::Step* s = r.step(QStringLiteral("settle"));
-            QVERIFY2(s && s->ok, qPrintable(r.raw));
-            QVERIFY2(kSmallScreen.contains(s->frame) && kSmallScreen.contains(r.process), qPrintable(smallScreenView(r, *s)));
-            QVERIFY2(r.step(QStringLiteral("maximise")) && r.step(QStringLiteral("maximise"))->ok, qPrintable(r.raw));
-            QCOMPARE(r.record.value(4), 1);
-
-            const StartReport back = starts.run({QStringLiteral("expect-max"), QStringLiteral("restore"),
-                                                 QStringLiteral("settle"), QStringLiteral("exit")});
-            QVERIFY2(back.step(QStringLiteral("expect-max")) && back.step(QStringLiteral("expect-max"))->ok,
-                     qPrintable(back.raw));
-            QVERIFY2(back.step(QStringLiteral("restore")) && back.step(QStringLiteral("restore"))->ok,
-                     qPrintable(r.raw + back.raw));
-            const StartReport::Step* restored = back.step(QStringLiteral("settle"));
-            QVERIFY2(restored && restored->ok, qPrintable(back.raw));
-            QVERIFY2(kSmallScreen.contains(restored->frame) && kSmallScreen.contains(back.process),
-                     qPrintable(smallScreenView(back, *restored)));
-            QVERIFY2(restored->frame == s->frame,
-                     qPrintable(QStringLiteral("round %1: restored to %2, maximised from %3")
-                                    .arg(round).arg(text(restored->frame), text(s->frame))));
-        }
-    }
-
     // Maximised by the program and restored by the user before the program
     // has read the window manager's report of either (a busy machine), the
     // form is restored, and recorded so: the next start is not maximised.
@@ -818,6 +717,114 @@ private slots:
         // No size the user did not choose is stored: the record is the
         // frame the form was fitted to.
         QCOMPARE(r.record.value(4), 0);
+    }
+};
+
+// The small screen's first starts: a run of their own
+// (ZOL_TEST_RESTART_PART=small-screen-starts), each start a process on a
+// display of its own, under every manager and scale.
+class TestWmSmallScreenStarts : public QObject {
+    Q_OBJECT
+private slots:
+    // On an 800 x 560 screen, whose work area is lower than the form's
+    // minimum: the form's minimum, frame included, leaves the work area room
+    // (a manager offers no maximise to a window whose minimum fills it), the
+    // manager offers to maximise it, and the whole frame is on the screen.
+    void smallScreenLeavesRoomToMaximise_data() { managers(); }
+    void smallScreenLeavesRoomToMaximise()
+    {
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        const StartReport r = starts.run({QStringLiteral("settle"), QStringLiteral("exit")});
+        const StartReport::Step* s = r.step(QStringLiteral("settle"));
+        QVERIFY2(s && s->ok, qPrintable(r.raw));
+        QVERIFY2(s->minimum.width() < kSmallScreen.width() && s->minimum.height() < kSmallScreen.height(),
+                 qPrintable(smallScreenView(r, *s)));
+        QVERIFY2(s->offered, qPrintable(smallScreenView(r, *s)));
+        QVERIFY2(kSmallScreen.contains(s->frame) && kSmallScreen.contains(r.process), qPrintable(smallScreenView(r, *s)));
+    }
+
+    // On the same screen, at a first start and at the start after it (the
+    // record then holds a frame as tall as the work area): the client size
+    // the window manager is first given to frame, with the frame's real
+    // thickness, fits the work area. A window framed past the work area at
+    // its first map may be left there (one manager kept it so, marked
+    // maximised, its status bar below the screen).
+    void smallScreenFirstMapAllowsForTheFrame_data() { managers(true); }
+    void smallScreenFirstMapAllowsForTheFrame()
+    {
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        for (int start = 1; start <= 2; ++start) {
+            const StartReport r = starts.run({QStringLiteral("first-map"), QStringLiteral("settle"), QStringLiteral("exit")});
+            QVERIFY2(r.firstMapped.isValid() && !r.extents.isNull() && r.workArea.isValid(), qPrintable(r.raw));
+            const QSize framed = r.firstMapped.grownBy(r.extents);
+            const QString view = QStringLiteral("start %1: first mapped %2x%3, frame %4,%5,%6,%7 (l,r,t,b): %8x%9 on a work area of %10x%11")
+                                     .arg(start)
+                                     .arg(r.firstMapped.width())
+                                     .arg(r.firstMapped.height())
+                                     .arg(r.extents.left())
+                                     .arg(r.extents.right())
+                                     .arg(r.extents.top())
+                                     .arg(r.extents.bottom())
+                                     .arg(framed.width())
+                                     .arg(framed.height())
+                                     .arg(r.workArea.width())
+                                     .arg(r.workArea.height());
+            QVERIFY2(framed.width() <= r.workArea.width() && framed.height() <= r.workArea.height(), qPrintable(view));
+            // Fitted to its real frame, the form fills the work area's height
+            // (to the step the manager sizes it by).
+            const StartReport::Step* s = r.step(QStringLiteral("settle"));
+            QVERIFY2(s && s->ok, qPrintable(r.raw));
+            QVERIFY2(kSmallScreen.contains(s->frame) && kSmallScreen.contains(r.process), qPrintable(smallScreenView(r, *s)));
+            QVERIFY2(r.workArea.height() - s->frame.height() < sc.sizeStep(), qPrintable(smallScreenView(r, *s)));
+        }
+    }
+
+    // On the same screen, the form maximised (as when the user drags its
+    // title bar to the top edge) and closed comes back maximised at the next
+    // start; restored, it stands where it stood before it was maximised, to
+    // the screen pixel, and at every start after the whole frame and the
+    // Process button are on the screen.
+    void smallScreenClosedMaximisedComesBackMaximised_data() { smallScreens(); }
+    void smallScreenClosedMaximisedComesBackMaximised()
+    {
+        const Screen sc = row();
+        const QRect kSmallScreen(QPoint(), sc.size(::kSmallScreen));
+        WmDisplay display(kSmallScreen.size(), sc.manager, sc.dpi);
+        QVERIFY(display.ok());
+        Starts starts(display);
+        QVERIFY(starts.ok());
+        for (int round = 1; round <= 2; ++round) {
+            const StartReport r = starts.run({QStringLiteral("settle"), QStringLiteral("maximise"), QStringLiteral("exit")});
+            const StartReport::Step* s = r.step(QStringLiteral("settle"));
+            QVERIFY2(s && s->ok, qPrintable(r.raw));
+            QVERIFY2(kSmallScreen.contains(s->frame) && kSmallScreen.contains(r.process), qPrintable(smallScreenView(r, *s)));
+            QVERIFY2(r.step(QStringLiteral("maximise")) && r.step(QStringLiteral("maximise"))->ok, qPrintable(r.raw));
+            QCOMPARE(r.record.value(4), 1);
+
+            const StartReport back = starts.run({QStringLiteral("expect-max"), QStringLiteral("restore"),
+                                                 QStringLiteral("settle"), QStringLiteral("exit")});
+            QVERIFY2(back.step(QStringLiteral("expect-max")) && back.step(QStringLiteral("expect-max"))->ok,
+                     qPrintable(back.raw));
+            QVERIFY2(back.step(QStringLiteral("restore")) && back.step(QStringLiteral("restore"))->ok,
+                     qPrintable(r.raw + back.raw));
+            const StartReport::Step* restored = back.step(QStringLiteral("settle"));
+            QVERIFY2(restored && restored->ok, qPrintable(back.raw));
+            QVERIFY2(kSmallScreen.contains(restored->frame) && kSmallScreen.contains(back.process),
+                     qPrintable(smallScreenView(back, *restored)));
+            QVERIFY2(restored->frame == s->frame,
+                     qPrintable(QStringLiteral("round %1: restored to %2, maximised from %3")
+                                    .arg(round).arg(text(restored->frame), text(s->frame))));
+        }
     }
 };
 
@@ -939,6 +946,10 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     if (qEnvironmentVariable("ZOL_TEST_RESTART_PART") == QLatin1String("small-screen")) {
         TestWmSmallScreenCycles tc;
+        return QTest::qExec(&tc, argc, argv);
+    }
+    if (qEnvironmentVariable("ZOL_TEST_RESTART_PART") == QLatin1String("small-screen-starts")) {
+        TestWmSmallScreenStarts tc;
         return QTest::qExec(&tc, argc, argv);
     }
     TestWmMainRestart tc;
