@@ -111,8 +111,9 @@ void passOn(FileWork outcome, const QString& fileName)
 
 // Whether a failed save of `path` ran short of disk space: the folder
 // it went to, or the server's own temporary folder, has less free space
-// left than the workbook takes (`need`). Looked at apart: the failure may
-// be the share's, which then holds the look too.
+// left than the workbook takes (`need`) with the few pages the office puts
+// beside it (its lock, a temporary). Looked at apart: the failure may be
+// the share's, which then holds the look too.
 bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const QString& fileName)
 {
     constexpr int kShort = 1;
@@ -122,7 +123,7 @@ bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const 
         [&](std::atomic<quint64>&) {
             for (const QByteArray& folder : folders) {
                 struct statvfs fs {};
-                if (::statvfs(folder.constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < need)
+                if (::statvfs(folder.constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < need + kNearlyFull)
                     return kShort;
             }
             return 0;
