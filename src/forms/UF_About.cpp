@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "zyReadable.h"
 #include "FixedFormPlace.h"
+#include "FramePlace.h"
 #include "FormHooks.h"
 #include "FormText.h"
 #include "HelpDocs.h"
@@ -34,7 +35,9 @@ TUF_About::TUF_About()
     FormHooks::SplashStatus(FormText::Padded(UIT(19)));
     setModal(true);
     setSizeGripEnabled(false);
-    FixedFormPlace::KeepSize(this);
+    // Kept at its logical size when the window manager moves it onto a
+    // monitor of another scale, as every form.
+    FramePlace::Of(this);
 
     SG_About = new TzyGrid(this);
     SG_About->setColCount(1);

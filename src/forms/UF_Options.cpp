@@ -115,7 +115,9 @@ TUF_Options::TUF_Options()
     FormHooks::SplashStatus(Padded(UIT(25)));
     setModal(true);
     setSizeGripEnabled(false);
-    FixedFormPlace::KeepSize(this);
+    // Kept at its logical size when the window manager moves it onto a
+    // monitor of another scale, as every form.
+    FramePlace::Of(this);
     QFont f = font();
     Utils::SetSystemFont(f);
     setFont(f);

@@ -12,8 +12,8 @@
 // program starts. Run with --start STEP... this executable is one such start
 // (see oneStart).
 #include "FormsTestKit.h"
-#include "FramePlace.h"
 #include "RF_PS_Consts.h"
+#include "ScreenPixels.h"
 #include "ServiceForms.h"
 #include "UF_BrowseFld.h"
 #include "UF_CfgErr.h"
@@ -301,9 +301,8 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
             // In the screen's pixels, as the form converts its own.
-            const FramePlace& place = FramePlace::Of(&form);
-            const int rowBottom = place.ToScreen(cellOnScreen(form.Map->SG_DSM, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
-            const int anchor = place.ToScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
+            const int rowBottom = platform::toScreen(cellOnScreen(form.Map->SG_DSM, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
+            const int anchor = platform::toScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
             ok = false;
             QTimer::singleShot(0, [&] {
                 QRect last;

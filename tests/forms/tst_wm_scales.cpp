@@ -10,8 +10,8 @@
 // Each start is a process of its own over one preferences folder, as the
 // program starts (see oneStart).
 #include "FormsTestKit.h"
-#include "FramePlace.h"
 #include "OptionsAboutForms.h"
+#include "ScreenPixels.h"
 #include "ServiceForms.h"
 #include "UF_BrowseFld.h"
 #include "UF_Main.h"
@@ -298,7 +298,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
             // Where the dialog's top-right corner goes, in screen pixels.
-            const int anchor = FramePlace::Of(&form).ToScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
+            const int anchor = platform::toScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
             ok = false;
             QTimer::singleShot(0, [&] {
                 QRect last;

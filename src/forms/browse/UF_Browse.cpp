@@ -234,11 +234,9 @@ void TUF_Browse::Build(QWidget* descPanel)
     wm.SetDefaultWidth(dflt.width());
     wm.SetDefaultHeight(dflt.height());
     SetMinSize();
-    const FormPlaceRule::Decision d = wm.ApplyToForm(FramePlace::Screens(), Place().RuleForm(minimumSize()));
-    SetFormRect(d.frameScreen);
-    // Carried across scales with a frame counted on: decided again once the
-    // manager has framed the dialog, should it still stand there.
-    m_provisional = d.exact ? QRect() : d.frameScreen;
+    // Carried across scales with a frame counted on, it is decided again
+    // once the manager has framed the dialog, should it still stand there.
+    ByCode([&] { Place().ApplyRecord(wm); });
     WMs->SaveItem(m_wmIndex);
     Updating = true;
     m_sbAutoSize->setChecked(AutoSizePref());
@@ -345,40 +343,29 @@ QSize TUF_Browse::OuterThere(const QSize& client) const
 {
     if (!m_sbAutoAlign || !m_sbAutoAlign->isChecked())
         return Place().Outer(client);
-    FormPlaceRule::Form f = Place().RuleForm(QSize());
-    f.clientLogical = client;
-    return FormPlaceRule::Beside(AnchorOnScreen(), FramePlace::Screens(), f).frameScreen.size();
+    return Place().Outer(client, AlignArea());
 }
 
 QRect TUF_Browse::FormRect() const
 {
-    return FramePlace::Of(const_cast<TUF_Browse*>(this)).Frame();
+    return Place().Frame();
 }
 
 void TUF_Browse::SetFormRect(const QRect& outer)
 {
-    const bool wasCode = m_codeGeometry;
-    m_codeGeometry = true;
-    FramePlace::Of(this).Set(outer);
-    m_codeGeometry = wasCode;
+    ByCode([&] { Place().Set(outer); });
 }
 
 void TUF_Browse::FrameKnown()
 {
-    const bool wasCode = m_codeGeometry;
-    m_codeGeometry = true;
-    SetMinSize();
-    const QRect asked = FramePlace::Of(this).Asked();
-    SetFormRect(asked.isValid() && asked == std::exchange(m_provisional, QRect())
-                    ? FormPlaceRule::Decide(WMs->getItems(m_wmIndex).Figures(), FramePlace::Screens(),
-                                            Place().RuleForm(minimumSize()))
-                          .frameScreen
-                    : asked);
-    if (m_sbAutoSize->isChecked())
-        AutoSize();
-    if (m_sbAutoAlign->isChecked())
-        AutoAlign();
-    m_codeGeometry = wasCode;
+    ByCode([&] {
+        SetMinSize();
+        SetFormRect(Place().Redecided().value_or(Place().Asked()));
+        if (m_sbAutoSize->isChecked())
+            AutoSize();
+        if (m_sbAutoAlign->isChecked())
+            AutoAlign();
+    });
 }
 
 bool TUF_Browse::UserGeometry(bool position) const
@@ -387,8 +374,7 @@ bool TUF_Browse::UserGeometry(bool position) const
         return false;
     // The window manager places and frames the window it maps, and may move
     // it again when its hints change; only the user drags it.
-    const FramePlace& fp = FramePlace::Of(const_cast<TUF_Browse*>(this));
-    return position ? fp.UserMoved() : fp.UserSized();
+    return position ? Place().UserMoved() : Place().UserSized();
 }
 
 // The bottom panels and the button row at their laid-out heights.
@@ -437,7 +423,7 @@ void TUF_Browse::AutoSize()
                               m_sbAutoAlign->isChecked());
     if (r.minSize != m_minSize) {
         m_minSize = r.minSize;
-        setMinimumSize(m_sbAutoAlign->isChecked() ? Place().Inner(m_minSize, AlignArea()) : Place().Inner(m_minSize));
+        setMinimumSize(Place().Inner(m_minSize, m_sbAutoAlign->isChecked() ? AlignArea() : QRect()));
     }
     m_autoWidth = r.autoSize.width();
     m_autoHeight = r.autoSize.height();
@@ -501,7 +487,7 @@ void TUF_Browse::showEvent(QShowEvent* e)
     const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
     const bool reset = wm.FormPositionReset();
     if (reset || (!wm.HasPosition() && !ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect())))
-        SetFormRect(wm.ApplyToForm(FramePlace::Screens(), Place().RuleForm(minimumSize(), false)).frameScreen);
+        ByCode([&] { Place().ApplyRecord(wm, false); });
     if (reset)
         WMs->SaveItem(m_wmIndex);
     if (m_sbAutoAlign->isChecked())
@@ -611,10 +597,7 @@ void TUF_Browse::done(int r)
 {
     if (m_active) {
         m_active = false;
-        TzyWM& wm = WMs->getItems(m_wmIndex);
-        const FormState state = isMaximized() ? FormState::Maximised : FormState::Normal;
-        wm.ReadFromForm(Place().NormalFrame(), state, Place().NormalThickness(), minimumSize(), true,
-                        FramePlace::Screens());
+        Place().StoreRecord(WMs->getItems(m_wmIndex));
         WMs->SaveItem(m_wmIndex);
         SetAutoSizePref(m_sbAutoSize->isChecked());
         SetAutoAlignPref(m_sbAutoAlign->isChecked());

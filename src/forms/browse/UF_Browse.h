@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class FramePlace;
 class QAbstractTableModel;
@@ -167,9 +168,15 @@ private:
     int m_autoWidth = 0, m_autoHeight = 0;
     int m_anchorX = 0, m_anchorY = 0;
     QSize m_minSize;
-    // The record's place, while it rests on a frame counted on.
-    QRect m_provisional;
     bool m_codeGeometry = false;
+    // Runs `f` as the dialog's own geometry change (not the user's).
+    template <class F>
+    void ByCode(F f)
+    {
+        const bool was = std::exchange(m_codeGeometry, true);
+        f();
+        m_codeGeometry = was;
+    }
     bool m_active = false; // shown and activated: geometry changes now are the user's
 };
 

@@ -33,14 +33,10 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
         // The frame's corner where it was put; Auto Size fits from there in
         // the same request, so no client area of the old thickness's size
         // is ever asked for on the way.
-        const QRect asked = FramePlace::Of(this).Asked();
         // A record carried across scales with a frame counted on is
         // decided again for the real one.
-        const QRect wanted = asked.isValid() && asked == std::exchange(m_provisional, QRect())
-            ? FormPlaceRule::Decide(Record().Figures(), FramePlace::Screens(),
-                                    FramePlace::Of(this).RuleForm(minimumSize()))
-                  .frameScreen
-            : asked;
+        FramePlace& place = FramePlace::Of(this);
+        const QRect wanted = place.Redecided().value_or(place.Asked());
         if (m_sbtnAutoSize->isEnabled() && m_sbtnAutoSize->isChecked()) {
             m_fitFrom = wanted;
             AutoSize();
@@ -72,19 +68,9 @@ TzyWM& TAutoSizeForm::Record() const
     return WMs->getItems(m_wmIndex);
 }
 
-QSize TAutoSizeForm::Outer(const QSize& client) const
+FramePlace& TAutoSizeForm::Place() const
 {
-    return FramePlace::Of(const_cast<TAutoSizeForm*>(this)).Outer(client);
-}
-
-QSize TAutoSizeForm::Inner(const QSize& frame) const
-{
-    return FramePlace::Of(const_cast<TAutoSizeForm*>(this)).Inner(frame);
-}
-
-QRect TAutoSizeForm::ScreenWorkArea() const
-{
-    return FramePlace::Of(const_cast<TAutoSizeForm*>(this)).WorkArea();
+    return FramePlace::Of(const_cast<TAutoSizeForm*>(this));
 }
 
 void TAutoSizeForm::SetAutoSizeDown(bool down)
@@ -101,20 +87,14 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
     const QSize dflt = platform::toScreen(QSize(defaultWidth, defaultHeight), devicePixelRatioF());
     wm.SetDefaultHeight(dflt.height());
     wm.SetDefaultWidth(dflt.width());
-    const FormPlaceRule::Decision p = wm.ApplyToForm(FramePlace::Screens(), FramePlace::Of(this).RuleForm(minimumSize()));
-    m_provisional = p.exact ? QRect() : p.frameScreen;
-    ByCode([&] {
-        PlaceFrame(p.frameScreen);
-        if (p.maximised)
-            FramePlace::Of(this).Maximise();
-    });
+    ByCode([&] { Place().ApplyRecord(wm); });
     WMs->SaveItem(m_wmIndex);
     SetAutoSizeDown(UP && (*UP.*m_pref)());
 }
 
 void TAutoSizeForm::CentreOnWorkArea(const QRect& wa)
 {
-    const QSize outer = Outer(size());
+    const QSize outer = Place().Outer(size());
     ByCode([&] {
         PlaceFrame(QRect(PlaceRules::Centred(outer, wa), outer));
     });
@@ -123,41 +103,33 @@ void TAutoSizeForm::CentreOnWorkArea(const QRect& wa)
 void TAutoSizeForm::ActivatePlacement()
 {
     TzyWM& wm = Record();
-    FramePlace& place = FramePlace::Of(this);
+    FramePlace& place = Place();
     // A maximise that waits for the window manager's frame counts already.
     if ((isMaximized() || place.MaximisePending()) && wm.WindowSize() == 0) {
         place.CancelMaximise();
         ByCode([&] { setWindowState(windowState() & ~Qt::WindowMaximized); });
-        CentreOnWorkArea(ScreenWorkArea());
+        CentreOnWorkArea(place.WorkArea());
     }
     // Made before its owner was on the screen, a form with no place of its
     // own yet goes over to its owner's monitor, centred there.
     const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
     if (!wm.HasPosition() && !wm.FormPositionReset() && !isMaximized() && !place.MaximisePending()
-        && !ownerArea.isEmpty() && ownerArea != ScreenWorkArea()) {
-        const FormPlaceRule::Decision p = wm.ApplyToForm(FramePlace::Screens(), place.RuleForm(minimumSize(), false));
-        ByCode([&] { PlaceFrame(p.frameScreen); });
-    }
+        && !ownerArea.isEmpty() && ownerArea != place.WorkArea())
+        ByCode([&] { place.ApplyRecord(wm, false); });
     m_sbtnAutoSize->setEnabled(!isMaximized() && !place.MaximisePending());
     SetAutoSizeDown(UP && (*UP.*m_pref)());
     if (m_sbtnAutoSize->isEnabled() && m_sbtnAutoSize->isChecked())
         AutoSize();
     if (wm.FormPositionReset()) {
         // The places were reset: on the primary monitor, as at a first start.
-        const FormPlaceRule::Decision p = wm.ApplyToForm(FramePlace::Screens(), place.RuleForm(minimumSize(), false));
-        ByCode([&] { PlaceFrame(p.frameScreen); });
+        ByCode([&] { place.ApplyRecord(wm, false); });
         WMs->SaveItem(m_wmIndex);
     }
 }
 
 void TAutoSizeForm::StorePlacement()
 {
-    const FormState state = isMaximized() ? FormState::Maximised
-        : isMinimized()                   ? FormState::Minimised
-                                          : FormState::Normal;
-    const FramePlace& place = FramePlace::Of(this);
-    Record().ReadFromForm(place.NormalFrame(), state, place.NormalThickness(), minimumSize(), true,
-                          FramePlace::Screens());
+    Place().StoreRecord(Record());
     WMs->SaveItem(m_wmIndex);
     if (UP) {
         (*UP.*m_setPref)(m_sbtnAutoSize->isChecked());
@@ -176,14 +148,15 @@ void TAutoSizeForm::FitClientSize(const QSize& wanted)
 {
     // Restored from maximised, the window may still stand at its maximised
     // bounds: the fit starts from where the form was before.
-    const QRect from = m_fitFrom.isValid()                      ? m_fitFrom
-        : m_restoring && FramePlace::Of(this).LastNormal().isValid() ? FramePlace::Of(this).LastNormal()
-                                                                      : FramePlace::Of(this).Frame();
+    const FramePlace& place = Place();
+    const QRect from = m_fitFrom.isValid()       ? m_fitFrom
+        : m_restoring && place.LastNormal().isValid() ? place.LastNormal()
+                                                       : place.Frame();
     // In the screen's pixels, as the frame is.
-    const AutoFit::Result r = AutoFit::FitInWorkArea(from, Outer(wanted), Outer(minimumSize()),
-                                                              FramePlace::WorkAreaOf(from));
-    const QSize client = Inner(r.frame.size());
-    const QSize min = Inner(r.minSize);
+    const AutoFit::Result r =
+        AutoFit::FitInWorkArea(from, place.Outer(wanted), place.Outer(minimumSize()), FramePlace::WorkAreaOf(from));
+    const QSize client = place.Inner(r.frame.size());
+    const QSize min = place.Inner(r.minSize);
     ByCode([&] {
         if (min.width() < minimumWidth() || min.height() < minimumHeight())
             setMinimumSize(min.boundedTo(minimumSize()));
@@ -195,7 +168,7 @@ void TAutoSizeForm::FitClientSize(const QSize& wanted)
 
 void TAutoSizeForm::PlaceFrame(const QRect& frame)
 {
-    FramePlace::Of(this).Set(frame);
+    Place().Set(frame);
 }
 
 void TAutoSizeForm::SBtn_AutoSizeClick()

@@ -5,6 +5,7 @@
 // the user's resizing and moving apart from the form's own.
 #include <QDialog>
 
+class FramePlace;
 class QPushButton;
 class TzyUP;
 class TzyWM;
@@ -62,11 +63,9 @@ protected:
     static QPushButton* NewBBtn(QWidget* panel, const char* name, int glyph);
 
     TzyWM& Record() const;
-    // The frame round a logical client size, the client size in a frame,
-    // and the work area: the frame and the record count the screen's pixels.
-    QSize Outer(const QSize& client) const;
-    QSize Inner(const QSize& frame) const;
-    QRect ScreenWorkArea() const;
+    // The form's frame keeper: the frame and the record count the screen's
+    // pixels.
+    FramePlace& Place() const;
     // Runs `f` as the form's own geometry change (not the user's).
     template <class F>
     void ByCode(F f)
@@ -101,5 +100,4 @@ private:
     int m_autoHeight = 0;
     bool m_restoring = false;
     QRect m_fitFrom; // where a fit starts when not from the frame as it stands
-    QRect m_provisional; // the record's place, while it rests on a frame counted on
 };

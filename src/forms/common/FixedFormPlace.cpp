@@ -2,7 +2,6 @@
 
 #include "FixedFormFit.h"
 #include "FrameExtra.h"
-#include "FramePlace.h"
 #include "PlaceRules.h"
 #include "WindowOwner.h"
 #include "WorkArea.h"
@@ -36,14 +35,6 @@ void centreOn(QWidget* w, const QSize& minClient, const QRect& wa)
     placeFrame(w, PlaceRules::CentredInside(outer, wa), w->size());
 }
 } // namespace
-
-void KeepSize(QWidget* w)
-{
-    // The frames' keeper follows a move onto a monitor of another scale for
-    // every form alike: the fixed client size, its logical one, is put back
-    // there by the placement rule, the frame wholly on that work area.
-    FramePlace::Of(w);
-}
 
 void Fit(QWidget* w, const QSize& minClient)
 {

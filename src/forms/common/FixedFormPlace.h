@@ -16,10 +16,5 @@ void Fit(QWidget* w, const QSize& minClient);
 // Fitted, then centred on the work area of its owner's monitor (the
 // primary's when it has none).
 void Centre(QWidget* w, const QSize& minClient);
-// Keeps the form at its fixed size when the window manager moves it onto a
-// monitor of another scale (a user's drag): the manager keeps the screen's
-// pixels, and the form would stand at another logical size, its content
-// cut or overlapping. Installed once, at the form's creation.
-void KeepSize(QWidget* w);
 
 } // namespace FixedFormPlace

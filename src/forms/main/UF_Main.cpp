@@ -364,25 +364,7 @@ void TUF_Main::ApplyPlacement()
     // The record holds the frame's bounds, title bar and borders included,
     // in the screen's pixels. The main form has no owner: with no place of
     // its own, the primary's.
-    FramePlace& frame = FramePlace::Of(this);
-    const FormPlaceRule::Decision d =
-        WMs->getItems(wmMain).ApplyToForm(FramePlace::Screens(), frame.RuleForm(minimumSize()));
-    if (!d.isValid())
-        return;
-    frame.Set(d.frameScreen);
-    // Carried across scales with a frame counted on: decided again once the
-    // manager has framed the form.
-    m_placementProvisional = !d.exact;
-    if (d.maximised)
-        frame.Maximise();
-}
-
-QRect TUF_Main::PlacementFrame() const
-{
-    const FramePlace& frame = FramePlace::Of(const_cast<TUF_Main*>(this));
-    return FormPlaceRule::Decide(WMs->getItems(wmMain).Figures(), FramePlace::Screens(),
-                                 frame.RuleForm(minimumSize()))
-        .frameScreen;
+    FramePlace::Of(this).ApplyRecord(WMs->getItems(wmMain));
 }
 
 void TUF_Main::ApplyPreferences()
@@ -438,14 +420,7 @@ bool TUF_Main::FormCloseQuery()
             return false;
     }
     if (WMs) {
-        FormState state = FormState::Normal;
-        if (isMinimized())
-            state = FormState::Minimised;
-        else if (isMaximized())
-            state = FormState::Maximised;
-        const FramePlace& frame = FramePlace::Of(this);
-        WMs->getItems(wmMain).ReadFromForm(frame.NormalFrame(), state, frame.NormalThickness(), minimumSize(), true,
-                                           FramePlace::Screens());
+        FramePlace::Of(this).StoreRecord(WMs->getItems(wmMain));
         WMs->SaveItem(wmMain);
     }
     return true;

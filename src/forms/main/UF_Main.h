@@ -309,11 +309,6 @@ private:
     void BuildToolBar();
     void BuildPages();
     void ApplyPlacement();
-    // Where the placement record puts the frame now, by the frame's
-    // thickness as now known.
-    QRect PlacementFrame() const;
-    // The record's place was carried across scales with a frame counted on.
-    bool m_placementProvisional = false;
     // FitToWorkArea from the frame `from`; without `raiseMinimum` the
     // minimum size may only come down.
     void FitFrame(const QRect& from, bool raiseMinimum = true);

@@ -9,6 +9,7 @@
 #include "FormMetrics.h"
 #include "HeadingPanel.h"
 #include "PlaceRules.h"
+#include "ScreenPixels.h"
 #include "UF_MainFilter.h"
 #include "UF_MainMap.h"
 #include "WorkArea.h"
@@ -86,7 +87,7 @@ void TUF_Main::SetupConstraints()
     if (WMs) {
         // The record counts the screen's pixels.
         TzyWM& wm = WMs->getItems(wmMain);
-        const QSize screen = FramePlace::Of(this).ToScreen(need);
+        const QSize screen = platform::toScreen(need, devicePixelRatioF());
         wm.SetDefaultWidth(screen.width());
         wm.SetDefaultHeight(screen.height());
     }
@@ -120,13 +121,13 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
             // Fitted for a frame counted on, the form is fitted again from
             // where that fit started, so the real frame alone decides, as
             // long as nothing has moved it since.
-            const FramePlace& p = FramePlace::Of(this);
+            FramePlace& p = FramePlace::Of(this);
             const bool first = m_unframedFrom.isValid() && !p.Settled() && p.Wanted() == m_unframedFit;
             // A record carried across scales is decided again for the
             // real frame: its size never rests on the one counted on.
-            const QRect from = !first ? p.Asked() : m_placementProvisional && WMs ? PlacementFrame() : m_unframedFrom;
+            const std::optional<QRect> again = p.Redecided(true);
+            const QRect from = !first ? p.Asked() : again.value_or(m_unframedFrom);
             m_unframedFrom = m_unframedFit = QRect();
-            m_placementProvisional = false;
             FitFrame(from, !p.Settled());
         };
     }

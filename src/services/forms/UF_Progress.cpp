@@ -7,6 +7,7 @@
 #include "StdDlg.h"
 #include "TaskbarProgress.h"
 #include "Utils.h"
+#include "FramePlace.h"
 #include "WindowOwner.h"
 #include "WorkArea.h"
 #include "zyAD.h"
@@ -122,7 +123,9 @@ TUF_Progress::TUF_Progress(std::unique_ptr<ITaskbarProgress> taskbar)
     FitToWorkArea();
     CentreOnScreen();
 
-    WindowOwner::FollowScreens(this);
+    // Kept at its logical size when the window manager moves it onto a
+    // monitor of another scale, as every form.
+    FramePlace::Of(this);
     Progress::setForm(this);
 }
 

@@ -5,6 +5,7 @@
 #include "FrameExtra.h"
 #include "Glyphs.h"
 #include "Utils.h"
+#include "FramePlace.h"
 #include "WindowOwner.h"
 #include "zyAD.h"
 #include "zyUIL.h"
@@ -74,7 +75,9 @@ void TUF_StdDlg::Build()
 {
     setModal(true);
     setSizeGripEnabled(false);
-    WindowOwner::FollowScreens(this);
+    // Kept at its logical size when the window manager moves it onto a
+    // monitor of another scale, as every form.
+    FramePlace::Of(this);
 
     QFont f = font();
     Utils::SetSystemFont(f);

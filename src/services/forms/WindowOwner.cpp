@@ -267,36 +267,4 @@ void Own(QWidget* form)
     keeper().keep(form);
 }
 
-void FollowScreens(QWidget* form)
-{
-    class Follower : public QObject {
-    public:
-        using QObject::QObject;
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::ScreenChangeInternal)
-                // After the geometry read at the old scale, which comes first.
-                QTimer::singleShot(0, this, [this] { sync(); });
-            return QObject::eventFilter(watched, event);
-        }
-
-    private:
-        void sync()
-        {
-            auto* form = static_cast<QWidget*>(parent());
-            const QWindow* window = form->windowHandle();
-            if (!window || !form->isVisible() || form->isMaximized() || form->isMinimized())
-                return;
-            // The window's geometry is read from its native one at the
-            // current scale; the form's is what the stale report left. The
-            // form's own limits decide the size it takes.
-            if (form->size() != window->geometry().size())
-                form->resize(window->geometry().size());
-        }
-    };
-    form->installEventFilter(new Follower(form));
-}
-
 } // namespace WindowOwner

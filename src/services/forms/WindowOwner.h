@@ -38,13 +38,4 @@ QRect OwnerWorkAreaLogical(const QWidget* form);
 // (the progress form) asks here.
 void Own(QWidget* form);
 
-// Keeps the toolkit's size of `form` true to its window when the window
-// goes to a monitor of another scale. The toolkit reads the window manager's
-// first report from the new monitor at the old monitor's scale (the new one
-// is reported just after it), and no report follows while the window stands
-// unchanged: the form is then laid out at a size the screen does not show.
-// Call it once, for a form the window manager moves or maps on a monitor
-// the form was not last shown on.
-void FollowScreens(QWidget* form);
-
 } // namespace WindowOwner

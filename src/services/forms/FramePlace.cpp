@@ -1,6 +1,5 @@
 #include "FramePlace.h"
 
-#include "PlaceRules.h"
 #include "ScreenPixels.h"
 #include "WindowOwner.h"
 #include "WorkArea.h"
@@ -24,8 +23,10 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #ifdef ZOL_FRAME_XCB
 #include <xcb/xcb.h>
@@ -223,8 +224,8 @@ QMargins FramePlace::Seen() const
             return {};
     }
 #endif
-    const QRect f = ToScreen(m_form->frameGeometry());
-    const QRect g = ToScreen(m_form->geometry());
+    const QRect f = platform::toScreen(m_form->frameGeometry());
+    const QRect g = platform::toScreen(m_form->geometry());
     const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     // While a resize is on its way the toolkit may hold the new client size
     // with the old frame: such a frame says nothing of its thickness.
@@ -270,52 +271,20 @@ qreal FramePlace::Ratio() const
     return m_form->devicePixelRatioF();
 }
 
-// A form on its way to another monitor is converted on that monitor, not
-// on the one the toolkit still has it on (it learns of the move only from
-// the server, later on a busy machine).
-QPoint FramePlace::ToScreen(const QPoint& logical) const
-{
-    return platform::toScreen(logical);
-}
-
-QSize FramePlace::ToScreen(const QSize& logical) const
-{
-    return platform::toScreen(logical, Ratio());
-}
-
-QRect FramePlace::ToScreen(const QRect& logical) const
-{
-    return platform::toScreen(logical);
-}
-
-QRect FramePlace::FromScreen(const QRect& screen) const
-{
-    return platform::fromScreen(screen);
-}
-
-QSize FramePlace::Outer(const QSize& client) const
-{
-    return PlaceRules::OuterScreen(client, FrameExtraScreen(), Ratio());
-}
-
-QSize FramePlace::Inner(const QSize& frame) const
-{
-    return PlaceRules::InnerLogical(frame, FrameExtraScreen(), Ratio());
-}
-
+// A size, which has no monitor, by the ratio of the one of `at`, else the
+// form's own.
 QSize FramePlace::Outer(const QSize& client, const QRect& at) const
 {
-    return PlaceRules::OuterScreen(client, FrameExtraScreen(), RatioOf(at));
+    return platform::toScreen(client, at.isNull() ? Ratio() : RatioOf(at)) + FrameExtraScreen();
 }
 
+// Rounded down, so the toolkit's own rounding up never makes the frame
+// larger than the one given.
 QSize FramePlace::Inner(const QSize& frame, const QRect& at) const
 {
-    return PlaceRules::InnerLogical(frame, FrameExtraScreen(), RatioOf(at));
-}
-
-QRect FramePlace::WorkArea() const
-{
-    return WorkAreaOf(Frame());
+    const qreal r = at.isNull() ? Ratio() : RatioOf(at);
+    const QSize s = frame - FrameExtraScreen();
+    return QSize(int(std::floor(s.width() / r + 1e-9)), int(std::floor(s.height() / r + 1e-9)));
 }
 
 QList<FormPlaceRule::Screen> FramePlace::Screens()
@@ -336,11 +305,6 @@ QRect FramePlace::WorkAreaOf(const QRect& frame)
     return i < 0 ? QRect() : screens[i].workAreaScreen;
 }
 
-QRect FramePlace::ScreenWorkArea(const QWidget* w)
-{
-    return WorkAreaOf(platform::toScreen(w->frameGeometry()));
-}
-
 qreal FramePlace::RatioOf(const QRect& frame) const
 {
     const QList<FormPlaceRule::Screen> screens = Screens();
@@ -348,10 +312,10 @@ qreal FramePlace::RatioOf(const QRect& frame) const
     return i < 0 ? Ratio() : screens[i].scale / 100.0;
 }
 
-FormPlaceRule::Form FramePlace::RuleForm(const QSize& minimumLogical, bool applySize) const
+FormPlaceRule::Form FramePlace::RuleForm(bool applySize) const
 {
     FormPlaceRule::Form f;
-    f.minimumLogical = minimumLogical;
+    f.minimumLogical = m_form->minimumSize();
     const QMargins seen = Seen();
     if (!seen.isNull())
         f.thickness = seen;
@@ -364,11 +328,38 @@ FormPlaceRule::Form FramePlace::RuleForm(const QSize& minimumLogical, bool apply
     return f;
 }
 
-std::optional<QMargins> FramePlace::NormalThickness() const
+FormPlaceRule::Decision FramePlace::ApplyRecord(TzyWM& record, bool applySize)
 {
-    const bool away = m_form->isMaximized() || m_form->isMinimized();
-    const QMargins m = away ? m_normalMargins : Seen();
-    return m.isNull() ? std::nullopt : std::optional<QMargins>(m);
+    const FormPlaceRule::Decision d = record.ApplyToForm(Screens(), RuleForm(applySize));
+    if (!d.isValid())
+        return d;
+    Set(d.frameScreen);
+    if (!applySize)
+        return d;
+    m_provisional = d.exact ? nullptr : &record;
+    m_provisionalFrame = m_asked;
+    if (d.maximised)
+        Maximise();
+    return d;
+}
+
+std::optional<QRect> FramePlace::Redecided(bool fromFit)
+{
+    TzyWM* record = std::exchange(m_provisional, nullptr);
+    if (!record || (!fromFit && m_asked != m_provisionalFrame))
+        return std::nullopt;
+    return FormPlaceRule::Decide(record->Figures(), Screens(), RuleForm()).frameScreen;
+}
+
+void FramePlace::StoreRecord(TzyWM& record) const
+{
+    const FormState state = m_form->isMinimized() ? FormState::Minimised
+        : m_form->isMaximized()                   ? FormState::Maximised
+                                                  : FormState::Normal;
+    // The normal frame's thickness where the manager published one.
+    const QMargins m = state == FormState::Normal ? Seen() : m_normalMargins;
+    record.ReadFromForm(NormalFrame(), state, m.isNull() ? std::nullopt : std::optional<QMargins>(m),
+                        m_form->minimumSize(), true, Screens());
 }
 
 QRect FramePlace::OwnerWorkAreaScreen(const QWidget* form)
@@ -379,15 +370,15 @@ QRect FramePlace::OwnerWorkAreaScreen(const QWidget* form)
     // A form kept by its own keeper is where its frame is to the pixel.
     if (const auto* p = owner->findChild<FramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly))
         return p->WorkArea();
-    return ScreenWorkArea(owner);
+    return WorkAreaOf(platform::toScreen(owner->frameGeometry()));
 }
 
 QRect FramePlace::Client() const
 {
     const QRect g = m_form->geometry();
-    if (m_client.isValid() && FromScreen(m_client) == g)
+    if (m_client.isValid() && platform::fromScreen(m_client) == g)
         return m_client;
-    return ToScreen(g);
+    return platform::toScreen(g);
 }
 
 QRect FramePlace::Frame() const
@@ -404,7 +395,7 @@ QRect FramePlace::NormalFrame() const
         // thickness, not the normal one's: only a last resort.
         const QRect n = m_form->normalGeometry();
         if (n.isValid())
-            return ToScreen(n).marginsAdded(Margins());
+            return platform::toScreen(n).marginsAdded(Margins());
         if (m_wanted.isValid())
             return m_wanted;
     }
@@ -467,6 +458,9 @@ void FramePlace::Request(unsigned r)
 #endif
 }
 
+// Takes the frame as the normal one once the events now pending have been
+// seen: a window manager may move and size a window to its maximised bounds
+// before it says that it maximised it.
 void FramePlace::NoteNormal()
 {
     if (m_noteQueued)
@@ -518,11 +512,6 @@ void FramePlace::FitForFrame()
         apply();
 }
 
-bool FramePlace::Decorated() const
-{
-    return !Seen().isNull();
-}
-
 void FramePlace::Set(const QRect& frame)
 {
     // Placed by the program: where the user left it is past.
@@ -544,7 +533,7 @@ void FramePlace::TakeManagersStep()
         || m_form->isMinimized() || !Decorated())
         return;
     const QRect f = Frame();
-    const QSize step = ToScreen(QSize(1, 1));
+    const QSize step = platform::toScreen(QSize(1, 1), Ratio());
     const QSize d = f.size() - m_wanted.size();
     if (f.topLeft() == m_wanted.topLeft() && f.size() != m_wanted.size()
         && qAbs(d.width()) <= step.width() + 1 && qAbs(d.height()) <= step.height() + 1)
@@ -553,7 +542,7 @@ void FramePlace::TakeManagersStep()
 
 void FramePlace::PlaceClient(const QRect& screen)
 {
-    const QRect logical = FromScreen(screen);
+    const QRect logical = platform::fromScreen(screen);
     // The toolkit restores a window it is given a geometry for, as soon as
     // it has read the manager's maximise, maybe before the form has taken
     // that in: a maximised form's frame is only wanted, for the restore.
@@ -573,7 +562,7 @@ void FramePlace::PlaceOnServer()
     // The toolkit asked the server for its rounding of the logical geometry;
     // on a scaled screen that may miss the screen pixel wanted by one.
     if (!managerFrames() || !m_client.isValid() || !m_form->testAttribute(Qt::WA_WState_Created)
-        || FromScreen(m_client) != m_form->geometry() || ToScreen(m_form->geometry()) == m_client)
+        || platform::fromScreen(m_client) != m_form->geometry() || platform::toScreen(m_form->geometry()) == m_client)
         return;
     X11Frame::Configure(X11Frame::Window(m_form->internalWinId()), m_client);
 #endif
@@ -686,6 +675,8 @@ void FramePlace::NoteUserPlace(const QRect& client)
 }
 
 #ifdef ZOL_FRAME_XCB
+// The window manager took hold of the keyboard while the form had the focus
+// (true), or let go of it.
 void FramePlace::ManagerInput(bool held)
 {
     const bool wasHeld = m_life.Held();
@@ -826,7 +817,7 @@ void FramePlace::ScaleChanged()
     r.frameScreen = at.client.marginsAdded(Margins());
     r.scale = qRound(from * 100);
     r.clientLogical = logical;
-    const QRect frame = FormPlaceRule::Decide(r, Screens(), RuleForm(m_form->minimumSize())).frameScreen;
+    const QRect frame = FormPlaceRule::Decide(r, Screens(), RuleForm()).frameScreen;
     if (onScaleChanged)
         onScaleChanged(frame);
     else
@@ -846,7 +837,7 @@ void FramePlace::NormalToScale(qreal from, const QRect& client)
     r.frameScreen = m_normal.translated(WorkAreaOf(client).topLeft() - WorkAreaOf(m_normal).topLeft());
     r.scale = qRound(from * 100);
     r.clientLogical = FormPlaceRule::ClientSize(m_normal.size(), r.scale, thickness);
-    FormPlaceRule::Form f = RuleForm(m_form->minimumSize());
+    FormPlaceRule::Form f = RuleForm();
     f.thickness = thickness;
     const QRect frame = FormPlaceRule::Decide(r, Screens(), f).frameScreen;
     // Only wanted for the restore: the maximised window stays.
@@ -855,6 +846,20 @@ void FramePlace::NormalToScale(qreal from, const QRect& client)
         onScaleChanged(frame);
     else
         Set(frame);
+}
+
+void FramePlace::FollowWindow()
+{
+    // A form that places itself, mapped on a monitor of another scale: the
+    // toolkit read the manager's first report there at the old monitor's
+    // scale, learnt of the monitor just after, and no report follows while
+    // the window stands unchanged. The form takes its window's size again,
+    // within its own limits, or it is laid out at a size the screen does
+    // not show.
+    const QWindow* window = m_form->windowHandle();
+    if (window && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
+        && m_form->size() != window->geometry().size())
+        m_form->resize(window->geometry().size());
 }
 
 bool FramePlace::eventFilter(QObject* o, QEvent* e)
@@ -915,6 +920,8 @@ bool FramePlace::eventFilter(QObject* o, QEvent* e)
     if (o == m_form
         && (e->type() == QEvent::Show || e->type() == QEvent::Resize || e->type() == QEvent::ScreenChangeInternal))
         NoteScale(e->type() == QEvent::Show);
+    if (o == m_form && e->type() == QEvent::ScreenChangeInternal && !m_wanted.isValid())
+        QTimer::singleShot(0, this, [this] { FollowWindow(); });
     if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
         refit();
         // The program's own change is taken at once; the window manager's
