@@ -12,13 +12,13 @@
 #include "Progress.h"
 #include "XLBackend.h"
 #include "rescue.h"
+#include "save_records.h"
 #include "stall_fs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -70,11 +70,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QStringList ownRecords()
-{
-    return QDir::temp().entryList({"zol-saving-" + lo::ownerTag() + "-*"}, QDir::Files | QDir::Hidden);
 }
 
 QStringList entriesOf(const QString& folder)
@@ -282,12 +277,8 @@ private slots:
             QFile::remove(mark);
         };
         lo::setStallTimeoutMs(cancel ? kLongStallMs : kShortStallMs);
-        const QStringList recordsBefore = ownRecords();
-        auto dropRecords = qScopeGuard([&] {
-            for (const QString& r : ownRecords())
-                if (!recordsBefore.contains(r))
-                    QFile::remove(QDir::temp().filePath(r));
-        });
+        const RecordsDropped records;
+        const QStringList& recordsBefore = records.before();
         if (hold == Hold::Rename)
             fs->stallRenames();
         if (hold == Hold::RenameAnswer)

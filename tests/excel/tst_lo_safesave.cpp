@@ -13,6 +13,7 @@
 #include "Progress.h"
 #include "XLBackend.h"
 #include "rescue.h"
+#include "save_records.h"
 #include "stall_fs.h"
 
 #include <QCryptographicHash>
@@ -48,11 +49,6 @@ QByteArray digest(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
                                        : QByteArray();
-}
-
-QStringList ownRecords()
-{
-    return QDir::temp().entryList({"zol-saving-" + lo::ownerTag() + "-*"}, QDir::Files | QDir::Hidden);
 }
 
 // What the thread's event loop saw while the look waited: whether a child
@@ -130,12 +126,8 @@ private slots:
             old.write("the earlier report");
         }
         lo::setStallTimeoutMs(cancel ? kLongStallMs : kShortStallMs);
-        const QStringList recordsBefore = ownRecords();
-        auto dropRecords = qScopeGuard([&] {
-            for (const QString& r : ownRecords())
-                if (!recordsBefore.contains(r))
-                    QFile::remove(QDir::temp().filePath(r));
-        });
+        const RecordsDropped records;
+        const QStringList& recordsBefore = records.before();
 
         bool aborted = false;
         bool wrote = false;
