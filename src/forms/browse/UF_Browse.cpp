@@ -343,7 +343,10 @@ QSize TUF_Browse::OuterThere(const QSize& client) const
 {
     if (!m_sbAutoAlign || !m_sbAutoAlign->isChecked())
         return Place().Outer(client);
-    return Place().Outer(client, AlignArea());
+    FormPlaceRule::Form f;
+    f.thickness = Place().Margins();
+    f.clientLogical = client;
+    return FormPlaceRule::Beside(AnchorOnScreen(), FramePlace::Screens(), f).frameScreen.size();
 }
 
 QRect TUF_Browse::FormRect() const
