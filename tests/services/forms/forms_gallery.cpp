@@ -123,11 +123,11 @@ int main(int argc, char** argv)
     p->ShowStepProgress(false);
     p->Show();
     for (int i = 0; i < 6; ++i) {
-        p->AddStep(UIT(318 + i));
+        p->AddStep(Utils::Format(UIT(318 + i), {250, 250}));
         p->AppendToLastLine(UIT(391));
     }
     p->AddLine(QStringLiteral("Output File: /home/user/Documents/ZOL_Output.xlsx"));
-    p->AddStep(UIT(320));
+    p->AddStep(Utils::Format(UIT(320), {0, 250}));
     p->StartStepProgress(250);
     for (int i = 1; i <= 97; ++i)
         p->UpdateStepLine(Utils::Format(UIT(320), {i, 250}));
