@@ -64,7 +64,18 @@ qsizetype MonitorOf(const QRect& frame, const QList<Screen>& screens)
 
 QSize FrameSize(const QSize& clientLogical, int scale, const QMargins& thickness)
 {
-    return platform::toScreen(clientLogical.expandedTo(QSize(0, 0)), ratioOf(scale)) + extraOf(thickness);
+    return OuterScreen(clientLogical.expandedTo(QSize(0, 0)), extraOf(thickness), ratioOf(scale));
+}
+
+QSize OuterScreen(const QSize& clientLogical, const QSize& frameExtraScreen, qreal ratio)
+{
+    return platform::toScreen(clientLogical, ratio) + frameExtraScreen;
+}
+
+QSize InnerLogical(const QSize& frameScreen, const QSize& frameExtraScreen, qreal ratio)
+{
+    const QSize s = frameScreen - frameExtraScreen;
+    return QSize(int(std::floor(s.width() / ratio + 1e-9)), int(std::floor(s.height() / ratio + 1e-9)));
 }
 
 QSize ClientSize(const QSize& frame, int scale, const QMargins& thickness)

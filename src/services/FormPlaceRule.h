@@ -95,8 +95,13 @@ Record Capture(const QRect& normalFrameScreen, const std::optional<QMargins>& th
                const QList<Screen>& screens, const QSize& minimumLogical);
 
 // The frame's size, in screen pixels, round a client of this logical size
-// at `scale`.
+// at `scale`; by a toolkit's ratio, the frame adding `frameExtraScreen`.
 QSize FrameSize(const QSize& clientLogical, int scale, const QMargins& thickness);
+QSize OuterScreen(const QSize& clientLogical, const QSize& frameExtraScreen, qreal ratio);
+// The largest logical client size whose frame is no larger than
+// `frameScreen`: rounded down, so the toolkit's own rounding up never makes
+// the frame larger.
+QSize InnerLogical(const QSize& frameScreen, const QSize& frameExtraScreen, qreal ratio);
 // The client's logical size inside a frame of this size at `scale`.
 QSize ClientSize(const QSize& frameScreen, int scale, const QMargins& thickness);
 

@@ -56,11 +56,6 @@ void TzyWM::SetScale(int v) { m_Scale = v; }
 void TzyWM::SetClientWidth(int v) { m_ClientWidth = v; }
 void TzyWM::SetClientHeight(int v) { m_ClientHeight = v; }
 
-QPoint TzyWM::CentredOnWorkArea(const QSize& size, const QRect& wa)
-{
-    return {wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2};
-}
-
 FormPlaceRule::Record TzyWM::Figures() const
 {
     FormPlaceRule::Record r;

@@ -98,9 +98,6 @@ public:
     // for re-centring the next time the form is shown.
     FormPlacement ResetForm(const QSize& currentSize, bool resetSize, const QList<FormPlaceRule::Screen>& screens);
 
-    // The top-left corner that centres a form of this size on the work area.
-    static QPoint CentredOnWorkArea(const QSize& size, const QRect& workArea);
-
 private:
     int m_Left, m_Top, m_Height, m_Width, m_WindowSize, m_Scale, m_ClientWidth, m_ClientHeight;
     bool m_WasMaximised, m_FormPositionReset;

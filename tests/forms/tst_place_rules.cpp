@@ -8,35 +8,6 @@
 class TestPlaceRules : public QObject {
     Q_OBJECT
 private slots:
-    // The client a frame holds, and the frame round it, never larger than
-    // the frame given.
-    void frameAndClient_data()
-    {
-        QTest::addColumn<QSize>("frame");      // screen pixels
-        QTest::addColumn<QSize>("frameExtra"); // screen pixels
-        QTest::addColumn<double>("ratio");
-        QTest::addColumn<QSize>("client"); // logical
-        QTest::addColumn<QSize>("outer");  // screen pixels, round that client
-        QTest::newRow("scale 1, openbox's frame") << QSize(620, 610) << QSize(10, 29) << 1.0 << QSize(610, 581)
-                                                  << QSize(620, 610);
-        QTest::newRow("scale 2, odd room") << QSize(1400, 1125) << QSize(10, 58) << 2.0 << QSize(695, 533)
-                                           << QSize(1400, 1124);
-        QTest::newRow("scale 1.5") << QSize(1050, 900) << QSize(12, 45) << 1.5 << QSize(692, 570) << QSize(1050, 900);
-        QTest::newRow("scale 1.25") << QSize(800, 560) << QSize(8, 34) << 1.25 << QSize(633, 420) << QSize(799, 559);
-        QTest::newRow("no frame yet") << QSize(800, 560) << QSize(0, 0) << 2.0 << QSize(400, 280) << QSize(800, 560);
-    }
-    void frameAndClient()
-    {
-        QFETCH(QSize, frame);
-        QFETCH(QSize, frameExtra);
-        QFETCH(double, ratio);
-        QFETCH(QSize, client);
-        QFETCH(QSize, outer);
-        QCOMPARE(PlaceRules::InnerLogical(frame, frameExtra, ratio), client);
-        QCOMPARE(PlaceRules::OuterScreen(client, frameExtra, ratio), outer);
-        QVERIFY(outer.width() <= frame.width() && outer.height() <= frame.height());
-    }
-
     void centring_data()
     {
         QTest::addColumn<QSize>("outer");

@@ -1,22 +1,8 @@
 #include "PlaceRules.h"
 
-#include "ScreenPixels.h"
-
 #include <algorithm>
-#include <cmath>
 
 namespace PlaceRules {
-
-QSize OuterScreen(const QSize& clientLogical, const QSize& frameExtraScreen, qreal ratio)
-{
-    return platform::toScreen(clientLogical, ratio) + frameExtraScreen;
-}
-
-QSize InnerLogical(const QSize& frameScreen, const QSize& frameExtraScreen, qreal ratio)
-{
-    const QSize s = frameScreen - frameExtraScreen;
-    return QSize(int(std::floor(s.width() / ratio + 1e-9)), int(std::floor(s.height() / ratio + 1e-9)));
-}
 
 QPoint Centred(const QSize& outer, const QRect& area)
 {

@@ -23,7 +23,6 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -275,16 +274,12 @@ qreal FramePlace::Ratio() const
 // form's own.
 QSize FramePlace::Outer(const QSize& client, const QRect& at) const
 {
-    return platform::toScreen(client, at.isNull() ? Ratio() : RatioOf(at)) + FrameExtraScreen();
+    return FormPlaceRule::OuterScreen(client, FrameExtraScreen(), at.isNull() ? Ratio() : RatioOf(at));
 }
 
-// Rounded down, so the toolkit's own rounding up never makes the frame
-// larger than the one given.
 QSize FramePlace::Inner(const QSize& frame, const QRect& at) const
 {
-    const qreal r = at.isNull() ? Ratio() : RatioOf(at);
-    const QSize s = frame - FrameExtraScreen();
-    return QSize(int(std::floor(s.width() / r + 1e-9)), int(std::floor(s.height() / r + 1e-9)));
+    return FormPlaceRule::InnerLogical(frame, FrameExtraScreen(), at.isNull() ? Ratio() : RatioOf(at));
 }
 
 QList<FormPlaceRule::Screen> FramePlace::Screens()
