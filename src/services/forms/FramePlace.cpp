@@ -427,29 +427,26 @@ void FramePlace::Request(unsigned r)
         m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
     if (r & FrameLife::Unmaximise)
         m_form->setWindowState(m_form->windowState() & ~Qt::WindowMaximized);
+    // Outside the toolkit's handling of the window's events.
+    if (const unsigned later = r & (FrameLife::MaximiseLater | FrameLife::DropLater | FrameLife::FollowLater))
+        QMetaObject::invokeMethod(this, [this, later] { RequestLater(later); }, Qt::QueuedConnection);
+}
+
+void FramePlace::RequestLater(unsigned r)
+{
     if (r & FrameLife::MaximiseLater)
-        QMetaObject::invokeMethod(this, [this] { Request(m_life.Due()); }, Qt::QueuedConnection);
-    if (r & FrameLife::DropLater)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_life.IsSettled())
-                    DropUnaskedMaximise();
-            },
-            Qt::QueuedConnection);
+        Request(m_life.Due());
+    if ((r & FrameLife::DropLater) && !m_life.IsSettled())
+        DropUnaskedMaximise();
 #ifdef ZOL_FRAME_XCB
     // The toolkit compares the state it reads with the one it last reported,
     // not with the one the program set: the manager's marks tell.
-    if (r & FrameLife::FollowLater)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const bool maximised = X11Frame::Connection() && m_form->isMaximized() && !m_form->isMinimized();
-                const X11Frame::MaximisedMarks marks =
-                    maximised ? X11Frame::Marks(X11Frame::Window(m_form->internalWinId())) : X11Frame::MaximisedMarks{};
-                Request(m_life.Marks(maximised, marks.vertical, marks.horizontal));
-            },
-            Qt::QueuedConnection);
+    if (r & FrameLife::FollowLater) {
+        const bool maximised = X11Frame::Connection() && m_form->isMaximized() && !m_form->isMinimized();
+        const X11Frame::MaximisedMarks marks =
+            maximised ? X11Frame::Marks(X11Frame::Window(m_form->internalWinId())) : X11Frame::MaximisedMarks{};
+        Request(m_life.Marks(maximised, marks.vertical, marks.horizontal));
+    }
 #endif
 }
 

@@ -170,6 +170,7 @@ private:
     void NoteNormal();
     void NormalNow();
     void Request(unsigned requests);
+    void RequestLater(unsigned requests);
     friend class FrameWatch;
 
     QWidget* m_form;
