@@ -697,8 +697,8 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
     if (ev->response_type & 0x80) {
         client = QRect(ev->x, ev->y, ev->width, ev->height);
     } else {
-        if (const auto at = X11Frame::RootCorner(ev->window))
-            client = QRect(*at, QSize(ev->width, ev->height));
+        if (const auto at = X11Frame::RootClient(ev->window))
+            client = QRect(at->topLeft(), QSize(ev->width, ev->height));
     }
     if (!client.isValid())
         return;

@@ -180,21 +180,6 @@ bool HoldsFocus(Window w)
     return false;
 }
 
-std::optional<QPoint> RootCorner(Window w)
-{
-    xcb_connection_t* c = Connection();
-    const xcb_window_t root = rootOf(c);
-    if (root == XCB_WINDOW_NONE)
-        return std::nullopt;
-    xcb_translate_coordinates_reply_t* a =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
-    std::optional<QPoint> at;
-    if (a && a->same_screen)
-        at = QPoint(a->dst_x, a->dst_y);
-    free(a);
-    return at;
-}
-
 std::optional<QRect> RootClient(Window w)
 {
     xcb_connection_t* c = Connection();

@@ -45,9 +45,7 @@ bool PointerButtonHeld();
 // The keyboard's focus is on the window or its frame (a window manager's
 // grab of the keyboard leaves the focus where it was).
 bool HoldsFocus(Window w);
-// The window's corner on the root window.
-std::optional<QPoint> RootCorner(Window w);
-// Its client area on the root window: corner and size.
+// The window's client area on the root window: corner and size.
 std::optional<QRect> RootClient(Window w);
 // Puts the window's client area at `r` on the server (no reply awaited).
 void Configure(Window w, const QRect& r);
