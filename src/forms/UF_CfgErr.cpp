@@ -354,7 +354,7 @@ void TUF_CfgErr::AutoSize()
     c.otherHeight = m_panel->height() + m_status->height();
     c.hBarHeight = m_list->horizontalScrollBar()->sizeHint().height();
     c.vBarWidth = m_list->verticalScrollBar()->sizeHint().width();
-    const AutoFit::ListSize fit = AutoFit::ListClientSize(c, Place().Inner(Place().WorkArea().size()));
+    const AutoFit::ListSize fit = AutoFit::ListClientSize(c, Place().InnerLogical(Place().WorkArea().size()));
     FitClientSize(fit.client);
     AlignBBtns();
 }

@@ -426,7 +426,7 @@ void TUF_Browse::AutoSize()
                               m_sbAutoAlign->isChecked());
     if (r.minSize != m_minSize) {
         m_minSize = r.minSize;
-        setMinimumSize(Place().Inner(m_minSize, m_sbAutoAlign->isChecked() ? AlignArea() : QRect()));
+        setMinimumSize(Place().InnerLogical(m_minSize, m_sbAutoAlign->isChecked() ? AlignArea() : QRect()));
     }
     m_autoWidth = r.autoSize.width();
     m_autoHeight = r.autoSize.height();

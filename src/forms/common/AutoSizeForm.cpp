@@ -155,8 +155,8 @@ void TAutoSizeForm::FitClientSize(const QSize& wanted)
     // In the screen's pixels, as the frame is.
     const AutoFit::Result r =
         AutoFit::FitInWorkArea(from, place.Outer(wanted), place.Outer(minimumSize()), FramePlace::WorkAreaOf(from));
-    const QSize client = place.Inner(r.frame.size());
-    const QSize min = place.Inner(r.minSize);
+    const QSize client = place.InnerLogical(r.frame.size());
+    const QSize min = place.InnerLogical(r.minSize);
     ByCode([&] {
         if (min.width() < minimumWidth() || min.height() < minimumHeight())
             setMinimumSize(min.boundedTo(minimumSize()));

@@ -143,7 +143,7 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     const QSize need = place.Outer(m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize(), wa);
     const FitRules::Span v = FitRules::FitSpan(wa.top(), wa.height(), need.height(), from.top(), from.height());
     const FitRules::Span h = FitRules::FitSpan(wa.left(), wa.width(), need.width(), from.left(), from.width());
-    const QSize minimum = place.Inner(QSize(h.minimum, v.minimum), wa);
+    const QSize minimum = place.InnerLogical(QSize(h.minimum, v.minimum), wa);
     // A thickness seen on a settled form may be the first report of a
     // maximise (xfwm4 publishes the maximised frame's before it marks the
     // window): a minimum raised for it leaves the restored frame no room,

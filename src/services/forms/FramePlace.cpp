@@ -277,7 +277,7 @@ QSize FramePlace::Outer(const QSize& client, const QRect& at) const
     return FormPlaceRule::OuterScreen(client, FrameExtraScreen(), at.isNull() ? Ratio() : RatioOf(at));
 }
 
-QSize FramePlace::Inner(const QSize& frame, const QRect& at) const
+QSize FramePlace::InnerLogical(const QSize& frame, const QRect& at) const
 {
     return FormPlaceRule::InnerLogical(frame, FrameExtraScreen(), at.isNull() ? Ratio() : RatioOf(at));
 }

@@ -52,7 +52,7 @@ public:
     // the scale of the monitor of `at` where given: a form on its way there
     // may stand elsewhere for the toolkit until the server's reports are in.
     QSize Outer(const QSize& clientLogical, const QRect& at = QRect()) const;
-    QSize Inner(const QSize& frame, const QRect& at = QRect()) const;
+    QSize InnerLogical(const QSize& frame, const QRect& at = QRect()) const;
 
     // The form's placement record applied by the rule: with the record's
     // size and state, or at the form's own size (`applySize` false). A
