@@ -234,7 +234,6 @@ MaximisedMarks Marks(Window) { return {}; }
 void DropMaximised(Window) {}
 bool PointerButtonHeld() { return false; }
 bool HoldsFocus(Window) { return false; }
-std::optional<QPoint> RootCorner(Window) { return std::nullopt; }
 std::optional<QRect> RootClient(Window) { return std::nullopt; }
 void Configure(Window, const QRect&) {}
 quint16 SequenceAfterPending() { return 0; }
