@@ -65,3 +65,39 @@ unsigned FrameLife::Marks(bool formMaximised, bool vertical, bool horizontal)
     // report: the window stands restored while the form holds it maximised.
     return formMaximised && !vertical ? Unmaximise : None;
 }
+
+unsigned FrameLife::ScaleSeen(const Scale& at, const QSize& own, bool userSized)
+{
+    if (m_scaleQueued)
+        return None;
+    if (at.ratio != m_scale.ratio) {
+        // The toolkit learns of a window's new monitor and of its geometry
+        // there from two reports: the fit waits for both.
+        m_scaleQueued = true;
+        return ScaleLater;
+    }
+    // Sized anew by the user: the size a smaller monitor cut it to is the
+    // one it has from now on.
+    if (userSized)
+        m_scaleWanted = QSize();
+    m_scale.logical = own.isValid() ? own : at.logical;
+    return None;
+}
+
+FrameLife::ScaleMove FrameLife::ScaleDue(const Scale& at, bool settled, const std::function<bool()>& underHand)
+{
+    m_scaleQueued = false;
+    // Back on a monitor of the old scale before the drop: nothing moved.
+    if (at.ratio == m_scale.ratio || !settled)
+        return {};
+    if (underHand()) {
+        m_scaleQueued = true;
+        return {ScaleMove::Wait};
+    }
+    ScaleMove m{ScaleMove::Fit, m_scale.ratio, m_scaleWanted.isValid() ? m_scaleWanted : m_scale.logical};
+    // At the logical size it had: the program's own move.
+    if (at.logical == m_scale.logical)
+        m.logical = QSize();
+    m_scale = at;
+    return m;
+}

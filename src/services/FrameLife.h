@@ -1,13 +1,14 @@
 #pragma once
 // The life of a form's window between the program and the window manager:
-// its mapping and framing, its maximised state, the refit of its frame and
-// the user's hand on it. The manager's and the toolkit's events are its
+// its mapping and framing, its maximised state, the refit of its frame, the
+// user's hand on it and its moves onto monitors of other scales. The manager's and the toolkit's events are its
 // inputs; what the form's keeper (FramePlace) is to do is its output. No
 // widget and no server here: the keeper reads those and feeds them in.
 #include <QMargins>
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,7 @@ public:
         DropLater = 4, // drop the manager's unasked maximise, once settled
         FollowLater = 8, // read the manager's marks and give them to Marks()
         Unmaximise = 16, // set the form normal: the manager left the state
+        ScaleLater = 32, // call ScaleDue() once the toolkit has both reports
     };
 
     // Since the window was last shown or hidden: mapping (on its way to the
@@ -131,6 +133,43 @@ public:
         return m_held || buttonHeld;
     }
 
+    // A window's scale (screen pixels to logical ones) and its logical size
+    // there. The manager moves a window across monitors in the screen's
+    // pixels: a form so moved onto another scale would stand at another
+    // logical size (below its minimum, its rows overlapping, or far larger).
+    struct Scale {
+        qreal ratio = 0;
+        QSize logical;
+    };
+    // Hidden, shown anew or still mapping: only the program and the manager
+    // have placed it, and it stands at its own size.
+    void ScaleTaken(const Scale& at)
+    {
+        m_scale = at;
+        m_scaleWanted = QSize();
+    }
+    // Settled, the window's scale and size now; `own`, the toolkit's size
+    // where it has the window on that monitor too (the one it takes in from
+    // the reports in order); `userSized`, the user sized it just now.
+    unsigned ScaleSeen(const Scale& at, const QSize& own, bool userSized);
+    // The move onto another scale, once both reports are in.
+    struct ScaleMove {
+        enum Kind { None, Wait, Fit } kind = None;
+        qreal from = 0; // the scale it came from
+        QSize logical; // the logical size it is to keep; none for the program's own move
+    };
+    // `underHand`, asked only for a move: the user still drags it
+    // (UnderHand), so it is fitted where dropped, not under the hand.
+    ScaleMove ScaleDue(const Scale& at, bool settled, const std::function<bool()>& underHand);
+    // Fitted at `logical`, it stands at `now`: cut to a smaller monitor, it
+    // takes `logical` back on a larger one, until the user sizes it anew.
+    void ScaleFitted(const QSize& logical, const QSize& now)
+    {
+        m_scale.logical = now;
+        m_scaleWanted = now == logical ? QSize() : logical;
+    }
+    const Scale& LastScale() const { return m_scale; }
+
 private:
     State m_state = State::Unasked;
     Phase m_phase = Phase::Mapping;
@@ -141,4 +180,7 @@ private:
     QSize m_minimumAtRestore;
     std::optional<Normal> m_refit;
     bool m_held = false;
+    Scale m_scale;
+    QSize m_scaleWanted;
+    bool m_scaleQueued = false;
 };

@@ -3,8 +3,8 @@
 // maximise while mapping, the program's own maximise followed through the
 // manager's reports (a quick restore on a busy machine), the minimum a
 // maximised form takes at the restore after a move across scales, and a
-// drag whose grab ends with the focus elsewhere, and a refit for a thickness
-// that proves the maximised frame's.
+// drag whose grab ends with the focus elsewhere, a refit for a thickness
+// that proves the maximised frame's, and a move onto another scale.
 #include "FrameLife.h"
 
 #include <QtTest>
@@ -78,6 +78,8 @@ private slots:
     void refit();
     void phase_data();
     void phase();
+    void scaleMove_data();
+    void scaleMove();
 };
 
 void TestFrameLife::maximise_data()
@@ -305,6 +307,89 @@ void TestFrameLife::phase()
     QVERIFY(!life.KeepAgain());
     life.ShownOrHidden();
     QVERIFY(life.KeepAgain());
+}
+
+// A move onto a monitor of another scale, step by step: "taken R WxH" (shown
+// or placed at scale R and that logical size), "seen R WxH" (a report of it
+// there), "own=WxH"/"user" after a report's size (the toolkit's own size
+// there; the user sized it), "due R WxH" (the look once both reports are in; "hand":
+// the user still drags it), "fitted WxH NxM" (fitted at WxH, it stands at
+// NxM). The last look's outcome: its kind, the scale it came from and the
+// logical size it keeps.
+void TestFrameLife::scaleMove_data()
+{
+    using Move = FrameLife::ScaleMove;
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<QSize>("logical");
+    QTest::newRow("dragged onto scale 2 keeps its logical size")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312"} << int(Move::Fit) << 1.0
+        << QSize(698, 625);
+    QTest::newRow("the program's own move keeps it already")
+        << QStringList{"taken 1 698x625", "seen 2 698x625", "due 2 698x625"} << int(Move::Fit) << 1.0 << QSize();
+    QTest::newRow("back on the old scale before the drop")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "due 1 698x625"} << int(Move::None) << 0.0 << QSize();
+    QTest::newRow("under the user's hand: fitted where dropped")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand"} << int(Move::Wait) << 0.0
+        << QSize();
+    QTest::newRow("then dropped") << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand",
+                                                 "due 2 349x312"}
+                                  << int(Move::Fit) << 1.0 << QSize(698, 625);
+    QTest::newRow("a report while the look waits changes nothing")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "seen 2 360x320", "due 2 349x312"} << int(Move::Fit)
+        << 1.0 << QSize(698, 625);
+    QTest::newRow("a size taken in on the same scale is kept")
+        << QStringList{"taken 1 698x625", "seen 1 720x640", "seen 1.5 480x426", "due 1.5 480x426"}
+        << int(Move::Fit) << 1.0 << QSize(720, 640);
+    QTest::newRow("the toolkit's own size counts on its monitor")
+        << QStringList{"taken 1 698x625", "seen 1 698x625 own=700x630", "seen 2 350x315", "due 2 350x315"}
+        << int(Move::Fit) << 1.0 << QSize(700, 630);
+    QTest::newRow("cut by a smaller monitor, its size back on a larger one")
+        << QStringList{"taken 1 1000x800", "seen 2 500x400", "due 2 500x400", "fitted 1000x800 900x500",
+                       "seen 1 1800x1000", "due 1 1800x1000"}
+        << int(Move::Fit) << 2.0 << QSize(1000, 800);
+    QTest::newRow("sized anew by the user after the cut: that size")
+        << QStringList{"taken 1 1000x800", "seen 2 500x400", "due 2 500x400", "fitted 1000x800 900x500",
+                       "seen 2 880x480 user", "seen 1 1760x960", "due 1 1760x960"}
+        << int(Move::Fit) << 2.0 << QSize(880, 480);
+    QTest::newRow("not cut: nothing to take back")
+        << QStringList{"taken 1 1000x800", "seen 2 500x400", "due 2 500x400", "fitted 1000x800 1000x800",
+                       "seen 1 2000x1600", "due 1 2000x1600"}
+        << int(Move::Fit) << 2.0 << QSize(1000, 800);
+}
+
+void TestFrameLife::scaleMove()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, kind);
+    QFETCH(double, from);
+    QFETCH(QSize, logical);
+    const auto size = [](const QString& t) {
+        const QStringList wh = t.split('x');
+        return QSize(wh.value(0).toInt(), wh.value(1).toInt());
+    };
+    FrameLife life;
+    life.Settle();
+    FrameLife::ScaleMove last;
+    for (const QString& step : steps) {
+        const QStringList w = step.split(' ');
+        const FrameLife::Scale at{w.value(1).toDouble(), size(w.value(2))};
+        const QString own = w.filter("own=").value(0).mid(4);
+        if (w[0] == "taken")
+            life.ScaleTaken(at);
+        else if (w[0] == "seen")
+            life.ScaleSeen(at, own.isEmpty() ? QSize() : size(own), w.contains("user"));
+        else if (w[0] == "due")
+            last = life.ScaleDue(at, true, [&] { return w.contains("hand"); });
+        else if (w[0] == "fitted")
+            life.ScaleFitted(size(w[1]), size(w[2]));
+        else
+            QFAIL(qPrintable("unknown step " + step));
+    }
+    QCOMPARE(int(last.kind), kind);
+    QCOMPARE(last.from, from);
+    QCOMPARE(last.logical, logical);
 }
 
 QTEST_GUILESS_MAIN(TestFrameLife)

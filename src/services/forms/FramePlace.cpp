@@ -747,76 +747,49 @@ void FramePlace::NoteScale(bool shown)
     // its logical size across monitors; until it has settled the manager's
     // reports of it are its mapping and framing, not a user's move.
     const ScalePlace at = AtServer();
-    if (shown || !m_form->isVisible() || !m_life.IsSettled() || m_scaleRatio == 0) {
+    if (shown || !m_form->isVisible() || !m_life.IsSettled() || m_life.LastScale().ratio == 0) {
         // As it settles it stands where the program put it; the server may
         // still be reporting where it stood before the last placing.
         const ScalePlace placed = Placed();
         const bool asPlaced = m_wanted.isValid() && placed.ratio == at.ratio;
-        m_scaleRatio = at.ratio;
-        m_scaleSize = asPlaced ? placed.logical : at.logical;
-        m_scaleWanted = QSize();
-        return;
+        return m_life.ScaleTaken({at.ratio, asPlaced ? placed.logical : at.logical});
     }
-    if (m_scaleQueued)
-        return;
-    if (at.ratio == m_scaleRatio) {
-        // Sized anew by the user: the size a smaller monitor cut it to is
-        // the one it has from now on.
-        if (m_userSized)
-            m_scaleWanted = QSize();
-        // Where the toolkit has it on the same monitor as the server, its
-        // own size is the one it takes in from the reports in order.
-        m_scaleSize = Ratio() == at.ratio ? m_form->size() : at.logical;
-        return;
-    }
-    // The toolkit learns of a window's new monitor and of its geometry there
-    // from two reports: the fit waits for both.
-    m_scaleQueued = true;
-    QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
+    const QSize own = Ratio() == at.ratio ? m_form->size() : QSize();
+    if (m_life.ScaleSeen({at.ratio, at.logical}, own, m_userSized) & FrameLife::ScaleLater)
+        QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
 }
 
 void FramePlace::ScaleChanged()
 {
-    m_scaleQueued = false;
     const ScalePlace at = AtServer();
-    // Back on a monitor of the old scale before the drop: nothing changed.
-    if (at.ratio == m_scaleRatio || !m_life.IsSettled())
+    const FrameLife::ScaleMove move = m_life.ScaleDue({at.ratio, at.logical}, m_life.IsSettled(), [this] {
+        const bool shown = managerFrames() && m_form->isVisible();
+        const bool focus = shown && m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
+        return shown && m_life.UnderHand(focus, X11Frame::PointerButtonHeld());
+    });
+    if (move.kind == FrameLife::ScaleMove::None)
         return NoteScale(false);
-    // While the user drags the frame it follows the pointer: it is fitted
-    // where it is dropped, not under the user's hand.
-    const bool shown = managerFrames() && m_form->isVisible();
-    const bool focus = shown && m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
-    if (shown && m_life.UnderHand(focus, X11Frame::PointerButtonHeld())) {
-        m_scaleQueued = true;
-        QTimer::singleShot(50, this, [this] { ScaleChanged(); });
-        return;
-    }
-    const qreal from = m_scaleRatio;
-    const QSize logical = m_scaleWanted.isValid() ? m_scaleWanted : m_scaleSize;
-    const bool kept = at.logical == m_scaleSize; // the program's own move
-    m_scaleRatio = at.ratio;
-    m_scaleSize = at.logical;
+    if (move.kind == FrameLife::ScaleMove::Wait)
+        return QTimer::singleShot(50, this, [this] { ScaleChanged(); });
     if (!m_form->isVisible() || m_form->isMinimized())
         return;
     // A maximised form is the manager's to size; its normal frame, and the
     // minimum it takes at the restore, go over to the new monitor.
     if (m_form->isMaximized())
-        return NormalToScale(from, at.client);
-    if (kept || !logical.isValid())
+        return NormalToScale(move.from, at.client);
+    if (!move.logical.isValid())
         return;
     // Its logical size on the new monitor, by the one rule.
     FormPlaceRule::Record r;
     r.frameScreen = at.client.marginsAdded(Margins());
-    r.scale = qRound(from * 100);
-    r.clientLogical = logical;
+    r.scale = qRound(move.from * 100);
+    r.clientLogical = move.logical;
     const QRect frame = FormPlaceRule::Decide(r, Screens(), RuleForm()).frameScreen;
     if (onScaleChanged)
         onScaleChanged(frame);
     else
         Set(frame);
-    // Cut to a smaller monitor, it takes its size back on a larger one.
-    m_scaleSize = AtServer().logical;
-    m_scaleWanted = m_scaleSize == logical ? QSize() : logical;
+    m_life.ScaleFitted(move.logical, AtServer().logical);
 }
 
 void FramePlace::NormalToScale(qreal from, const QRect& client)

@@ -198,14 +198,4 @@ private:
     // A record decided on a thickness counted on, and the frame it gave.
     TzyWM* m_provisional = nullptr;
     QRect m_provisionalFrame;
-    // The ratio the form was last seen at, and its logical size then: the
-    // manager moves a window across monitors in the screen's pixels, and a
-    // form so moved onto another scale would stand at another logical size
-    // (below its minimum, its rows overlapping, on a monitor of a larger one).
-    qreal m_scaleRatio = 0;
-    QSize m_scaleSize;
-    // The logical size it had before a smaller monitor cut it, until the
-    // user sizes it anew.
-    QSize m_scaleWanted;
-    bool m_scaleQueued = false;
 };
