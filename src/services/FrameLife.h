@@ -92,6 +92,16 @@ public:
     // may still hold the form maximised where the manager already left it.
     unsigned Marks(bool formMaximised, bool vertical, bool horizontal);
 
+    // A fit of the maximised window runs (`fit`, with `maximised`): it only
+    // says where the frame is wanted once restored, and places nothing.
+    template <class F>
+    void FitMaximised(bool maximised, F fit)
+    {
+        const bool was = std::exchange(m_fittingMaximised, maximised);
+        fit();
+        m_fittingMaximised = was;
+    }
+    bool FittingMaximised() const { return m_fittingMaximised; }
     // The form was fitted: while maximised only for the restore, where it
     // takes `minimum` (one above its maximised size would restore it).
     void Fitted(bool maximised, const QSize& minimum) { m_minimumAtRestore = maximised ? minimum : QSize(); }
@@ -180,6 +190,7 @@ private:
     QSize m_minimumAtRestore;
     std::optional<Normal> m_refit;
     bool m_held = false;
+    bool m_fittingMaximised = false;
     Scale m_scale;
     QSize m_scaleWanted;
     bool m_scaleQueued = false;

@@ -16,7 +16,6 @@
 #include <QMoveEvent>
 #include <QtMath>
 #include <QScreen>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -497,11 +496,7 @@ void FramePlace::FitForFrame()
     const bool maximised = m_form->isMaximized() || MaximisedOnServer();
     if (maximised && !fitWhileMaximised)
         return;
-    const QScopedValueRollback fitting(m_fittingMaximised, maximised);
-    if (onDecorated)
-        onDecorated();
-    else
-        apply();
+    m_life.FitMaximised(maximised, [this] { onDecorated ? onDecorated() : apply(); });
 }
 
 void FramePlace::Set(const QRect& frame)
@@ -510,7 +505,7 @@ void FramePlace::Set(const QRect& frame)
     m_userPlaces.clear();
     m_asked = frame;
     apply();
-    if ((!m_form->isMaximized() || m_fittingMaximised) && !m_form->isMinimized())
+    if ((!m_form->isMaximized() || m_life.FittingMaximised()) && !m_form->isMinimized())
         m_normal = m_wanted;
 }
 
@@ -538,7 +533,7 @@ void FramePlace::PlaceClient(const QRect& screen)
     // The toolkit restores a window it is given a geometry for, as soon as
     // it has read the manager's maximise, maybe before the form has taken
     // that in: a maximised form's frame is only wanted, for the restore.
-    if (m_fittingMaximised || MaximisedOnServer())
+    if (m_life.FittingMaximised() || MaximisedOnServer())
         return;
     const bool moved = m_form->geometry() != logical || Client() != screen;
     m_client = screen;
@@ -806,11 +801,7 @@ void FramePlace::NormalToScale(qreal from, const QRect& client)
     f.thickness = thickness;
     const QRect frame = FormPlaceRule::Decide(r, Screens(), f).frameScreen;
     // Only wanted for the restore: the maximised window stays.
-    const QScopedValueRollback fitting(m_fittingMaximised, true);
-    if (onScaleChanged)
-        onScaleChanged(frame);
-    else
-        Set(frame);
+    m_life.FitMaximised(true, [&] { onScaleChanged ? onScaleChanged(frame) : Set(frame); });
 }
 
 void FramePlace::FollowWindow()

@@ -124,7 +124,7 @@ public:
     bool fitWhileMaximised = false;
     // A fit of a maximised form is running: it only says where the frame
     // is wanted once restored, and places nothing.
-    bool FittingMaximised() const { return m_fittingMaximised; }
+    bool FittingMaximised() const { return m_life.FittingMaximised(); }
     // Run when the window manager moved the form onto a monitor of another
     // scale, with the frame the rule puts it at there (its logical size,
     // wholly on that work area); while maximised, for its restore. Unset,
@@ -189,7 +189,6 @@ private:
     QRect m_normal; // the frame in the normal state
     QMargins m_normalMargins; // its thickness then, as the manager published it
     bool m_noteQueued = false;
-    bool m_fittingMaximised = false;
     FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
     // Client areas the manager reported (or left the window at) for the
