@@ -7,6 +7,7 @@
 // the effective user switched to nobody); the rest put the same answers
 // through the injectable file-access probe, and say so.
 #include "FakeXL.h"
+#include "fake_plan.h"
 #include "FileAccess.h"
 #include "MachineKeys.h"
 #include "Progress.h"
@@ -39,37 +40,10 @@ namespace {
 
 const QString kDSF = QStringLiteral("/data/plan.xlsx");
 const QString kTF = QStringLiteral("/data/template.xlsx");
-constexpr int kBase = 45292; // 2024-01-01
 constexpr uid_t kNobody = 65534;
 
-// Baseline and Actual man hours of each task.
-using Hours = QList<QPair<double, double>>;
-
-// Two tasks per row of `mh` (Baseline man hours, then Actual): ten days
-// each, the second three days later.
-void MakeSchedule(FakeSheet& ws, const Hours& mh)
-{
-    const QStringList head{"Task", "BL Start", "BL Finish", "BL MH", "BL Cost", "Start", "Finish",
-                           "MH", "Cost", "% Complete", "Area"};
-    for (int c = 0; c < head.size(); ++c)
-        ws.text(QString(QChar(u'A' + c)) + u'1', head[c]);
-    for (int i = 0; i < mh.size(); ++i) {
-        const QString r = QString::number(i + 2);
-        const int s = kBase + 3 * i;
-        ws.text("A" + r, QStringLiteral("Task %1").arg(i + 1));
-        ws.num("B" + r, s).num("C" + r, s + 9).num("D" + r, mh[i].first).num("E" + r, 100);
-        ws.num("F" + r, s).num("G" + r, s + 9).num("H" + r, mh[i].second).num("I" + r, 100);
-        ws.num("J" + r, 1.0).text("K" + r, QStringLiteral("North"));
-    }
-}
-
-void MakeTemplate(FakeWorkbook& wb)
-{
-    wb.addSheet(QStringLiteral("Project Summary"));
-    FakeSheet& ws = wb.addSheet(QStringLiteral("Chart Data"));
-    for (int r = 8; r <= 9; ++r)
-        ws.num("A" + QString::number(r), kBase + r);
-}
+using fakeplan::Hours;
+using fakeplan::kBase;
 
 // Answers every question with the right button, but the first `yes`
 // questions with Yes; `asked` runs before each answer.
@@ -147,8 +121,8 @@ class TstProcessGuards : public QObject {
         office = std::make_shared<FakeOffice>();
         office->install();
         XL = std::make_unique<TzyXL>();
-        MakeSchedule(office->addWorkbook(dsf).addSheet(QStringLiteral("Tasks")), mh);
-        MakeTemplate(office->addWorkbook(kTF));
+        fakeplan::MakeSchedule(office->addWorkbook(dsf).addSheet(QStringLiteral("Tasks")), mh);
+        fakeplan::MakeTemplate(office->addWorkbook(kTF));
         of = outFile;
         pfx::Options o;
         o.cutOff = kBase + 5;

@@ -7,6 +7,7 @@
 // that fails as a folder that cannot be read, never as a missing one.
 #include "EventGapProbe.h"
 #include "FakeXL.h"
+#include "fake_plan.h"
 #include "FileAccess.h"
 #include "LoCall.h"
 #include "LoSafeSave.h"
@@ -34,7 +35,7 @@ namespace {
 
 const QString kDSF = QStringLiteral("/data/plan.xlsx");
 const QString kTF = QStringLiteral("/data/template.xlsx");
-constexpr int kBase = 45292; // 2024-01-01
+using fakeplan::kBase;
 // The bound of the issue: the window's thread never holds its events longer.
 constexpr qint64 kLongestGapMs = 300;
 // A Cancel ends the run within this.
@@ -43,30 +44,6 @@ constexpr qint64 kCancelEndsMs = 1000;
 // is to.
 constexpr int kShortStallMs = 1500;
 constexpr int kLongStallMs = 120000;
-
-void MakeSchedule(FakeSheet& ws)
-{
-    const QStringList head{"Task", "BL Start", "BL Finish", "BL MH", "BL Cost", "Start", "Finish",
-                           "MH", "Cost", "% Complete", "Area"};
-    for (int c = 0; c < head.size(); ++c)
-        ws.text(QString(QChar(u'A' + c)) + u'1', head[c]);
-    for (int i = 0; i < 2; ++i) {
-        const QString r = QString::number(i + 2);
-        const int s = kBase + 3 * i;
-        ws.text("A" + r, QStringLiteral("Task %1").arg(i + 1));
-        ws.num("B" + r, s).num("C" + r, s + 9).num("D" + r, 80).num("E" + r, 100);
-        ws.num("F" + r, s).num("G" + r, s + 9).num("H" + r, 90).num("I" + r, 100);
-        ws.num("J" + r, 1.0).text("K" + r, QStringLiteral("North"));
-    }
-}
-
-void MakeTemplate(FakeWorkbook& wb)
-{
-    wb.addSheet(QStringLiteral("Project Summary"));
-    FakeSheet& ws = wb.addSheet(QStringLiteral("Chart Data"));
-    for (int r = 8; r <= 9; ++r)
-        ws.num("A" + QString::number(r), kBase + r);
-}
 
 } // namespace
 
@@ -85,8 +62,8 @@ class TstProcessShares : public QObject {
         office = std::make_shared<FakeOffice>();
         office->install();
         XL = std::make_unique<TzyXL>();
-        MakeSchedule(office->addWorkbook(kDSF).addSheet(QStringLiteral("Tasks")));
-        MakeTemplate(office->addWorkbook(kTF));
+        fakeplan::MakeSchedule(office->addWorkbook(kDSF).addSheet(QStringLiteral("Tasks")), {{80, 90}, {80, 90}});
+        fakeplan::MakeTemplate(office->addWorkbook(kTF));
         pfx::Options o;
         o.cutOff = kBase + 5;
         sd = pfx::MakeDefinition({kDSF, kTF, of}, o);
