@@ -3,6 +3,7 @@
 // executable run with --start STEP...) over one preferences folder kept from
 // start to start, as the program starts: how a start is begun, the
 // rectangles its steps take and report, and its last step.
+#include "ScreenPixels.h"
 #include "UF_BrowseFld.h"
 #include "UF_Main.h"
 #include "UF_MainMap.h"
@@ -43,6 +44,13 @@ inline QRect rectArg(const QString& s)
 inline QString arg(const QString& verb, const QRect& r)
 {
     return QStringLiteral("%1=%2,%3,%4,%5").arg(verb).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Where the task field browse dialog opened by `button` puts its top-right
+// corner, beside the button: in screen pixels, as the form converts its own.
+inline int browseAnchorOnScreen(const QPushButton* button)
+{
+    return platform::toScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
 }
 
 // The map page with three task fields and the cursor on the first one's

@@ -302,7 +302,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                 return 7;
             // In the screen's pixels, as the form converts its own.
             const int rowBottom = platform::toScreen(cellOnScreen(form.Map->SG_DSM, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
-            const int anchor = platform::toScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
+            const int anchor = wmstarts::browseAnchorOnScreen(button);
             ok = false;
             QTimer::singleShot(0, [&] {
                 QRect last;

@@ -11,7 +11,6 @@
 // program starts (see oneStart).
 #include "FormsTestKit.h"
 #include "OptionsAboutForms.h"
-#include "ScreenPixels.h"
 #include "ServiceForms.h"
 #include "UF_BrowseFld.h"
 #include "UF_Main.h"
@@ -297,8 +296,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             QPushButton* button = wmstarts::taskFieldBrowseReady(form);
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
-            // Where the dialog's top-right corner goes, in screen pixels.
-            const int anchor = platform::toScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
+            const int anchor = wmstarts::browseAnchorOnScreen(button);
             ok = false;
             QTimer::singleShot(0, [&] {
                 QRect last;
