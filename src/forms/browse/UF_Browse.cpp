@@ -130,9 +130,9 @@ TUF_Browse::TUF_Browse(std::unique_ptr<BrowseColumns> columns, const BrowseTexts
     setSizeGripEnabled(false);
     // Placed before its frame was known, the dialog is fitted again once the
     // window manager has framed it.
-    FramePlace::Of(this).onDecorated = [this] { FrameKnown(); };
+    Place().onDecorated = [this] { FrameKnown(); };
     // Dropped on a monitor of another scale: the program's fit, not the user's sizing.
-    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) { SetFormRect(frame); };
+    Place().onScaleChanged = [this](const QRect& frame) { SetFormRect(frame); };
     FormHooks::SplashStatus(Padded(UIT(texts.splash)));
 }
 
@@ -197,7 +197,7 @@ void TUF_Browse::Build(QWidget* descPanel)
     connect(m_sbAutoAlign, &QPushButton::clicked, this, [this] { AutoAlignClick(); });
     // Aligned, the dialog stands where its anchor puts it: the window
     // manager's own moves are undone.
-    connect(m_sbAutoAlign, &QPushButton::toggled, this, [this](bool down) { FramePlace::Of(this).keepPlace = down; });
+    connect(m_sbAutoAlign, &QPushButton::toggled, this, [this](bool down) { Place().keepPlace = down; });
     connect(m_bbRefresh, &QPushButton::clicked, this, [this] { RefreshClick(); });
     connect(m_bbSelect, &QPushButton::clicked, this, [this] { SelectClick(); });
     connect(m_bbCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
@@ -487,9 +487,8 @@ void TUF_Browse::showEvent(QShowEvent* e)
     // The places were reset: centred on the primary monitor, as at a first
     // start. Made before its owner was on the screen, a dialog with no place
     // of its own yet goes over to its owner's monitor, centred there.
-    const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
     const bool reset = wm.FormPositionReset();
-    if (reset || (!wm.HasPosition() && !ownerArea.isEmpty() && ownerArea != FramePlace::WorkAreaOf(FormRect())))
+    if (reset || (!wm.HasPosition() && Place().AwayFromOwner()))
         ByCode([&] { Place().ApplyRecord(wm, false); });
     if (reset)
         WMs->SaveItem(m_wmIndex);

@@ -29,13 +29,13 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
     connect(m_sbtnAutoSize, &QPushButton::clicked, this, &TAutoSizeForm::SBtn_AutoSizeClick);
     // Sized before its frame was known, the form fits again with the real
     // one (and again when the frame changes, as after a restore).
-    FramePlace::Of(this).onDecorated = [this] {
+    Place().onDecorated = [this] {
         // The frame's corner where it was put; Auto Size fits from there in
         // the same request, so no client area of the old thickness's size
         // is ever asked for on the way.
         // A record carried across scales with a frame counted on is
         // decided again for the real one.
-        FramePlace& place = FramePlace::Of(this);
+        FramePlace& place = Place();
         const QRect wanted = place.Redecided().value_or(place.Asked());
         if (m_sbtnAutoSize->isEnabled() && m_sbtnAutoSize->isChecked()) {
             m_fitFrom = wanted;
@@ -47,7 +47,7 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
     };
     // Dropped on a monitor of another scale: the program's fit, not the
     // user's sizing against Auto Size.
-    FramePlace::Of(this).onScaleChanged = [this](const QRect& frame) { ByCode([&] { PlaceFrame(frame); }); };
+    Place().onScaleChanged = [this](const QRect& frame) { ByCode([&] { PlaceFrame(frame); }); };
 }
 
 QPushButton* TAutoSizeForm::NewBBtn(QWidget* panel, const char* name, int glyph)
@@ -112,9 +112,8 @@ void TAutoSizeForm::ActivatePlacement()
     }
     // Made before its owner was on the screen, a form with no place of its
     // own yet goes over to its owner's monitor, centred there.
-    const QRect ownerArea = FramePlace::OwnerWorkAreaScreen(this);
     if (!wm.HasPosition() && !wm.FormPositionReset() && !isMaximized() && !place.MaximisePending()
-        && !ownerArea.isEmpty() && ownerArea != place.WorkArea())
+        && place.AwayFromOwner())
         ByCode([&] { place.ApplyRecord(wm, false); });
     m_sbtnAutoSize->setEnabled(!isMaximized() && !place.MaximisePending());
     SetAutoSizeDown(UP && (*UP.*m_pref)());
@@ -218,7 +217,7 @@ void TAutoSizeForm::changeEvent(QEvent* e)
         if (m_sbtnAutoSize->isChecked())
             AutoSize();
         else
-            ByCode([&] { FramePlace::Of(this).RestoreNormal(); });
+            ByCode([&] { Place().RestoreNormal(); });
         m_restoring = false;
     }
 }
@@ -229,14 +228,14 @@ void TAutoSizeForm::resizeEvent(QResizeEvent* e)
     AlignBBtns();
     // Only the user dragging a border sizes the form against Auto Size: the
     // window manager framing the form, or answering late under load, does not.
-    if (!m_codeGeometry && isVisible() && !isMaximized() && !isMinimized() && FramePlace::Of(this).UserSized())
+    if (!m_codeGeometry && isVisible() && !isMaximized() && !isMinimized() && Place().UserSized())
         UserSizing();
 }
 
 void TAutoSizeForm::moveEvent(QMoveEvent* e)
 {
     QDialog::moveEvent(e);
-    const FramePlace& place = FramePlace::Of(this);
+    const FramePlace& place = Place();
     if (m_codeGeometry || !isVisible() || isMaximized() || isMinimized() || !place.Settled() || place.OwnPosition())
         return;
     // Only the user's own drag weighs against Auto Size (the frame keeper

@@ -356,6 +356,12 @@ void FramePlace::StoreRecord(TzyWM& record) const
                         m_form->minimumSize(), true, Screens());
 }
 
+bool FramePlace::AwayFromOwner() const
+{
+    const QRect owner = OwnerWorkAreaScreen(m_form);
+    return !owner.isEmpty() && owner != WorkArea();
+}
+
 QRect FramePlace::OwnerWorkAreaScreen(const QWidget* form)
 {
     const QWidget* owner = WindowOwner::OwnerFor(form);

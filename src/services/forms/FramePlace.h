@@ -43,9 +43,9 @@ public:
     // (FormPlaceRule::MonitorOf, the one monitor rule), and of the form's.
     static QRect WorkAreaOf(const QRect& frame);
     QRect WorkArea() const { return WorkAreaOf(Frame()); }
-    // The work area of the monitor the form's owner (WindowOwner::OwnerFor)
-    // stands on; none for a form of no owner.
-    static QRect OwnerWorkAreaScreen(const QWidget* form);
+    // The form stands on another monitor than its owner
+    // (WindowOwner::OwnerFor); never for a form of no owner.
+    bool AwayFromOwner() const;
 
     // The frame's size round a client area of this logical size, and the
     // largest logical client size whose frame is no larger than this; by
@@ -139,6 +139,9 @@ private:
     ~FramePlace() override;
     qreal Ratio() const;
     qreal RatioOf(const QRect& frame) const;
+    // The work area of the monitor the form's owner stands on; none for a
+    // form of no owner.
+    static QRect OwnerWorkAreaScreen(const QWidget* form);
     FormPlaceRule::Form RuleForm(bool applySize = true) const;
     QRect Client() const;
     void apply();
