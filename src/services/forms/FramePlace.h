@@ -80,10 +80,9 @@ public:
     // area is mapped for a frame no thinner than the real one.
     void CountOnFrame();
 
-    // The frame now; the normal one (where it stood last in the normal
-    // state, or was put there; while maximised or minimised too).
+    // The frame now; where it stood last in the normal state, or was put
+    // there.
     QRect Frame() const;
-    QRect NormalFrame() const;
     QRect LastNormal() const { return m_normal; }
     // Puts the frame back where it stood last in the normal state (after a
     // restore from maximised, whatever the window manager kept of it).
@@ -139,6 +138,9 @@ private:
     ~FramePlace() override;
     qreal Ratio() const;
     qreal RatioOf(const QRect& frame) const;
+    // The normal frame: while maximised or minimised, the last normal one
+    // (or the best guess of it).
+    QRect NormalFrame() const;
     // The work area of the monitor the form's owner stands on; none for a
     // form of no owner.
     static QRect OwnerWorkAreaScreen(const QWidget* form);
