@@ -21,5 +21,5 @@ zol_add_test(tst_wm_small_screen
   LIBS zol_forms zol_wm_display TIMEOUT 300)
 zol_add_test(tst_wm_browse
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_browse.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
-          ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h
+          ${CMAKE_CURRENT_LIST_DIR}/WmStarts.h ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h
   LIBS zol_forms zol_wm_display TIMEOUT 300)

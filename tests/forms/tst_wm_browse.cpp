@@ -13,6 +13,7 @@
 #include "UF_MainMap.h"
 #include "UF_MainTaskFld.h"
 #include "WmDisplay.h"
+#include "WmStarts.h"
 #include "zyGrid.h"
 
 #include <QPushButton>
@@ -117,25 +118,8 @@ private slots:
         UP->SetAutoSizeBrowseFld(true);
         UP->Save();
         BrowseCommands::CreateBrowseForms();
-        MainTaskFld::PageLinks().BrowseTaskField = [](const QString& current, const QString& caption, int align,
-                                                      const QString& item, std::optional<QPoint> anchor) {
-            UF_BrowseFld->SetTaskFld(current);
-            UF_BrowseFld->Populate(caption, align, item, anchor);
-            BrowseCommands::FieldChoice c;
-            c.result = UF_BrowseFld->ShowModal();
-            return c;
-        };
-        m.form->GoToPage(2);
-        sd().setFL_Count(3);
-        for (int i = 1; i <= 3; ++i) {
-            sd().setFL_TaskFld(i, QString(QChar('A' + i - 1)));
-            sd().setFL_TaskFldDesc(i, QStringLiteral("Header %1").arg(i));
-        }
-        sd().setFL_Loaded(true);
+        QPushButton* button = wmstarts::taskFieldBrowseReady(*m.form);
         TzyGrid* grid = m.form->Map->SG_DSM;
-        grid->setFocus();
-        grid->MoveToCell(1, 3);
-        QPushButton* button = m.form->Map->BBtn_DSM_TaskFld_Browse;
         QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 30000);
         QVERIFY2(QTest::qWaitFor([&] { return m.atRest(); }, 30000), qPrintable(m.where()));
         const QRect cell = cellOnScreen(grid, 1, 3);
