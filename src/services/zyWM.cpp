@@ -2,17 +2,35 @@
 
 #include "REG_Utils.h"
 #include "Utils.h"
-#include "WorkArea.h"
 #include "zyUP.h"
 
-#include <QStringList>
-#include <algorithm>
-#include <cmath>
+#include <limits>
 
 std::unique_ptr<TzyWMs> WMs;
 
 namespace {
 constexpr auto CU = platform::RootKey::CurrentUser;
+
+// A record's integer values as they are stored, in that order: one outside
+// its range is taken for its reset value.
+struct StoredValue {
+    const char* name;
+    int reset, low, high;
+    int (TzyWM::*get)() const;
+    void (TzyWM::*set)(int);
+};
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+constexpr StoredValue kStoredValues[] = {
+    {"Left", -1, -1, kNoLimit, &TzyWM::Left, &TzyWM::SetLeft},
+    {"Top", -1, -1, kNoLimit, &TzyWM::Top, &TzyWM::SetTop},
+    {"Height", -1, -1, kNoLimit, &TzyWM::Height, &TzyWM::SetHeight},
+    {"Width", -1, -1, kNoLimit, &TzyWM::Width, &TzyWM::SetWidth},
+    {"WindowSize", 0, 0, 1, &TzyWM::WindowSize, &TzyWM::SetWindowSize},
+    {"Scale", 0, 0, kNoLimit, &TzyWM::Scale, &TzyWM::SetScale},
+    // Added later: an older record has none, and keeps its meaning.
+    {"ClientWidth", -1, -1, kNoLimit, &TzyWM::ClientWidth, &TzyWM::SetClientWidth},
+    {"ClientHeight", -1, -1, kNoLimit, &TzyWM::ClientHeight, &TzyWM::SetClientHeight},
+};
 } // namespace
 
 QSize WMDefaultSize(int index)
@@ -158,22 +176,9 @@ void TzyWMs::Validate()
 {
     for (int n = 1; n <= HighIndex(); ++n) {
         TzyWM& wm = *m_items[size_t(n)];
-        if (wm.Left() < -1)
-            wm.SetLeft(-1);
-        if (wm.Top() < -1)
-            wm.SetTop(-1);
-        if (wm.Height() < -1)
-            wm.SetHeight(-1);
-        if (wm.Width() < -1)
-            wm.SetWidth(-1);
-        if (wm.WindowSize() != 0 && wm.WindowSize() != 1)
-            wm.SetWindowSize(0);
-        if (wm.Scale() < 0)
-            wm.SetScale(0);
-        if (wm.ClientWidth() < -1)
-            wm.SetClientWidth(-1);
-        if (wm.ClientHeight() < -1)
-            wm.SetClientHeight(-1);
+        for (const StoredValue& v : kStoredValues)
+            if (const int x = (wm.*v.get)(); x < v.low || x > v.high)
+                (wm.*v.set)(v.reset);
     }
 }
 
@@ -184,20 +189,11 @@ bool TzyWMs::Load()
         TzyWM& wm = *m_items[size_t(n)];
         const QString key = ItemKey(n);
         // A value that cannot be read keeps its reset value; the rest go on.
-        auto i = [&](const char* name, int def, void (TzyWM::*set)(int)) {
-            int v = def;
-            errors.attempt([&] { v = REG_Utils::ReadInteger(CU, key, QLatin1String(name), def); });
-            (wm.*set)(v);
-        };
-        i("Left", -1, &TzyWM::SetLeft);
-        i("Top", -1, &TzyWM::SetTop);
-        i("Height", -1, &TzyWM::SetHeight);
-        i("Width", -1, &TzyWM::SetWidth);
-        i("WindowSize", 0, &TzyWM::SetWindowSize);
-        i("Scale", 0, &TzyWM::SetScale);
-        // Added later: an older record has none, and keeps its meaning.
-        i("ClientWidth", -1, &TzyWM::SetClientWidth);
-        i("ClientHeight", -1, &TzyWM::SetClientHeight);
+        for (const StoredValue& v : kStoredValues) {
+            int x = v.reset;
+            errors.attempt([&] { x = REG_Utils::ReadInteger(CU, key, QLatin1String(v.name), v.reset); });
+            (wm.*v.set)(x);
+        }
         bool reset = false;
         errors.attempt([&] { reset = REG_Utils::ReadBool(CU, key, QStringLiteral("FormPositionReset"), false); });
         wm.SetFormPositionReset(reset);
@@ -209,14 +205,8 @@ void TzyWMs::writeItem(int index)
 {
     const TzyWM& wm = *m_items[size_t(index)];
     const QString key = ItemKey(index);
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("Left"), wm.Left());
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("Top"), wm.Top());
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("Height"), wm.Height());
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("Width"), wm.Width());
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("WindowSize"), wm.WindowSize());
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("Scale"), wm.Scale());
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("ClientWidth"), wm.ClientWidth());
-    REG_Utils::WriteInteger(CU, key, QStringLiteral("ClientHeight"), wm.ClientHeight());
+    for (const StoredValue& v : kStoredValues)
+        REG_Utils::WriteInteger(CU, key, QLatin1String(v.name), (wm.*v.get)());
     REG_Utils::WriteBool(CU, key, QStringLiteral("FormPositionReset"), wm.FormPositionReset());
 }
 

@@ -234,6 +234,8 @@ private slots:
         wm.SetWidth(12);
         wm.SetWindowSize(5);
         wm.SetScale(-100);
+        wm.SetClientWidth(-5);
+        wm.SetClientHeight(300);
         wms->Validate();
         QCOMPARE(wm.Left(), -1);
         QCOMPARE(wm.Top(), -1);
@@ -241,6 +243,8 @@ private slots:
         QCOMPARE(wm.Width(), 12);
         QCOMPARE(wm.WindowSize(), 0);
         QCOMPARE(wm.Scale(), 0);
+        QCOMPARE(wm.ClientWidth(), -1);
+        QCOMPARE(wm.ClientHeight(), 300);
     }
 
     void applyToForm_data()
