@@ -92,7 +92,7 @@ FrameLife::ScaleMove FrameLife::ScaleDue(const Scale& at, bool settled, const st
         return {};
     if (underHand()) {
         m_scaleQueued = true;
-        return {ScaleMove::Wait};
+        return {ScaleMove::Wait, 0, {}};
     }
     ScaleMove m{ScaleMove::Fit, m_scale.ratio, m_scaleWanted.isValid() ? m_scaleWanted : m_scale.logical};
     // At the logical size it had: the program's own move.

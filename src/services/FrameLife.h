@@ -1,9 +1,10 @@
 #pragma once
 // The life of a form's window between the program and the window manager:
 // its mapping and framing, its maximised state, the refit of its frame, the
-// user's hand on it and its moves onto monitors of other scales. The manager's and the toolkit's events are its
-// inputs; what the form's keeper (FramePlace) is to do is its output. No
-// widget and no server here: the keeper reads those and feeds them in.
+// user's hand on it and its moves onto monitors of other scales. The
+// manager's and the toolkit's events are its inputs; what the form's keeper
+// (FramePlace) is to do is its output. No widget and no server here: the
+// keeper reads those and feeds them in.
 #include <QMargins>
 #include <QRect>
 

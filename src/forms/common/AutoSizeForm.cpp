@@ -30,11 +30,10 @@ TAutoSizeForm::TAutoSizeForm(QWidget* owner, int wmIndex, PrefGetter pref, PrefS
     // Sized before its frame was known, the form fits again with the real
     // one (and again when the frame changes, as after a restore).
     Place().onDecorated = [this] {
-        // The frame's corner where it was put; Auto Size fits from there in
-        // the same request, so no client area of the old thickness's size
-        // is ever asked for on the way.
-        // A record carried across scales with a frame counted on is
-        // decided again for the real one.
+        // The frame where it was put (a record carried across scales with a
+        // frame counted on decided again for the real one); Auto Size fits
+        // from there in the same request, so no client area of the old
+        // thickness's size is ever asked for on the way.
         FramePlace& place = Place();
         const QRect wanted = place.Redecided().value_or(place.Asked());
         if (m_sbtnAutoSize->isEnabled() && m_sbtnAutoSize->isChecked()) {
