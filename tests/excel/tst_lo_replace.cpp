@@ -46,6 +46,11 @@ namespace {
 // Cancel must end long before it.
 constexpr int kShortStallMs = 300;
 constexpr int kLongStallMs = 600000;
+// The stall time of the rows whose Cancel is pressed before the bound ends
+// the wait, and how long after the press a share lets go in the rows where
+// it answers.
+constexpr int kHeldPastCancelMs = 3000;
+constexpr int kAfterPressMs = 200;
 // How long a save may hold the test before what holds it is let go from
 // another thread: the test then fails on what the save decided, instead of
 // waiting for ever.
@@ -110,16 +115,20 @@ QList<pid_t> childrenRunning(qint64 except)
 }
 
 // Presses Cancel at the first of the thread's events that finds the save
-// held: the save's wait served events while it was.
+// held: the save's wait served events while it was. `then`, when given, is
+// done a moment after the press, at an event of the wait that goes on.
 class CancelWhenHeld {
 public:
-    explicit CancelWhenHeld(std::function<bool()> held) : m_held(std::move(held))
+    explicit CancelWhenHeld(std::function<bool()> held, std::function<void()> then = nullptr)
+        : m_held(std::move(held))
     {
         m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, then = std::move(then)] {
             if (!m_pressed && m_held()) {
                 m_pressed = true;
                 Progress::form().SetCancelled(true);
+                if (then)
+                    QTimer::singleShot(kAfterPressMs, then);
             }
         });
         m_timer.start();
@@ -143,6 +152,10 @@ enum class Hold {
 // What the save told.
 enum class Told { Saved, Cancelled, FolderStuck, Held, Other };
 
+// What ends the save's wait: a Cancel, the stall bound, or, with a Cancel
+// pressed, the share answering a moment later or holding past the bound.
+enum class End { Cancel, Bound, CancelThenAnswer, CancelThenBound };
+
 } // namespace
 
 Q_DECLARE_METATYPE(lo::SaveEnd)
@@ -150,6 +163,7 @@ Q_DECLARE_METATYPE(lo::FileWork)
 Q_DECLARE_METATYPE(lo::ReplaceStep)
 Q_DECLARE_METATYPE(Hold)
 Q_DECLARE_METATYPE(Told)
+Q_DECLARE_METATYPE(End)
 
 class TstLoReplace : public QObject {
     Q_OBJECT
@@ -195,9 +209,17 @@ private slots:
             SaveEnd::NotReplaced);
         row("folder's sync failed", R, FileWork::Failed, EIO, ReplaceStep::Renamed, false,
             SaveEnd::SavedFolderNotDurable);
-        row("rename held, Cancel", R, FileWork::Cancelled, 0, ReplaceStep::Renaming, true, SaveEnd::Held);
+        // A Cancel does not end the wait for a rename asked for: it is
+        // waited for, to its answer or to the bound.
+        row("rename under way, Cancel", R, FileWork::Cancelled, 0, ReplaceStep::Renaming, true, R);
+        row("rename not asked for yet, Cancel", R, FileWork::Cancelled, 0, none, true, R);
+        row("Cancel during the rename, which returned in time", R, FileWork::Done, 0, ReplaceStep::Renamed, true,
+            SaveEnd::Saved);
+        row("Cancel during the rename, which was refused in time", R, FileWork::Failed, EACCES,
+            ReplaceStep::Renaming, true, SaveEnd::NotReplaced);
+        row("Cancel during the rename, held past the bound", R, FileWork::Stuck, 0, ReplaceStep::Renaming, true,
+            SaveEnd::Held);
         row("rename held to the bound", R, FileWork::Stuck, 0, ReplaceStep::Renaming, false, SaveEnd::Held);
-        row("given up before the rename was asked for", R, FileWork::Cancelled, 0, none, true, SaveEnd::Held);
         row("folder's sync held, Cancel", R, FileWork::Cancelled, 0, ReplaceStep::Renamed, true, SaveEnd::Saved);
         row("folder's sync held to the bound", R, FileWork::Stuck, 0, ReplaceStep::Renamed, false, SaveEnd::Saved);
         row("an outcome stays", SaveEnd::Saved, FileWork::Cancelled, 0, none, true, SaveEnd::Saved);
@@ -213,41 +235,64 @@ private slots:
         QCOMPARE(lo::nextEnd(at, {outcome, error, reached, cancelPending}), next);
     }
 
+    // What the stage's wait asks when Cancel is pressed: the copy's sync is
+    // given up at once, the rename is not until it has returned.
+    void cancelEndsTheWaitUntilTheRename_data()
+    {
+        QTest::addColumn<SaveEnd>("at");
+        QTest::addColumn<ReplaceStep>("reached");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("the copy's sync") << SaveEnd::MakingDurable << ReplaceStep::NotBegun << true;
+        QTest::newRow("the replace begun") << SaveEnd::Replacing << ReplaceStep::NotBegun << false;
+        QTest::newRow("the rename asked for") << SaveEnd::Replacing << ReplaceStep::Renaming << false;
+        QTest::newRow("the folder's sync") << SaveEnd::Replacing << ReplaceStep::Renamed << true;
+    }
+    void cancelEndsTheWaitUntilTheRename()
+    {
+        QFETCH(SaveEnd, at);
+        QFETCH(ReplaceStep, reached);
+        QFETCH(bool, ends);
+        QCOMPARE(lo::cancelEndsStage(at, reached), ends);
+    }
+
     // The save held at each stage of the replace, ended by a Cancel or by
     // the stall bound: what it tells is what the Output File is once the
     // share answers again (the busy disk ends its sync) and what the save
-    // left going has ended. A replace given up while its rename was under
-    // way says the file may be either, and the rename then lands.
+    // left going has ended. A Cancel pressed once the rename was asked for
+    // waits for it: a share that then answers (a disk that answers, slowly)
+    // has the file saved, one that holds it to the bound says the file may
+    // be either, and the rename then lands.
     void heldDuringReplace_data()
     {
         QTest::addColumn<Hold>("hold");
-        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<End>("end");
         QTest::addColumn<Told>("told");
         QTest::addColumn<bool>("replaced");
-        const struct {
-            const char* name;
-            Hold hold;
-            Told told;
-            bool replaced;
-        } holds[] = {
-            {"the copy's sync held by the share", Hold::CopySync, Told::Cancelled, false},
-            {"the rename held by the share", Hold::Rename, Told::Held, true},
-            {"the rename done, its answer held by the share", Hold::RenameAnswer, Told::Held, true},
-            {"the folder's sync held by a busy disk", Hold::FolderSync, Told::Saved, true},
+        const auto rows = [](const char* name, Hold hold, std::initializer_list<std::pair<End, Told>> ends,
+                             bool replaced) {
+            const char* const endNames[] = {"Cancel", "bound", "Cancel, then the share answers",
+                                            "Cancel, held past the bound"};
+            for (const auto& [end, told] : ends)
+                QTest::addRow("%s, %s", name, endNames[int(end)]) << hold << end << told << replaced;
         };
-        for (const auto& h : holds) {
-            QTest::addRow("%s, Cancel", h.name) << h.hold << true << h.told << h.replaced;
-            // The bound ends a held sync of the copy as the folder's stop.
-            const Told bound = h.told == Told::Cancelled ? Told::FolderStuck : h.told;
-            QTest::addRow("%s, bound", h.name) << h.hold << false << bound << h.replaced;
-        }
+        rows("the copy's sync held by the share", Hold::CopySync,
+             {{End::Cancel, Told::Cancelled}, {End::Bound, Told::FolderStuck}}, false);
+        rows("the rename held by the share", Hold::Rename,
+             {{End::CancelThenAnswer, Told::Saved}, {End::CancelThenBound, Told::Held}, {End::Bound, Told::Held}},
+             true);
+        rows("the rename done, its answer held by the share", Hold::RenameAnswer,
+             {{End::CancelThenAnswer, Told::Saved}, {End::CancelThenBound, Told::Held}, {End::Bound, Told::Held}},
+             true);
+        rows("the folder's sync held by a busy disk", Hold::FolderSync,
+             {{End::Cancel, Told::Saved}, {End::Bound, Told::Saved}}, true);
     }
     void heldDuringReplace()
     {
         QFETCH(Hold, hold);
-        QFETCH(bool, cancel);
+        QFETCH(End, end);
         QFETCH(Told, told);
         QFETCH(bool, replaced);
+        const bool cancel = end != End::Bound;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         std::unique_ptr<lofix::StallFs> fs;
@@ -276,7 +321,9 @@ private slots:
                 fs->answerAgain();
             QFile::remove(mark);
         };
-        lo::setStallTimeoutMs(cancel ? kLongStallMs : kShortStallMs);
+        lo::setStallTimeoutMs(end == End::Bound             ? kShortStallMs
+                              : end == End::CancelThenBound ? kHeldPastCancelMs
+                                                            : kLongStallMs);
         const RecordsDropped records;
         const QStringList& recordsBefore = records.before();
         if (hold == Hold::Rename)
@@ -302,7 +349,8 @@ private slots:
                     ::kill(daemon, SIGKILL);
                 QFile::remove(mark);
             });
-            const CancelWhenHeld watch(cancel ? std::function<bool()>(held) : [] { return false; });
+            const CancelWhenHeld watch(cancel ? std::function<bool()>(held) : [] { return false; },
+                                       end == End::CancelThenAnswer ? std::function<void()>(letGo) : nullptr);
             try {
                 lo::saveSafely(output, writer);
                 got = Told::Saved;
@@ -316,7 +364,7 @@ private slots:
                                                        : Told::Other;
             }
             pressed = watch.pressed();
-            QVERIFY2(held(), "the save was not held where the row holds it");
+            QVERIFY2(pressed || held(), "the save was not held where the row holds it");
             rescue.stop();
             QVERIFY2(!rescue.fired(), "the save held the thread until what held it was let go");
         }

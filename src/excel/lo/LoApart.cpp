@@ -55,7 +55,7 @@ void reapLeft()
 } // namespace
 
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
-                          bool honourCancel, LeftWork left)
+                          bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds)
 {
     reapLeft();
     void* shared = ::mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -97,14 +97,19 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
         ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
         return ended;
     };
+    bool cancelled = false;
     const auto over = [&] {
         if (endedNow())
             return true;
         // A Cancel pressed is the wait's end, whatever bound the same look
         // would find passed (the windows' events held back on a busy
-        // machine bring both at once).
-        if (honourCancel && Progress::form().Cancelled())
-            return false;
+        // machine bring both at once); but not where the work's progress
+        // says it must be waited for.
+        if (honourCancel && Progress::form().Cancelled()
+            && (!cancelEnds || cancelEnds(report->progress.load()))) {
+            cancelled = true;
+            return true;
+        }
         GroupLook look;
         look.atMs = clock.elapsed();
         const ProcessSample p = sampleProcess(pid);
@@ -120,14 +125,8 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
     quick.start();
     while (!endedNow() && quick.elapsed() < kQuickMs)
         ::usleep(1000);
-    bool cancelled = false;
-    if (!ended) {
-        try {
-            waitUntil(over, -1, honourCancel ? CallRunner::Cancel::Honoured : CallRunner::Cancel::Ignored, 10);
-        } catch (const OperationAborted&) {
-            cancelled = true;
-        }
-    }
+    if (!ended)
+        waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
     ApartResult r;
     if (ended) {
         // Ended before it could tell (killed from outside): it failed.

@@ -37,8 +37,12 @@ struct ApartResult {
     quint64 progress = 0;
 };
 
+// With the Cancel honoured, `cancelEnds` (when given) says from the work's
+// progress whether a Cancel pressed ends the wait yet: until it does, the
+// work is waited for, the stall bound still watching it.
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
-                          bool honourCancel, LeftWork left);
+                          bool honourCancel, LeftWork left,
+                          const std::function<bool(quint64 progress)>& cancelEnds = {});
 
 // A look at the user's file or folder (platform::lookAtPath) made apart in
 // the same way, bounded by the stall time, a Cancel honoured: its outcome

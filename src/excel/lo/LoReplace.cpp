@@ -23,7 +23,10 @@ SaveEnd afterMakingDurable(const StageEnd& end)
 }
 
 // Once the rename is asked for, a Cancel no longer decides: the replace's
-// own outcome does, or, where it is not known, that it may go either way.
+// own outcome does, or, where the bound gave it up, that it may go either
+// way. On a disk that answers the rename takes milliseconds, and a Cancel
+// waits for it; only a share that holds it past the bound is told as one
+// that stopped answering.
 SaveEnd afterReplacing(const StageEnd& end)
 {
     const bool renamed = end.reached == ReplaceStep::Renamed;
@@ -39,10 +42,13 @@ SaveEnd afterReplacing(const StageEnd& end)
             return SaveEnd::Held;
         return SaveEnd::NotReplaced;
     case FileWork::Stuck:
-    case FileWork::Cancelled:
         // Given up, the process is left to finish: a rename not returned yet
         // (or not yet asked for) lands whenever the share lets it.
         return renamed ? SaveEnd::Saved : SaveEnd::Held;
+    case FileWork::Cancelled:
+        // The Output File is the new one, its folder's sync left to finish;
+        // before that, the rename is still waited for.
+        return renamed ? SaveEnd::Saved : SaveEnd::Replacing;
     }
     return SaveEnd::Held;
 }
@@ -59,6 +65,11 @@ SaveEnd nextEnd(SaveEnd at, const StageEnd& end)
     default:
         return at;
     }
+}
+
+bool cancelEndsStage(SaveEnd at, ReplaceStep reached)
+{
+    return nextEnd(at, {FileWork::Cancelled, 0, reached, true}) != at;
 }
 
 } // namespace lo

@@ -44,7 +44,13 @@ struct StageEnd {
 };
 
 // Where the save stands once the stage of `at` has ended as `end`; an
-// outcome stays as it is.
+// outcome stays as it is. A Cancel that cannot end the stage yet leaves it
+// where it is: a rename asked for is waited for, to its answer or to the
+// stall bound, so that the save tells what became of the Output File.
 SaveEnd nextEnd(SaveEnd at, const StageEnd& end);
+
+// Whether a Cancel pressed while the stage of `at` has reached `reached`
+// ends its wait (nextEnd's answer, asked before the wait ends).
+bool cancelEndsStage(SaveEnd at, ReplaceStep reached);
 
 } // namespace lo
