@@ -1,5 +1,15 @@
 #include "lo_standin.h"
 
+#include "LoOffice.h"
+
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XInstanceProvider.hpp>
+#include <com/sun/star/connection/Acceptor.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <cppuhelper/implbase1.hxx>
+#include <cppuhelper/implbase2.hxx>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +26,8 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+
+using rtl::OUString;
 
 namespace lofix {
 
@@ -119,6 +131,68 @@ int listenOnPipe(const std::string& path)
     ::_exit(81);
 }
 
+// What a server that cannot make its desktop hands a client: a component
+// context whose service manager fails every creation with kNoDesktopText.
+class FailingServices : public cppu::WeakImplHelper1<css::lang::XMultiComponentFactory> {
+public:
+    css::uno::Reference<css::uno::XInterface> SAL_CALL createInstanceWithContext(
+        const OUString&, const css::uno::Reference<css::uno::XComponentContext>&) override
+    {
+        throw css::uno::Exception(OUString::fromUtf8(kNoDesktopText.toUtf8().constData()), {});
+    }
+    css::uno::Reference<css::uno::XInterface> SAL_CALL createInstanceWithArgumentsAndContext(
+        const OUString& name, const css::uno::Sequence<css::uno::Any>&,
+        const css::uno::Reference<css::uno::XComponentContext>& context) override
+    {
+        return createInstanceWithContext(name, context);
+    }
+    css::uno::Sequence<OUString> SAL_CALL getAvailableServiceNames() override { return {}; }
+};
+
+class FailingContext : public cppu::WeakImplHelper2<css::uno::XComponentContext, css::bridge::XInstanceProvider> {
+public:
+    css::uno::Any SAL_CALL getValueByName(const OUString&) override { return {}; }
+    css::uno::Reference<css::lang::XMultiComponentFactory> SAL_CALL getServiceManager() override
+    {
+        return m_services;
+    }
+    css::uno::Reference<css::uno::XInterface> SAL_CALL getInstance(const OUString&) override
+    {
+        return static_cast<css::uno::XComponentContext*>(this);
+    }
+
+private:
+    css::uno::Reference<css::lang::XMultiComponentFactory> m_services{new FailingServices};
+};
+
+[[noreturn]] void failDesktop(const char* files, const char* office, int argc, char** argv)
+{
+    const std::string base = files;
+    if (FILE* pids = std::fopen((base + ".pids").c_str(), "a")) {
+        std::fprintf(pids, "%d\n", int(::getpid()));
+        std::fclose(pids);
+    }
+    // Every connection is served, on a bridge of its own, by the failing
+    // context; meanwhile the stand-in works on the processor, as a server
+    // still starting does.
+    std::thread([office = std::string(office), name = pipeName(argc, argv)] {
+        try {
+            const auto local = lo::Office::localContext(QString::fromStdString(office));
+            const auto acceptor = css::connection::Acceptor::create(local);
+            const auto bridges = css::bridge::BridgeFactory::create(local);
+            const css::uno::Reference<css::bridge::XInstanceProvider> provider(new FailingContext);
+            const OUString where = "pipe,name=" + OUString::fromUtf8(name.c_str());
+            for (;;)
+                bridges->createBridge({}, "urp", acceptor->accept(where), provider);
+        } catch (const css::uno::Exception&) {
+            ::_exit(7);
+        }
+    }).detach();
+    volatile unsigned long n = 0;
+    for (;;)
+        n = n + 1;
+}
+
 [[noreturn]] void work(const std::string& how, int ms, const char* file)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -166,6 +240,15 @@ void runStandIn(int argc, char** argv)
         dropConnections(argv[2], argv[3], std::atoi(argv[4]), argv[5], argc, argv);
     if (argc >= 5 && std::strcmp(argv[1], "--work") == 0)
         work(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc >= 4 && std::strcmp(argv[1], "--fail-desktop") == 0)
+        failDesktop(argv[2], argv[3], argc, argv);
+}
+
+QString desktopFailingServer(const QString& folder, const QString& office)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("fails-desktop"));
+    return script(path, QStringLiteral("exec %1 --fail-desktop %2 %3 \"$@\"")
+                            .arg(quoted(QCoreApplication::applicationFilePath()), quoted(path), quoted(office)));
 }
 
 QString neverAnsweringServer(const QString& folder, const QString& how)

@@ -31,6 +31,14 @@ QString droppingServer(const QString& folder, const QString& how, const QString&
 // Whether a stand-in of `program` accepted a connection and dropped it.
 bool droppedAConnection(const QString& program);
 
+// A program (a script in `folder`) standing in for a server that cannot make
+// its desktop: it serves every connection on the office's pipe, and fails
+// each creation asked of its service manager with kNoDesktopText, while it
+// works on the processor. `office` gives the type libraries its bridge
+// reads. Each one started appends its process id to standInPids().
+inline const QString kNoDesktopText = QStringLiteral("The stand-in server has no desktop to give.");
+QString desktopFailingServer(const QString& folder, const QString& office);
+
 // A launcher (a script in `folder`) in front of `program`: it starts a child
 // that works for `ms` ("cpu": on the processor; "read": reading a file a
 // byte at a time, using next to no processor time), waits for it, tells

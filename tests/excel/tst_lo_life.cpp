@@ -63,6 +63,7 @@ private slots:
     void startThroughALauncher();
     void startWhileConnectionsAreDropped_data();
     void startWhileConnectionsAreDropped();
+    void startWhoseDesktopFailsNamesItsError();
     void quitWithoutServer();
     void secondStartEndsTheFirst();
     void destructorEndsServer();
@@ -335,6 +336,39 @@ void TstLoLife::startThroughALauncher()
     b.quit();
     QVERIFY(goneWithin(pid, 10000));
     QTRY_VERIFY_WITH_TIMEOUT(lofix::groupGone(pid), 10000);
+}
+
+// A server that takes every connection and fails the desktop each time,
+// while it works on: ended at the start's bound, and the message names the
+// bound and the server's error, which is then all the user has to go on.
+void TstLoLife::startWhoseDesktopFailsNamesItsError()
+{
+    constexpr int kBoundMs = 4000;
+    const QString folder = m_tmp.filePath("fails-desktop");
+    QVERIFY(QDir().mkpath(folder));
+    lo::BackendOptions o;
+    o.program = lofix::desktopFailingServer(folder, platform::sofficePath());
+    o.profileDir = folder + "/profile";
+    o.connectTimeoutMs = kBoundMs;
+    o.spare = false;
+    lo::Backend b(o);
+    try {
+        b.start();
+        QFAIL("started");
+    } catch (const XLError& e) {
+        QCOMPARE(int(e.kind()), int(XLErrorKind::Other));
+        QCOMPARE(e.message(), lo::startLateText(kBoundMs, QStringLiteral("component context fails to supply service "
+                                                                         "com.sun.star.frame.Desktop of type "
+                                                                         "com.sun.star.frame.XDesktop2: ")
+                                                              + lofix::kNoDesktopText));
+        QVERIFY2(e.message().startsWith("The spreadsheet server did not start within 4 seconds"),
+                 qPrintable(e.message()));
+    }
+    const QList<int> pids = lofix::standInPids(o.program);
+    QCOMPARE(pids.size(), 1);
+    QCOMPARE(b.serverPid(), -1);
+    QVERIFY(gone(pids.first()));
+    QVERIFY(lofix::groupGone(pids.first()));
 }
 
 // A server that drops the connection as soon as it has taken it, while it

@@ -304,12 +304,13 @@ void Office::spawn(const QString& pipeName)
     m_pid = pid;
 }
 
-QString startLateText(int boundMs)
+QString startLateText(int boundMs, const QString& serverError)
 {
     const int seconds = std::max(1, (boundMs + 999) / 1000);
-    return QStringLiteral("The spreadsheet server did not start within %1 %2, and has been ended.")
-        .arg(seconds)
-        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    const QString late = QStringLiteral("The spreadsheet server did not start within %1 %2, and has been ended.")
+                             .arg(seconds)
+                             .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    return serverError.isEmpty() ? late : late + QStringLiteral(" Its last error: ") + serverError;
 }
 
 Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolver, const QString& pipeName,
@@ -327,6 +328,10 @@ Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolve
         bool connected = false;
         Reference<uno::XComponentContext> context;
         Reference<frame::XDesktop2> desktop;
+        // The last error the server gave, for a start that runs out its
+        // bound; set by the worker, which a try given up may leave running.
+        std::mutex errorLock;
+        QString lastError;
     };
     // A start given up before its server exists (the program's end has
     // begun) spawns none, a restart included; one spawned as the flag is
@@ -363,14 +368,17 @@ Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolve
                 } catch (const connection::NoConnectException&) {
                 } catch (const lang::IllegalArgumentException&) {
                     throw; // the address is ours, and no later try mends it
-                } catch (const uno::Exception&) {
-                    // The server took the connection and dropped it, or
-                    // could not give the desktop yet. While it runs, that
-                    // is no answer yet, as from one that does not listen
-                    // yet: looked for again while the watch finds it at
+                } catch (const lang::DisposedException&) {
+                    // The server took the connection and dropped it: no
+                    // answer yet, as from one that does not listen yet.
+                } catch (const uno::Exception& e) {
+                    // The server could not give the desktop yet. While it
+                    // runs, looked for again while the watch finds it at
                     // work, until its end (below: one that ended with its
                     // pipe open drops the connection too) or the start's
-                    // bound, which the failure then names.
+                    // bound, which the failure then names with this error.
+                    const std::lock_guard lock(at->errorLock);
+                    at->lastError = cleanMessage(e.Message);
                 }
                 if (at->givenUp || processEnded(at->server))
                     return;
@@ -380,8 +388,11 @@ Office::Tried Office::tryStart(const Reference<bridge::XUnoUrlResolver>& resolve
     } catch (const XLError&) {
         if (m_calls.lastVerdict() == CallRunner::Verdict::Stalled)
             return Tried::Hung;
-        if (m_calls.lastVerdict() == CallRunner::Verdict::Overran)
+        if (m_calls.lastVerdict() == CallRunner::Verdict::Overran) {
+            const std::lock_guard lock(attempt->errorLock);
+            m_startError = attempt->lastError;
             return Tried::Late;
+        }
         throw;
     } catch (const OperationAborted&) {
         if (m_calls.lastVerdict() == CallRunner::Verdict::GivenUp)
@@ -443,7 +454,7 @@ void Office::start()
                 sinceSpawn.restart();
                 continue;
             case Tried::Late:
-                throw std::runtime_error(startLateText(m_options.connectTimeoutMs).toStdString());
+                throw std::runtime_error(startLateText(m_options.connectTimeoutMs, m_startError).toStdString());
             case Tried::GivenUp:
                 throw std::runtime_error(kStartGivenUpText.toStdString());
             }

@@ -40,7 +40,9 @@ struct OfficeOptions {
 // Why a start failed, as the user reads it; the server is ended first.
 inline const QString kStartEndedText = QStringLiteral("The spreadsheet server ended while starting.");
 inline const QString kStartGivenUpText = QStringLiteral("The spreadsheet server's start was given up.");
-QString startLateText(int boundMs); // did not answer within the start's bound
+// Did not answer within the start's bound, with the last error the server
+// gave meanwhile (none when it gave none).
+QString startLateText(int boundMs, const QString& serverError = {});
 
 class Office {
 public:
@@ -127,6 +129,7 @@ private:
     ProcessTag m_letGo;
     std::unique_ptr<QTemporaryDir> m_tempDir; // the server's TMPDIR
     QString m_pipeName; // the pipe the server listens on, its socket removed once it has ended
+    QString m_startError; // the server's last error in a start that ran out its bound
     CallRunner m_calls;
     css::uno::Reference<css::uno::XComponentContext> m_context;
     css::uno::Reference<css::frame::XDesktop2> m_desktop;
