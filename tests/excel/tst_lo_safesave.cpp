@@ -5,7 +5,9 @@
 // for a lock held on the Output File. Each waits apart: the thread that asked
 // serves its events while the share holds the look, a Cancel ends the wait
 // as cancelled, and the program's own bound ends it with the folder's
-// message. The earlier Output File keeps its bytes.
+// message. The earlier Output File keeps its bytes. And what a failed write
+// is told as: a full disk only where the file it makes cannot fit, else the
+// office's own error, a Cancel during the second write included.
 #include "FileAccess.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
@@ -31,6 +33,8 @@
 #include <thread>
 
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +91,27 @@ enum class Look { Folder, Beside, Space, Lock };
 } // namespace
 
 Q_DECLARE_METATYPE(Look)
+
+namespace {
+
+// What the second write of a failed save (SaveWriter::need) came to.
+enum class Measure {
+    Cancelled, // a Cancel ended it
+    CancelLate, // it ended with the size, a Cancel pressed meanwhile
+    Failed,    // it failed too
+    Sized,     // it gave the size: the folder's room and `sizeOverRoom`
+};
+
+qint64 roomIn(const QString& folder)
+{
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 ? qint64(fs.f_bavail) * qint64(fs.f_frsize)
+                                                                      : -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Measure)
 
 class TstLoSafeSave : public QObject {
     Q_OBJECT
@@ -207,6 +232,68 @@ private slots:
         fs.release();
         QCOMPARE(digest(backing + "/Report.xlsx"),
                  QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
+    }
+
+    // A write that fails with the office's own error, on a small disk of
+    // the test's own: the disk is told full only where the file the save
+    // makes (as the second write learnt it) cannot fit; one that fits, if
+    // only just, and a second write that cannot tell (a Cancel during it, or
+    // its own failure) leave the office's error to be told.
+    void failedWriteToldByItsCause_data()
+    {
+        QTest::addColumn<Measure>("measure");
+        QTest::addColumn<qint64>("sizeOverRoom");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("a Cancel during the second write") << Measure::Cancelled << qint64(0) << false;
+        QTest::newRow("a Cancel as the second write ended") << Measure::CancelLate << qint64(1 << 20) << false;
+        QTest::newRow("the second write failed") << Measure::Failed << qint64(0) << false;
+        QTest::newRow("room just over the size") << Measure::Sized << qint64(-16 << 10) << false;
+        QTest::newRow("room just short of the size") << Measure::Sized << qint64(16 << 10) << true;
+    }
+    void failedWriteToldByItsCause()
+    {
+        QFETCH(Measure, measure);
+        QFETCH(qint64, sizeOverRoom);
+        QFETCH(bool, full);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString disk = tmp.filePath("small-disk");
+        QVERIFY(QDir().mkpath(disk));
+        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("a small file system needs the right to mount one");
+        auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+        auto uncancel = qScopeGuard([] { Progress::form().SetCancelled(false); });
+        const QString output = disk + "/Report.xlsx";
+        const QString officeError = QStringLiteral("General Error.");
+
+        lo::SaveWriter writer;
+        writer.write = [&](const QString&) { throw XLError(XLErrorKind::Other, officeError); };
+        writer.heldByFolder = [] { return false; };
+        writer.need = [&]() -> qint64 {
+            switch (measure) {
+            case Measure::Cancelled:
+                Progress::form().SetCancelled(true);
+                throw OperationAborted();
+            case Measure::CancelLate:
+                Progress::form().SetCancelled(true);
+                return roomIn(disk) + sizeOverRoom;
+            case Measure::Failed:
+                return -1;
+            case Measure::Sized:
+                break;
+            }
+            return roomIn(disk) + sizeOverRoom;
+        };
+        try {
+            lo::saveSafely(output, writer);
+            QFAIL("saved");
+        } catch (const OperationAborted&) {
+            QFAIL("told as cancelled");
+        } catch (const XLError& e) {
+            QCOMPARE(e.kind(), full ? XLErrorKind::NoSpace : XLErrorKind::Other);
+            QCOMPARE(e.message(), officeError);
+        }
+        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // The same looks on a folder that answers: the save goes through the

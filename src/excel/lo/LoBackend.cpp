@@ -252,37 +252,30 @@ struct Backend::State {
         return m.isEmpty() ? QStringLiteral("The spreadsheet server refused the request.") : m;
     }
 
-    // The room a save of the open workbook in `filter` takes at least: the
-    // file it makes, written again into the temporary folder, else its
-    // loaded file, and a megabyte. Asked only once a save failed: the office
-    // removes what it wrote before it fails, and this size tells a disk too
-    // small for the file whenever the failure came, where a look at the
-    // moment it ran full may come too late on a busy machine.
-    qint64 saveNeeds(const QString& filter)
+    // The size of the file a save of the open workbook in `filter` makes,
+    // written again into the temporary folder; -1 when that fails too (the
+    // temporary folder too small, or the server gone). Asked only once a
+    // save failed: the office removes what it wrote before it fails, and
+    // this size tells a disk too small for the file whenever the failure
+    // came, where a look at the moment it ran full may come too late on a
+    // busy machine. A Cancel meanwhile raises OperationAborted.
+    qint64 saveSize(const QString& filter)
     {
-        qint64 need = 1 << 20;
         if (!model.is())
-            return need;
-        const QString loaded = docCopy ? docCopy->path() : QString();
-        if (!loaded.isEmpty()) {
-            for (const QFileInfo& fi : QDir(loaded).entryInfoList(QDir::Files))
-                need = std::max(need, fi.size());
-        }
+            return -1;
         QTemporaryDir measure(tempTemplate(QStringLiteral("measure")));
         if (!measure.isValid())
-            return need;
+            return -1;
         const QString path = measure.filePath(QStringLiteral("workbook"));
         try {
             guard([&] {
                 const ChartsHeld held(doc, filter);
                 storeTo(model, path, filter);
             });
-            need = std::max(need, QFileInfo(path).size());
+            return QFileInfo(path).size();
         } catch (const XLError&) {
-            // the temporary folder too small, or the server gone: the
-            // loaded file's size stands
+            return -1;
         }
-        return need;
     }
 
     void requireOffice()
@@ -784,7 +777,7 @@ void Backend::saveAs(const QString& fileName, XLSaveFormat format)
         });
     };
     writer.heldByFolder = [&] { return d->office && d->office->heldByFolder(); };
-    writer.need = [&] { return d->saveNeeds(filter); };
+    writer.need = [&] { return d->saveSize(filter); };
     saveSafely(fileName, writer);
 }
 

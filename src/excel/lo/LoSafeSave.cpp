@@ -109,13 +109,17 @@ void passOn(FileWork outcome, const QString& fileName)
         throw folderStuck(fileName);
 }
 
-// Whether a failed save of `path` ran short of disk space: the folder
-// it went to, or the server's own temporary folder, has less free space
-// left than the workbook takes (`need`) with the few pages the office puts
-// beside it (its lock, a temporary). Looked at apart: the failure may be
-// the share's, which then holds the look too.
-bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const QString& fileName)
+// Whether a failed save of `path` ran short of disk space: the folder it
+// went to, or the server's own temporary folder, has less free space left
+// than the file the save makes (`size` bytes, learnt by writing it again
+// elsewhere). A folder where that file fits, if only just, tells nothing:
+// the save's own error is told; so it is where the size is not known
+// (`size` < 0). Looked at apart: the failure may be the share's, which then
+// holds the look too.
+bool shortOfSpace(const QString& path, qint64 size, BesideFolder& beside, const QString& fileName)
 {
+    if (size < 0)
+        return false;
     constexpr int kShort = 1;
     const QByteArray folders[] = {QFile::encodeName(QFileInfo(path).absolutePath()),
                                   QFile::encodeName(QDir::tempPath())};
@@ -123,7 +127,7 @@ bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const 
         [&](std::atomic<quint64>&) {
             for (const QByteArray& folder : folders) {
                 struct statvfs fs {};
-                if (::statvfs(folder.constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < need + kNearlyFull)
+                if (::statvfs(folder.constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < size)
                     return kShort;
             }
             return 0;
@@ -133,6 +137,19 @@ bool shortOfSpace(const QString& path, qint64 need, BesideFolder& beside, const 
         beside.setUnanswering();
     passOn(r.outcome, fileName);
     return r.outcome == FileWork::Failed && r.error == kShort;
+}
+
+// The size of the file the failed save makes, as `writer` learns it by
+// writing the workbook again; -1 where that write cannot tell: it failed, or
+// a Cancel came meanwhile, which leaves the save's own error to be told.
+qint64 sizeOfSave(const SaveWriter& writer)
+{
+    try {
+        const qint64 size = writer.need();
+        return Progress::form().Cancelled() ? -1 : size;
+    } catch (const OperationAborted&) {
+        return -1;
+    }
 }
 
 // The file system's answers on the user's files, the look for a lock held
@@ -323,7 +340,8 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
 
     // The rename, then the folder synced so that the new name survives a
     // crash. Given up, this process is left to finish: a rename the share
-    // holds lands once it answers, whatever became of its process.
+    // holds lands once it answers, whatever became of its process. A Cancel
+    // ends the wait only where nextEnd says it may.
     if (at == SaveEnd::Replacing) {
         const ApartResult replaced = fileWorkApart(
             [&](std::atomic<quint64>& step) {
@@ -338,7 +356,8 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
                 ::close(dir);
                 return synced;
             },
-            stallTimeoutMs(), true, LeftWork::Finishes);
+            stallTimeoutMs(), true, LeftWork::Finishes,
+            [](quint64 step) { return cancelEndsStage(SaveEnd::Replacing, ReplaceStep(step)); });
         at = nextEnd(at, {replaced.outcome, replaced.error, ReplaceStep(replaced.progress),
                           Progress::form().Cancelled()});
         error = replaced.error;
@@ -399,7 +418,8 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
         } catch (const XLError& e) {
             // The office names no want of space: a file system that ran full
             // while it wrote, or has too little room left, tells it.
-            if (e.kind() == XLErrorKind::Other && (space.stop() < kNearlyFull || shortOfSpace(tempPath, writer.need(), beside, fileName)))
+            if (e.kind() == XLErrorKind::Other
+                && (space.stop() < kNearlyFull || shortOfSpace(tempPath, sizeOfSave(writer), beside, fileName)))
                 throw XLError(XLErrorKind::NoSpace, e.message());
             throw;
         }

@@ -27,8 +27,10 @@ struct SaveWriter {
     // After a failed write: whether the server stands held by the folder it
     // wrote to (that folder is then not waited for).
     std::function<bool()> heldByFolder;
-    // The room a save of the workbook takes at least, in bytes: less left
-    // after a failure tells a disk that ran full.
+    // After a failed write: the size in bytes of the file a save of the
+    // workbook makes, learnt by writing it again elsewhere; -1 when that
+    // write failed too. Less room left than that tells a disk that ran
+    // full. Raises OperationAborted on a Cancel.
     std::function<qint64()> need;
 };
 
@@ -36,10 +38,11 @@ struct SaveWriter {
 // Raises XLError (its kind telling a full disk, a folder that stopped
 // answering), or OperationAborted on a Cancel; the file already there is
 // then as it was. But for two kinds, raised once the replace had begun:
-// ReplaceHeld (given up while the rename was under way: the file may be
-// either) and SavedFolderNotDurable (the file is the new one). A Cancel
-// pressed once the rename was asked for is not taken: a save that then
-// completes returns, the Cancel dropped.
+// ReplaceHeld (the stall bound reached while the rename was under way: the
+// file may be either) and SavedFolderNotDurable (the file is the new one). A
+// Cancel pressed once the rename was asked for is not taken: the rename is
+// waited for (to the stall bound), and a save that then completes returns,
+// the Cancel dropped.
 void saveSafely(const QString& fileName, const SaveWriter& writer);
 
 // Makes the program's look for a lock on the user's file
