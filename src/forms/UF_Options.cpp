@@ -730,11 +730,12 @@ void TUF_Options::BBtn_UP_DefaultTF_OpenClick()
 namespace {
 // The folder the chooser opens in: the current one when it is there, looked
 // at apart by the program's access (a share that stopped answering is no
-// place to start, and must not hold the window).
+// place to start, and must not hold the window); else the user's home, not
+// whatever folder the program was started from.
 QString StartFolder(const QString& current)
 {
     const platform::PathLook found = platform::fileAccess().look(current);
-    return found.outcome == platform::PathLook::Outcome::Answered && found.isDir ? current : QString();
+    return found.outcome == platform::PathLook::Outcome::Answered && found.isDir ? current : QDir::homePath();
 }
 } // namespace
 

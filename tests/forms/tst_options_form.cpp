@@ -85,14 +85,16 @@ struct ScriptedPrompter : StdDlg::IPrompter {
 struct FakeFileDialogs : forms::IFileDialogs {
     std::optional<QString> file, folder;
     int opened = 0;
+    QString folderStart; // where the last folder chooser opened
     std::optional<QString> openFile(QWidget*, const forms::OpenFileRequest&) override
     {
         ++opened;
         return file;
     }
-    std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&) override
+    std::optional<QString> chooseFolder(QWidget*, const QString&, const QString& initialDir) override
     {
         ++opened;
+        folderStart = initialDir;
         return folder;
     }
 };
@@ -607,6 +609,38 @@ private slots:
         dialogs.folder = dir.path();
         dlg->FolderBrowseButton()->click();
         QCOMPARE(dlg->FolderEdit()->text(), dir.path() + QLatin1Char('/'));
+        dlg->CancelButton()->click();
+    }
+
+    // The folder chooser opens in the folder the box names when it is
+    // there, else in the user's home: a new user's Documents folder may not
+    // exist, and the folder the program was started from means nothing to
+    // them.
+    void folderChooserStartsWhereTheFolderIs_data()
+    {
+        QTest::addColumn<QString>("folder"); // under the test's folder; empty: the home's Documents
+        QTest::addColumn<bool>("there");
+        QTest::newRow("a folder that is there") << "out" << true;
+        QTest::newRow("a folder that is not") << "missing" << false;
+        QTest::newRow("Documents, where the home has none") << QString() << false;
+    }
+    void folderChooserStartsWhereTheFolderIs()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, there);
+        const QString home = QDir::homePath();
+        QVERIFY(QDir::currentPath() != home);
+        QVERIFY2(!QFileInfo::exists(home + "/Documents"), "the test's home has a Documents folder");
+        open();
+        choose(dlg->FolderList(), 3);
+        const QString path = folder.isEmpty() ? home + "/Documents" : dir.filePath(folder);
+        if (there)
+            QVERIFY(QDir().mkpath(path));
+        dlg->FolderEdit()->setText(path + u'/');
+        const QString shown = dlg->FolderEdit()->text();
+        dlg->FolderBrowseButton()->click();
+        QCOMPARE(dialogs.opened, 1);
+        QCOMPARE(dialogs.folderStart, there ? shown : home);
         dlg->CancelButton()->click();
     }
 
