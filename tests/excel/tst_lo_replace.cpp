@@ -128,7 +128,7 @@ public:
                 m_pressed = true;
                 Progress::form().SetCancelled(true);
                 if (then)
-                    QTimer::singleShot(kAfterPressMs, then);
+                    QTimer::singleShot(kAfterPressMs, &m_timer, then); // not once the watch is gone
             }
         });
         m_timer.start();
