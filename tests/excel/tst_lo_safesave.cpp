@@ -263,6 +263,7 @@ private slots:
             QSKIP("a small file system needs the right to mount one");
         auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
         auto uncancel = qScopeGuard([] { Progress::form().SetCancelled(false); });
+        const RecordsDropped records;
         const QString output = disk + "/Report.xlsx";
         const QString officeError = QStringLiteral("General Error.");
 
@@ -293,7 +294,11 @@ private slots:
             QCOMPARE(e.kind(), full ? XLErrorKind::NoSpace : XLErrorKind::Other);
             QCOMPARE(e.message(), officeError);
         }
-        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        // Nothing is left beside the Output File nor on record once the
+        // removal of the save's folder ends (a Cancel does not wait for it).
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                                  QStringList(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ownRecords(), records.before(), 20000);
     }
 
     // The same looks on a folder that answers: the save goes through the
