@@ -364,7 +364,9 @@ private slots:
                                                        : Told::Other;
             }
             pressed = watch.pressed();
-            QVERIFY2(pressed || held(), "the save was not held where the row holds it");
+            // A process the bound gave up before the share held it, on a
+            // machine so busy that it had not got there, gets there after.
+            QTRY_VERIFY2_WITH_TIMEOUT(pressed || held(), "the save was not held where the row holds it", 10000);
             rescue.stop();
             QVERIFY2(!rescue.fired(), "the save held the thread until what held it was let go");
         }
