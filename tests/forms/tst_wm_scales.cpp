@@ -515,8 +515,8 @@ private slots:
 
     // The primary at the right at scale 1, a monitor of scale 2 left of it:
     // the main form dropped with its left edge past the screen's (at -100)
-    // stands whole on the left monitor at its logical size, and comes back
-    // there at the next start. It was taken for a form with no place and
+    // stands whole on the left monitor at its logical size as far as the
+    // monitor has room, and comes back there at the next start. It was taken for a form with no place and
     // centred on the primary (openbox), twice its size there (metacity).
     void droppedPartlyOffOntoTheOtherScaleStaysThere()
     {
@@ -526,16 +526,20 @@ private slots:
         QVERIFY2(first.ok(QStringLiteral("settle")) && first.ok(QStringLiteral("drag")), qPrintable(first.raw));
         const Step one = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("drag"));
         QVERIFY2(kRightPrimary.contains(one.frame), qPrintable(first.raw));
+        // Twice its screen pixels but for the frame, cut to the work area
+        // (its minimum at scale 1 is wider than that monitor at scale 2).
         const int borders = one.frame.width() - one.logical.width();
+        const int titleAndBorders = one.frame.height() - one.logical.height();
         QVERIFY2(kLeftOfIt.contains(dropped.frame), qPrintable(first.raw));
-        QVERIFY2(dropped.logical == one.logical && qAbs(dropped.frame.width() - 2 * one.frame.width()) <= borders,
+        QVERIFY2(qAbs(dropped.frame.width() - qMin(2 * one.frame.width(), kLeftOfIt.width())) <= borders
+                     && qAbs(dropped.frame.height() - qMin(2 * one.frame.height(), kLeftOfIt.height())) <= titleAndBorders,
                  qPrintable(first.raw));
         QVERIFY2(whole(dropped, kLeftOfIt, 2), qPrintable(first.raw));
         QCOMPARE(first.stored(), dropped.frame);
 
         const StartReport again = m_starts->run({arg("expect", dropped.frame), QStringLiteral("exit")});
         QVERIFY2(again.ok(QStringLiteral("expect")), qPrintable(again.raw));
-        QVERIFY2(again.step(QStringLiteral("expect")).logical == one.logical, qPrintable(again.raw));
+        QVERIFY2(again.step(QStringLiteral("expect")).logical == dropped.logical, qPrintable(again.raw));
         QCOMPARE(again.stored(), dropped.frame);
     }
 
