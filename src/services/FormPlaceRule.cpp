@@ -201,6 +201,8 @@ Record Capture(const QRect& normalFrame, const std::optional<QMargins>& thicknes
     const QSize minimum = FrameSize(minimumLogical, on.scale, thickness.value_or(QMargins()));
     const QSize size(fitLength(normalFrame.width(), minimum.width(), wa.width()),
                      fitLength(normalFrame.height(), minimum.height(), wa.height()));
+    // The store reads a corner below 0 as none, as every earlier version
+    // did (TzyWM); no work area of the X server lies there.
     r.frameScreen = QRect(std::max(normalFrame.left(), 0), std::max(normalFrame.top(), 0), size.width(), size.height());
     r.scale = on.scale;
     if (thickness)

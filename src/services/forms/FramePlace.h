@@ -72,10 +72,6 @@ public:
     QMargins Margins() const;
     QMargins Seen() const;
     bool Decorated() const { return !Seen().isNull(); }
-    // The thickness a frame is fitted for (FrameExtraScreen, Outer,
-    // InnerLogical): while a maximised form is fitted for its restore, the
-    // normal frame's where it was seen, else Margins().
-    QMargins FitMargins() const;
     QSize FrameExtraScreen() const;
     // Until the window manager has framed it, the form counts on a frame
     // thicker than any a manager draws where no frame has been seen yet. A
@@ -162,6 +158,10 @@ private:
     void DropUnaskedMaximise();
     void refit();
     void KeepPlace();
+    // The thickness a frame is fitted for (FrameExtraScreen, Outer,
+    // InnerLogical, the client placed): while a maximised form is fitted
+    // for its restore, the normal frame's where it was seen, else Margins().
+    QMargins FitMargins() const;
     // The form's events and its window's, each to one of these.
     void FormEvent(QEvent& e);
     void WindowEvent(QEvent& e);
