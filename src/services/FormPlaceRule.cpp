@@ -135,12 +135,43 @@ Decision Decide(const Record& record, const QList<Screen>& screens, const Form& 
         size = {fitLength(size.width(), minimum.width(), wa.width()),
                 fitLength(size.height(), minimum.height(), wa.height())};
     const QPoint centre(wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2);
-    const int left = record.positionReset || stored.left() < 0 ? centre.x() : stored.left();
-    const int top = record.positionReset || stored.top() < 0 ? centre.y() : stored.top();
-    d.frameScreen = QRect(QPoint(fitPosition(left, size.width(), wa.left(), wa.width()),
-                                 fitPosition(top, size.height(), wa.top(), wa.height())),
+    const QPoint corner = record.HasPosition() ? stored.topLeft() : centre;
+    d.frameScreen = QRect(QPoint(fitPosition(corner.x(), size.width(), wa.left(), wa.width()),
+                                 fitPosition(corner.y(), size.height(), wa.top(), wa.height())),
                           size);
     return d;
+}
+
+Decision AcrossScales(const QRect& frame, int fromScale, const QSize& clientLogical, const QList<Screen>& screens,
+                      const Form& form)
+{
+    Record r;
+    r.frameScreen = frame;
+    r.scale = fromScale;
+    r.clientLogical = clientLogical;
+    return Decide(r, screens, form);
+}
+
+Decision NormalAcross(const QRect& normal, const QMargins& thickness, int fromScale, const QRect& now,
+                      const QList<Screen>& screens, Form form)
+{
+    const qsizetype from = MonitorOf(normal, screens), to = MonitorOf(now, screens);
+    if (from < 0 || to < 0)
+        return {};
+    form.thickness = thickness;
+    const QPoint by = screens[to].workAreaScreen.topLeft() - screens[from].workAreaScreen.topLeft();
+    return AcrossScales(normal.translated(by), fromScale, ClientSize(normal.size(), fromScale, thickness), screens,
+                        form);
+}
+
+QSize ManagersStep(const QRect& asked, const QRect& given, int scale)
+{
+    if (scale == 100 || given.topLeft() != asked.topLeft())
+        return asked.size();
+    const QSize step = platform::toScreen(QSize(1, 1), ratioOf(scale));
+    const QSize d = given.size() - asked.size();
+    return std::abs(d.width()) <= step.width() + 1 && std::abs(d.height()) <= step.height() + 1 ? given.size()
+                                                                                                : asked.size();
 }
 
 Decision Beside(const QPoint& anchor, const QList<Screen>& screens, const Form& form)
@@ -170,6 +201,8 @@ Record Capture(const QRect& normalFrame, const std::optional<QMargins>& thicknes
     const QSize minimum = FrameSize(minimumLogical, on.scale, thickness.value_or(QMargins()));
     const QSize size(fitLength(normalFrame.width(), minimum.width(), wa.width()),
                      fitLength(normalFrame.height(), minimum.height(), wa.height()));
+    // The store reads a corner below 0 as none, as every earlier version
+    // did (TzyWM); no work area of the X server lies there.
     r.frameScreen = QRect(std::max(normalFrame.left(), 0), std::max(normalFrame.top(), 0), size.width(), size.height());
     r.scale = on.scale;
     if (thickness)

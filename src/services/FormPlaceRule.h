@@ -37,7 +37,12 @@ qsizetype MonitorOf(const QRect& frameScreen, const QList<Screen>& screens);
 
 // A placement record's figures (TzyWM).
 struct Record {
-    QRect frameScreen{-1, -1, -1, -1}; // left, top, width, height: -1 where none
+    // The normal frame: its corner and size; a length of -1 where none.
+    QRect frameScreen{-1, -1, -1, -1};
+    // The corner is no place of the form's own: the form is centred. A state
+    // of its own, never a coordinate: a frame may stand left of or above 0
+    // (a monitor there, or a form dropped partly off the screen).
+    bool unplaced = false;
     // The scale the sizes were taken at; 0 where not known (an older
     // record): they count at the scale of the monitor they stand on now.
     int scale = 0;
@@ -46,7 +51,7 @@ struct Record {
     bool maximised = false;
     bool positionReset = false;
     QSize defaultFrameScreen; // the size of a record that has none
-    bool HasPosition() const { return frameScreen.left() >= 0 && frameScreen.top() >= 0 && !positionReset; }
+    bool HasPosition() const { return !unplaced && !positionReset; }
 };
 
 // The form as it stands.
@@ -81,6 +86,27 @@ struct Decision {
 // form of no owner or a reset pending); raised to its minimum, then cut to
 // the work area, the far edges brought in first.
 Decision Decide(const Record& record, const QList<Screen>& screens, const Form& form);
+
+// A frame the manager moved from a monitor of `fromScale` onto one of
+// another scale: kept where it stands, its client at `clientLogical` there,
+// wholly on the work area of the monitor it stands on now.
+Decision AcrossScales(const QRect& frameScreen, int fromScale, const QSize& clientLogical,
+                      const QList<Screen>& screens, const Form& form);
+
+// A maximised form's normal frame, of `thickness`, once the manager has
+// carried the window from a monitor of `fromScale` onto the one of
+// `nowScreen`: where it stood on the old work area, on the new one, at the
+// client's logical size it had. The form's own thickness, its frame's
+// while maximised, is none of the normal frame's.
+Decision NormalAcross(const QRect& normalScreen, const QMargins& thickness, int fromScale, const QRect& nowScreen,
+                      const QList<Screen>& screens, Form form);
+
+// The size wanted from now on of a frame asked at `asked` that the manager
+// framed at `given`: on a monitor of a scale other than 100 the manager
+// sizes a window in steps of the toolkit's pixel, from a base each manager
+// chooses, so a frame at the corner asked within a step and a pixel of the
+// size asked is taken as it is; any other stays as asked.
+QSize ManagersStep(const QRect& asked, const QRect& given, int scale);
 
 // The form's top-right corner at `anchorScreen` (beside the control that
 // opened it), at the client size given, on the monitor of the anchor: a

@@ -78,6 +78,10 @@ FormPlaceRule::Record TzyWM::Figures() const
 {
     FormPlaceRule::Record r;
     r.frameScreen = QRect(m_Left, m_Top, m_Width, m_Height);
+    // Stored, a corner of -1 (below 0, repaired to -1) has meant none since
+    // the first version; a form's frame is kept on a work area, which the X
+    // server never has left of or above 0.
+    r.unplaced = m_Left < 0 || m_Top < 0;
     r.scale = m_Scale;
     // Kept only with a scale to count it at, and with both lengths.
     if (m_Scale > 0 && m_ClientWidth > 0 && m_ClientHeight > 0)

@@ -5,7 +5,10 @@
 // main form dragged by its title bar onto the second monitor keeps its
 // logical size (twice its screen pixels there) and never stands below its
 // minimum; an exit and a start bring it back at the size and place it was
-// left, on either monitor; dragged back it is its first size again.
+// left, on either monitor; dragged back it is its first size again. With
+// the primary at the right and the monitor of scale 2 left of it, a form
+// dropped partly past the screen's left edge stays on that monitor, and a
+// maximised one carried across monitors restores whole.
 //
 // Each start is a process of its own over one preferences folder, as the
 // program starts (see oneStart).
@@ -48,6 +51,12 @@ const QRect kPrimary(0, 0, 1280, 1024);
 const QRect kSecond(1280, 0, 1920, 1080);
 // The monitors' names are WmDisplay's.
 constexpr char kScales[] = "M1=1;M2=2";
+// One screen split the other way: the primary at the right at scale 1, a
+// monitor of scale 2 left of it, where a form dropped partly off the
+// screen's left edge lands.
+const QRect kRightPrimary(1280, 0, 1920, 1080);
+const QRect kLeftOfIt(0, 0, 1280, 1024);
+constexpr char kRightPrimaryScales[] = "M1=1;M2=2";
 
 // The frame as the window manager drew it; none until it published one.
 QRect serverFrame(const QWidget& w, QRect* client = nullptr)
@@ -162,6 +171,9 @@ void drag(QPoint grip, QPoint by)
 //   drag=x,y,0,0    the user drags the frame by its title bar until its
 //                   corner would stand at x,y
 //   expect=x,y,w,h  the frame comes to stand there
+//   maximise|restore the user maximises or restores it
+//   carry=x,y,0,0   the manager carries the maximised window onto the
+//                   monitor holding x,y (asked as a pager asks)
 //   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
 //                   the user drags it until its corner would stand at x,y
 //   browse          the task field browse opens from the map's third row
@@ -248,6 +260,15 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("place")) {
             WmWindows().place(form.winId(), r);
             ok = QTest::qWaitFor([&] { return serverFrame(form) == r; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("maximise") || verb == QLatin1String("restore")) {
+            const bool on = verb == QLatin1String("maximise");
+            WmWindows().maximise(form.winId(), on);
+            ok = QTest::qWaitFor([&] { return form.isMaximized() == on; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("carry")) {
+            WmWindows().place(form.winId(), QRect(r.topLeft(), serverFrame(form).size()));
+            const QScreen* target = screenHolding(r.topLeft());
+            ok = QTest::qWaitFor([&] { return form.screen() == target && form.isMaximized(); }, kPatience)
+                && settles(form, kPatience);
         } else if (verb == QLatin1String("expect")) {
             ok = QTest::qWaitFor([&] { return serverFrame(form) == r; }, kPatience) && settles(form, kPatience);
         } else if (verb == QLatin1String("question")) {
@@ -396,6 +417,18 @@ class TestWmScales : public QObject {
     std::unique_ptr<WmDisplay> m_display;
     std::unique_ptr<Starts> m_starts;
 
+    // The display of the monitor left of the primary, at scale 2.
+    bool useRightPrimary()
+    {
+        m_starts.reset();
+        m_display = std::make_unique<WmDisplay>(QList<QRect>{kRightPrimary, kLeftOfIt}, kManager);
+        if (!m_display->ok())
+            return false;
+        m_starts = std::make_unique<Starts>(*m_display);
+        qputenv("QT_SCREEN_SCALE_FACTORS", kRightPrimaryScales);
+        return true;
+    }
+
 private slots:
     void init()
     {
@@ -405,6 +438,7 @@ private slots:
     }
     void cleanup()
     {
+        qputenv("QT_SCREEN_SCALE_FACTORS", kScales);
         m_starts.reset();
         m_display.reset();
     }
@@ -477,6 +511,69 @@ private slots:
         const StartReport last = m_starts->run({arg("expect", homeStep.frame), QStringLiteral("exit")});
         QVERIFY2(last.ok(QStringLiteral("expect")), qPrintable(last.raw));
         QCOMPARE(last.stored(), homeStep.frame);
+    }
+
+    // The primary at the right at scale 1, a monitor of scale 2 left of it:
+    // the main form dropped with its left edge past the screen's (at -100)
+    // stands whole on the left monitor at its logical size as far as the
+    // monitor has room, and comes back there at the next start. It was taken for a form with no place and
+    // centred on the primary (openbox), twice its size there (metacity).
+    void droppedPartlyOffOntoTheOtherScaleStaysThere()
+    {
+        QVERIFY(useRightPrimary());
+        const StartReport first = m_starts->run({QStringLiteral("settle"), arg("drag", QRect(-100, 200, 0, 0)),
+                                                 QStringLiteral("exit")});
+        QVERIFY2(first.ok(QStringLiteral("settle")) && first.ok(QStringLiteral("drag")), qPrintable(first.raw));
+        const Step one = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("drag"));
+        QVERIFY2(kRightPrimary.contains(one.frame), qPrintable(first.raw));
+        // Twice its screen pixels but for the frame, cut to the work area
+        // (its minimum at scale 1 is wider than that monitor at scale 2).
+        const int borders = one.frame.width() - one.logical.width();
+        const int titleAndBorders = one.frame.height() - one.logical.height();
+        QVERIFY2(kLeftOfIt.contains(dropped.frame), qPrintable(first.raw));
+        QVERIFY2(qAbs(dropped.frame.width() - qMin(2 * one.frame.width(), kLeftOfIt.width())) <= borders
+                     && qAbs(dropped.frame.height() - qMin(2 * one.frame.height(), kLeftOfIt.height())) <= titleAndBorders,
+                 qPrintable(first.raw));
+        QVERIFY2(whole(dropped, kLeftOfIt, 2), qPrintable(first.raw));
+        QCOMPARE(first.stored(), dropped.frame);
+
+        const StartReport again = m_starts->run({arg("expect", dropped.frame), QStringLiteral("exit")});
+        QVERIFY2(again.ok(QStringLiteral("expect")), qPrintable(again.raw));
+        QVERIFY2(again.step(QStringLiteral("expect")).logical == dropped.logical, qPrintable(again.raw));
+        QCOMPARE(again.stored(), dropped.frame);
+    }
+
+    // Maximised and carried by the manager onto a monitor of another scale,
+    // the main form restored there stands whole on it at its logical size.
+    // Carried onto the monitor of scale 2, too short for what its layout
+    // needs there, it stood 5 pixels below the screen: its minimum there
+    // was counted with the maximised frame's thickness.
+    void maximisedCarriedOntoTheOtherScaleRestoresWhole_data()
+    {
+        QTest::addColumn<bool>("rightPrimary");
+        QTest::addColumn<QRect>("to");
+        QTest::newRow("from scale 2 onto the primary of scale 1") << true << kRightPrimary;
+        QTest::newRow("from the primary of scale 1 onto scale 2") << false << kSecond;
+    }
+    void maximisedCarriedOntoTheOtherScaleRestoresWhole()
+    {
+        QFETCH(bool, rightPrimary);
+        QFETCH(QRect, to);
+        QStringList steps{QStringLiteral("settle")};
+        if (rightPrimary) {
+            QVERIFY(useRightPrimary());
+            steps << arg("drag", QRect(100, 100, 0, 0));
+        }
+        steps << QStringLiteral("maximise") << arg("carry", QRect(to.topLeft() + QPoint(20, 20), QSize(0, 0)))
+              << QStringLiteral("restore") << QStringLiteral("settle") << QStringLiteral("exit");
+        const StartReport r = m_starts->run(steps);
+        QVERIFY2(r.ok(QStringLiteral("maximise")) && r.ok(QStringLiteral("carry")) && r.ok(QStringLiteral("restore")),
+                 qPrintable(r.raw));
+        const Step one = r.step(QStringLiteral("settle")), restored = r.step(QStringLiteral("settle"), 1);
+        QVERIFY2(r.ok(QStringLiteral("settle"), 1) && !restored.maximised, qPrintable(r.raw));
+        QVERIFY2(to.contains(restored.frame), qPrintable(r.raw));
+        QVERIFY2(restored.logical.width() == one.logical.width(), qPrintable(r.raw));
+        QVERIFY2(whole(restored, to, to == kSecond ? 2 : 1), qPrintable(r.raw));
     }
 
     // The Options form, of a fixed size, dragged onto the monitor of scale

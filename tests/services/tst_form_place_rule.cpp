@@ -1,9 +1,12 @@
 // The one placement rule, over plain figures: a record read on a monitor of
 // another scale, round trips between two scales, monitors whose scales are
 // swapped between runs, a record straddling monitors of different heights,
-// a dialog placed beside a control on a monitor of scale 2, and records of
+// a dialog placed beside a control on a monitor of scale 2, a frame dropped
+// partly off the screen onto a monitor of another scale, a maximised form's
+// normal frame carried there, the manager's sizing step, and records of
 // older versions, which keep their meaning.
 #include "FormPlaceRule.h"
+#include "zyWM.h"
 
 #include <QtTest>
 
@@ -272,6 +275,118 @@ private slots:
         QCOMPARE(d.frameScreen, frame);
         QVERIFY(d.frameScreen.right() < 3200);
         QCOMPARE(d.minimumScreen, FrameSize(QSize(300, 200), scale, kFrame1));
+    }
+
+    // A frame the user dropped partly off the screen's left or top edge onto
+    // the monitor there, of another scale: it stays on that monitor at its
+    // logical size, wholly on its work area. A corner left of or above 0 is
+    // a place, not the stored record's "none": taken for none, the form was
+    // centred on the primary at the other scale (700 x 650 dropped at
+    // -100,200 landed at 1890,200, the metacity one twice its size there).
+    // A record of an earlier version with no place still centres.
+    void droppedPartlyOff_data()
+    {
+        QTest::addColumn<Record>("dropped");
+        QTest::addColumn<int>("monitor");
+        QTest::addColumn<QRect>("frame");
+        // The primary at the right, at scale 1; the monitor of scale 2 left
+        // of it. The client 500 x 400 logical: 502 x 425 on the right,
+        // 1002 x 825 on the left.
+        const QSize client(500, 400);
+        const auto dropped = [&](const QPoint& at, bool maximised = false) {
+            Record r = record(QRect(at, QSize(502, 425)), 100, client);
+            r.maximised = maximised;
+            return r;
+        };
+        QTest::newRow("left at -10") << dropped({-10, 150}) << 1 << QRect(0, 150, 1002, 825);
+        QTest::newRow("left at -100") << dropped({-100, 150}) << 1 << QRect(0, 150, 1002, 825);
+        QTest::newRow("top at -10") << dropped({100, -10}) << 1 << QRect(100, 0, 1002, 825);
+        QTest::newRow("left at +10") << dropped({10, 150}) << 1 << QRect(10, 150, 1002, 825);
+        QTest::newRow("maximised, its normal frame at left -10") << dropped({-10, 150}, true) << 1
+                                                                  << QRect(0, 150, 1002, 825);
+        // As an earlier version stored it: -1 for no place.
+        TzyWM stored;
+        stored.SetLeft(-1);
+        stored.SetTop(-1);
+        stored.SetWidth(502);
+        stored.SetHeight(425);
+        const Record older = stored.Figures();
+        QTest::newRow("earlier version, no place: centred on the primary") << older << 0
+                                                                            << QRect(1989, 327, 502, 425);
+    }
+    void droppedPartlyOff()
+    {
+        QFETCH(Record, dropped);
+        QFETCH(int, monitor);
+        QFETCH(QRect, frame);
+        const QList<Screen> screens{one(kRight, 100), one(kLeft, 200)};
+        const Form f = framed(kFrame1, kCounted1);
+        const Decision d = Decide(dropped, screens, f);
+        QCOMPARE(d.monitor, qsizetype(monitor));
+        QCOMPARE(d.frameScreen, frame);
+        QVERIFY(screens[monitor].workAreaScreen.contains(d.frameScreen));
+        QCOMPARE(d.maximised, dropped.maximised);
+        if (dropped.clientLogical.isValid())
+            QCOMPARE(clientOf(d, f), dropped.clientLogical);
+        // The keeper's own question, for the frame the manager moved.
+        if (!dropped.maximised && dropped.HasPosition())
+            QCOMPARE(AcrossScales(dropped.frameScreen, dropped.scale, dropped.clientLogical, screens, f).frameScreen,
+                     frame);
+    }
+
+    // A maximised form's normal frame, its window carried by the manager
+    // onto a monitor of another scale: where it stood on the old work area,
+    // on the new one, at the client's logical size, with the normal frame's
+    // thickness (the form's own is its maximised frame's: with it, the
+    // restored frame stood 5 pixels below the screen).
+    void normalAcross_data()
+    {
+        QTest::addColumn<QRect>("normal");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QRect>("now"); // where the maximised window stands
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("right to left") << QRect(1380, 100, 502, 425) << 100 << kLeft << QRect(100, 100, 1002, 825);
+        QTest::newRow("right to left, partly off the right's left edge")
+            << QRect(1270, 100, 502, 425) << 100 << kLeft << QRect(0, 100, 1002, 825);
+        QTest::newRow("left to right") << QRect(100, 100, 1002, 825) << 200 << kRight << QRect(1380, 100, 502, 425);
+        QTest::newRow("left to right, from the corner")
+            << QRect(0, 0, 1202, 1023) << 200 << kRight << QRect(1280, 0, 602, 524);
+    }
+    void normalAcross()
+    {
+        QFETCH(QRect, normal);
+        QFETCH(int, from);
+        QFETCH(QRect, now);
+        QFETCH(QRect, frame);
+        const QList<Screen> screens{one(kRight, 100), one(kLeft, 200)};
+        // The form as it stands maximised: no side borders, a thinner title.
+        const Form maximised = framed(QMargins(0, 19, 0, 0), kCounted1);
+        const Decision d = NormalAcross(normal, kFrame1, from, now, screens, maximised);
+        QCOMPARE(d.frameScreen, frame);
+        QVERIFY(now.contains(d.frameScreen));
+        QCOMPARE(ClientSize(d.frameScreen.size(), d.scale, kFrame1), ClientSize(normal.size(), from, kFrame1));
+    }
+
+    // The size the manager gave for one asked, on a scaled monitor: within
+    // a step of the toolkit's pixel and one more it is the size wanted.
+    void managersStep_data()
+    {
+        QTest::addColumn<QRect>("given");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QSize>("wanted");
+        const QRect asked(100, 100, 1001, 801);
+        QTest::newRow("scale 2, a step off") << QRect(100, 100, 1002, 803) << 200 << QSize(1002, 803);
+        QTest::newRow("scale 2, more than a step") << QRect(100, 100, 1005, 801) << 200 << asked.size();
+        QTest::newRow("scale 2, moved") << QRect(101, 100, 1002, 802) << 200 << asked.size();
+        QTest::newRow("scale 1") << QRect(100, 100, 1002, 802) << 100 << asked.size();
+        QTest::newRow("scale 1.5") << QRect(100, 100, 1000, 803) << 150 << QSize(1000, 803);
+    }
+    void managersStep()
+    {
+        QFETCH(QRect, given);
+        QFETCH(int, scale);
+        QFETCH(QSize, wanted);
+        QCOMPARE(ManagersStep(QRect(100, 100, 1001, 801), given, scale), wanted);
     }
 
     // A maximised form the manager took onto a monitor of another scale:

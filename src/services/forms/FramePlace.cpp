@@ -258,9 +258,15 @@ void FramePlace::CountOnFrame()
 #endif
 }
 
+QMargins FramePlace::FitMargins() const
+{
+    // The maximised frame's thickness is none of the restored frame's.
+    return m_life.FittingMaximised() && !m_normalMargins.isNull() ? m_normalMargins : Margins();
+}
+
 QSize FramePlace::FrameExtraScreen() const
 {
-    const QMargins m = Margins();
+    const QMargins m = FitMargins();
     return QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
@@ -330,8 +336,7 @@ FormPlaceRule::Decision FramePlace::ApplyRecord(TzyWM& record, bool applySize)
     Set(d.frameScreen);
     if (!applySize)
         return d;
-    m_provisional = d.exact ? nullptr : &record;
-    m_provisionalFrame = m_asked;
+    m_provisional = d.exact ? std::nullopt : std::optional(Provisional{record.Figures(), m_asked});
     if (d.maximised)
         Maximise();
     return d;
@@ -339,10 +344,10 @@ FormPlaceRule::Decision FramePlace::ApplyRecord(TzyWM& record, bool applySize)
 
 std::optional<QRect> FramePlace::Redecided(bool fromFit)
 {
-    TzyWM* record = std::exchange(m_provisional, nullptr);
-    if (!record || (!fromFit && m_asked != m_provisionalFrame))
+    const std::optional<Provisional> p = std::exchange(m_provisional, std::nullopt);
+    if (!p || (!fromFit && m_asked != p->frame))
         return std::nullopt;
-    return FormPlaceRule::Decide(record->Figures(), Screens(), RuleForm()).frameScreen;
+    return FormPlaceRule::Decide(p->record, Screens(), RuleForm()).frameScreen;
 }
 
 void FramePlace::StoreRecord(TzyWM& record) const
@@ -517,20 +522,12 @@ void FramePlace::Set(const QRect& frame)
 
 void FramePlace::TakeManagersStep()
 {
-    // On a scaled screen the toolkit asks the window manager to size the
-    // window in steps of its own pixel, counted from a base each manager
-    // chooses (and from the minimum up): a size the program asked for comes
-    // within a step and a pixel of it, and that is the size wanted from
-    // then on.
-    if (Ratio() == 1.0 || !m_wanted.isValid() || !m_form->isVisible() || m_form->isMaximized()
+    // The toolkit has the manager size the window in steps of its own
+    // pixel: the rule says which size is wanted from then on.
+    if (!m_wanted.isValid() || !m_form->isVisible() || m_form->isMaximized()
         || m_form->isMinimized() || !Decorated())
         return;
-    const QRect f = Frame();
-    const QSize step = platform::toScreen(QSize(1, 1), Ratio());
-    const QSize d = f.size() - m_wanted.size();
-    if (f.topLeft() == m_wanted.topLeft() && f.size() != m_wanted.size()
-        && qAbs(d.width()) <= step.width() + 1 && qAbs(d.height()) <= step.height() + 1)
-        m_wanted.setSize(f.size());
+    m_wanted.setSize(FormPlaceRule::ManagersStep(m_wanted, Frame(), qRound(Ratio() * 100)));
 }
 
 void FramePlace::PlaceClient(const QRect& screen)
@@ -564,7 +561,7 @@ void FramePlace::PlaceOnServer()
 void FramePlace::apply()
 {
     NoteSeen();
-    m_used = Margins();
+    m_used = FitMargins();
     // From the frame asked for, whatever thickness it was last fitted with.
     m_wanted = m_asked;
     PlaceClient(m_wanted.marginsRemoved(m_used));
@@ -780,12 +777,9 @@ void FramePlace::ScaleChanged()
         return NormalToScale(move.from, at.client);
     if (!move.logical.isValid())
         return;
-    // Its logical size on the new monitor, by the one rule.
-    FormPlaceRule::Record r;
-    r.frameScreen = at.client.marginsAdded(Margins());
-    r.scale = qRound(move.from * 100);
-    r.clientLogical = move.logical;
-    const QRect frame = FormPlaceRule::Decide(r, Screens(), RuleForm()).frameScreen;
+    const QRect frame = FormPlaceRule::AcrossScales(at.client.marginsAdded(Margins()), qRound(move.from * 100),
+                                                    move.logical, Screens(), RuleForm())
+                            .frameScreen;
     if (onScaleChanged)
         onScaleChanged(frame);
     else
@@ -798,14 +792,11 @@ void FramePlace::NormalToScale(qreal from, const QRect& client)
     if (!m_normal.isValid())
         return;
     const QMargins thickness = m_normalMargins.isNull() ? Margins() : m_normalMargins;
-    // Where it stood on the old monitor's work area, on the new one's.
-    FormPlaceRule::Record r;
-    r.frameScreen = m_normal.translated(WorkAreaOf(client).topLeft() - WorkAreaOf(m_normal).topLeft());
-    r.scale = qRound(from * 100);
-    r.clientLogical = FormPlaceRule::ClientSize(m_normal.size(), r.scale, thickness);
-    FormPlaceRule::Form f = RuleForm();
-    f.thickness = thickness;
-    const QRect frame = FormPlaceRule::Decide(r, Screens(), f).frameScreen;
+    const FormPlaceRule::Decision d =
+        FormPlaceRule::NormalAcross(m_normal, thickness, qRound(from * 100), client, Screens(), RuleForm());
+    if (!d.isValid())
+        return;
+    const QRect frame = d.frameScreen;
     // Only wanted for the restore: the maximised window stays.
     m_life.FitMaximised(true, [&] { onScaleChanged ? onScaleChanged(frame) : Set(frame); });
 }
@@ -826,79 +817,145 @@ void FramePlace::FollowWindow()
 
 bool FramePlace::eventFilter(QObject* o, QEvent* e)
 {
-    // The window manager's frame shows first when the window is exposed or
-    // activated; the widget itself sees no event of it.
-    if (o == m_form && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
-        m_publishedRead = false;
-        m_life.ShownOrHidden();
-        m_userPlaces.clear();
+    if (o == m_form)
+        FormEvent(*e);
+    else
+        WindowEvent(*e);
+    return QObject::eventFilter(o, e);
+}
+
+void FramePlace::FormEvent(QEvent& e)
+{
+    switch (e.type()) {
+    case QEvent::Show:
+        Shown();
+        Settling();
+        break;
+    case QEvent::Hide:
+        Hidden();
+        break;
+    case QEvent::WindowStateChange:
+        StateChanged(static_cast<QWindowStateChangeEvent&>(e));
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        GeometryChanged(e.type() == QEvent::Resize, e.spontaneous());
+        if (!Settling() && managerFrames() && m_form->isVisible() && !m_userMoved && !m_userSized)
+            KeepPlace();
+        break;
+    case QEvent::ActivationChange:
+        Settling();
+        break;
+    default:
+        break;
     }
-    if (o == m_form && e->type() == QEvent::WindowStateChange) {
-        const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
-        std::optional<uint16_t> watch;
-#ifdef ZOL_FRAME_XCB
-        // A request after the toolkit's: a report stamped with it or later
-        // was made once the server had passed the toolkit's on.
-        if (X11Frame::Connection() && managerFrames() && !e->spontaneous() && m_form->isMaximized() && !wasMaximised)
-            watch = X11Frame::SequenceAfterPending();
-#endif
-        Request(m_life.StateChanged(e->spontaneous(), m_form->isMaximized(), wasMaximised, m_life.Framed() && !m_life.IsSettled(),
-                                    watch));
-        // A manager may publish the maximised frame's thickness before it
-        // sizes and marks the window (xfwm4): read alone, it was taken for
-        // the normal frame's, and the form fitted to it moved. The normal
-        // frame is the one before, with the thickness it had.
-        if (const auto n =
-                m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used))
-            std::tie(m_normal, m_normalMargins) = std::tie(n->frame, n->thickness);
+}
+
+void FramePlace::WindowEvent(QEvent& e)
+{
+    switch (e.type()) {
+    case QEvent::Expose:
+        // The window manager's frame shows first when the window is exposed
+        // or activated; the widget itself sees no event of it.
+        if (m_form->windowHandle() && m_form->windowHandle()->isExposed())
+            m_life.Exposed();
+        Settling();
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ActivationChange:
+        Settling();
+        break;
+    default:
+        break;
     }
-    if (o == m_form && e->type() == QEvent::Show && m_form->windowHandle()) {
-        m_form->windowHandle()->installEventFilter(this);
+}
+
+bool FramePlace::Settling()
+{
+    // Until framed and settled, every sign of the window may be the one
+    // that shows it there.
+    if (m_life.Framed() && m_life.IsSettled())
+        return false;
+    check();
+    return true;
+}
+
+void FramePlace::Shown()
+{
+    Hidden();
+    if (QWindow* window = m_form->windowHandle()) {
+        window->installEventFilter(this);
+        connect(window, &QWindow::screenChanged, this, &FramePlace::ScreenChanged, Qt::UniqueConnection);
         // Created and not yet mapped: the manager frames the window where
         // the server has it then.
         PlaceOnServer();
     }
-    if (o != m_form && e->type() == QEvent::Expose && m_form->windowHandle() && m_form->windowHandle()->isExposed())
-        m_life.Exposed();
-    if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
-        m_userMoved = m_userSized = false;
-        const bool byUser = m_life.IsSettled() && m_form->isVisible() && m_wanted.isValid() && ByUser();
-        if (!byUser && e->type() == QEvent::Resize)
-            TakeManagersStep();
-        if (byUser) {
-            const QRect f = Frame();
-            m_userMoved = f.topLeft() != m_wanted.topLeft();
-            m_userSized = f.size() != m_wanted.size();
-            // The last place the user left it has been taken in.
-            if (!m_life.Held() && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
-                m_userPlaces.clear();
-            if (m_userMoved || m_userSized)
-                m_life.ForgetRefit();
-            // Kept in place, the frame stays where the user left it.
-            if (keepPlace && (m_userMoved || m_userSized))
-                m_wanted = m_asked = f;
-        }
+    NoteScale(true);
+}
+
+void FramePlace::Hidden()
+{
+    m_publishedRead = false;
+    m_life.ShownOrHidden();
+    m_userPlaces.clear();
+}
+
+void FramePlace::StateChanged(const QWindowStateChangeEvent& e)
+{
+    const bool wasMaximised = e.oldState() & Qt::WindowMaximized;
+    std::optional<uint16_t> watch;
+#ifdef ZOL_FRAME_XCB
+    // A request after the toolkit's: a report stamped with it or later
+    // was made once the server had passed the toolkit's on.
+    if (X11Frame::Connection() && managerFrames() && !e.spontaneous() && m_form->isMaximized() && !wasMaximised)
+        watch = X11Frame::SequenceAfterPending();
+#endif
+    Request(m_life.StateChanged(e.spontaneous(), m_form->isMaximized(), wasMaximised,
+                                m_life.Framed() && !m_life.IsSettled(), watch));
+    // A manager may publish the maximised frame's thickness before it
+    // sizes and marks the window (xfwm4): read alone, it was taken for
+    // the normal frame's, and the form fitted to it moved. The normal
+    // frame is the one before, with the thickness it had.
+    if (const auto n =
+            m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used))
+        std::tie(m_normal, m_normalMargins) = std::tie(n->frame, n->thickness);
+}
+
+void FramePlace::GeometryChanged(bool resized, bool spontaneous)
+{
+    m_userMoved = m_userSized = false;
+    const bool byUser = m_life.IsSettled() && m_form->isVisible() && m_wanted.isValid() && ByUser();
+    if (byUser) {
+        const QRect f = Frame();
+        m_userMoved = f.topLeft() != m_wanted.topLeft();
+        m_userSized = f.size() != m_wanted.size();
+        // The last place the user left it has been taken in.
+        if (!m_life.Held() && !m_userPlaces.isEmpty() && m_userPlaces.last() == Client())
+            m_userPlaces.clear();
+        if (m_userMoved || m_userSized)
+            m_life.ForgetRefit();
+        // Kept in place, the frame stays where the user left it.
+        if (keepPlace && (m_userMoved || m_userSized))
+            m_wanted = m_asked = f;
+    } else if (resized) {
+        TakeManagersStep();
     }
-    if (o == m_form
-        && (e->type() == QEvent::Show || e->type() == QEvent::Resize || e->type() == QEvent::ScreenChangeInternal))
-        NoteScale(e->type() == QEvent::Show);
-    if (o == m_form && e->type() == QEvent::ScreenChangeInternal && !m_wanted.isValid())
+    if (resized)
+        NoteScale(false);
+    refit();
+    // The program's own change is taken at once; the window manager's
+    // once its state has been seen too.
+    if (m_life.IsSettled() && spontaneous)
+        NoteNormal();
+    else if (m_life.IsSettled())
+        NormalNow();
+}
+
+void FramePlace::ScreenChanged()
+{
+    NoteScale(false);
+    if (!m_wanted.isValid())
         QTimer::singleShot(0, this, [this] { FollowWindow(); });
-    if (o == m_form && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
-        refit();
-        // The program's own change is taken at once; the window manager's
-        // once its state has been seen too.
-        if (m_life.IsSettled() && e->spontaneous())
-            NoteNormal();
-        else if (m_life.IsSettled())
-            NormalNow();
-    }
-    if ((!m_life.Framed() || !m_life.IsSettled())
-        && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show
-            || e->type() == QEvent::Expose || e->type() == QEvent::ActivationChange))
-        check();
-    else if (o == m_form && managerFrames() && (e->type() == QEvent::Move || e->type() == QEvent::Resize)
-             && m_form->isVisible() && !m_userMoved && !m_userSized)
-        KeepPlace();
-    return QObject::eventFilter(o, e);
 }

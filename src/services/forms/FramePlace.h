@@ -27,6 +27,7 @@
 #include <optional>
 
 class QWidget;
+class QWindowStateChangeEvent;
 class TzyWM;
 struct xcb_configure_notify_event_t;
 
@@ -157,6 +158,21 @@ private:
     void DropUnaskedMaximise();
     void refit();
     void KeepPlace();
+    // The thickness a frame is fitted for (FrameExtraScreen, Outer,
+    // InnerLogical, the client placed): while a maximised form is fitted
+    // for its restore, the normal frame's where it was seen, else Margins().
+    QMargins FitMargins() const;
+    // The form's events and its window's, each to one of these.
+    void FormEvent(QEvent& e);
+    void WindowEvent(QEvent& e);
+    // Not yet framed and settled: looked at again (check); false once it is.
+    bool Settling();
+    void Shown();
+    void Hidden();
+    void StateChanged(const QWindowStateChangeEvent& e);
+    void GeometryChanged(bool resized, bool spontaneous);
+    // The toolkit has the window on another monitor.
+    void ScreenChanged();
     void NoteScale(bool shown);
     void ScaleChanged();
     void NormalToScale(qreal from, const QRect& client);
@@ -199,7 +215,11 @@ private:
     // Client areas the manager reported (or left the window at) for the
     // user, still to reach the form.
     QList<QRect> m_userPlaces;
-    // A record decided on a thickness counted on, and the frame it gave.
-    TzyWM* m_provisional = nullptr;
-    QRect m_provisionalFrame;
+    // A record's figures decided on a thickness counted on, and the frame
+    // they gave: kept by value, the record is the store's.
+    struct Provisional {
+        FormPlaceRule::Record record;
+        QRect frame;
+    };
+    std::optional<Provisional> m_provisional;
 };
