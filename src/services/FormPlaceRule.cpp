@@ -83,6 +83,43 @@ QSize ClientSize(const QSize& frame, int scale, const QMargins& thickness)
     return platform::fromScreen((frame - extraOf(thickness)).expandedTo(QSize(0, 0)), ratioOf(scale));
 }
 
+QRect KeptOn(const QRect& frame, const QRect& wa)
+{
+    const QSize size(fitLength(frame.width(), 0, wa.width()), fitLength(frame.height(), 0, wa.height()));
+    return QRect(QPoint(fitPosition(frame.left(), size.width(), wa.left(), wa.width()),
+                        fitPosition(frame.top(), size.height(), wa.top(), wa.height())),
+                 size);
+}
+
+QRect CentredOn(const QSize& size, const QRect& wa)
+{
+    const QSize kept = size.boundedTo(wa.size());
+    const QPoint corner(wa.left() + wa.width() / 2 - kept.width() / 2, wa.top() + wa.height() / 2 - kept.height() / 2);
+    return KeptOn(QRect(corner, kept), wa);
+}
+
+QRect ResizedAbout(const QRect& frame, const QSize& size, const QRect& wa)
+{
+    const QSize kept = size.boundedTo(wa.size()).expandedTo(QSize(0, 0));
+    const QPoint corner(frame.left() + frame.width() / 2 - kept.width() / 2,
+                        frame.top() + frame.height() / 2 - kept.height() / 2);
+    return KeptOn(QRect(corner, kept), wa);
+}
+
+QSize MinimumOn(const QSize& minimumFrame, const QRect& wa)
+{
+    return minimumFrame.boundedTo(wa.size() - QSize(1, 1));
+}
+
+Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& wa)
+{
+    const QSize lowered = MinimumOn(minimumFrame, wa);
+    const QSize need = minimumFrame.boundedTo(wa.size());
+    const QSize size(frame.width() < lowered.width() ? need.width() : frame.width(),
+                     frame.height() < lowered.height() ? need.height() : frame.height());
+    return {ResizedAbout(frame, size, wa), lowered};
+}
+
 Decision Decide(const Record& record, const QList<Screen>& screens, const Form& form)
 {
     Decision d;
@@ -103,7 +140,7 @@ Decision Decide(const Record& record, const QList<Screen>& screens, const Form& 
     const QRect wa = on.workAreaScreen;
     d.scale = on.scale;
     const QSize minimum = FrameSize(form.minimumLogical, on.scale, used);
-    d.minimumScreen = minimum.boundedTo(wa.size() - QSize(1, 1));
+    d.minimumScreen = MinimumOn(minimum, wa);
 
     QSize size;
     if (!form.applySize) {
@@ -134,7 +171,7 @@ Decision Decide(const Record& record, const QList<Screen>& screens, const Form& 
     if (form.applySize)
         size = {fitLength(size.width(), minimum.width(), wa.width()),
                 fitLength(size.height(), minimum.height(), wa.height())};
-    const QPoint centre(wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2);
+    const QPoint centre = CentredOn(size, wa).topLeft();
     const int left = record.positionReset || stored.left() < 0 ? centre.x() : stored.left();
     const int top = record.positionReset || stored.top() < 0 ? centre.y() : stored.top();
     d.frameScreen = QRect(QPoint(fitPosition(left, size.width(), wa.left(), wa.width()),

@@ -3,7 +3,6 @@
 #include "AutoFit.h"
 #include "FramePlace.h"
 #include "Glyphs.h"
-#include "PlaceRules.h"
 #include "ScreenPixels.h"
 #include "WorkArea.h"
 #include "zyUP.h"
@@ -94,9 +93,7 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
 void TAutoSizeForm::CentreOnWorkArea(const QRect& wa)
 {
     const QSize outer = Place().Outer(size());
-    ByCode([&] {
-        PlaceFrame(QRect(PlaceRules::Centred(outer, wa), outer));
-    });
+    ByCode([&] { PlaceFrame(FormPlaceRule::CentredOn(outer, wa)); });
 }
 
 void TAutoSizeForm::ActivatePlacement()
