@@ -120,6 +120,12 @@ Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& 
     return {ResizedAbout(frame, size, wa), lowered};
 }
 
+Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& wa)
+{
+    const QRect kept = KeptOn(QRect(frame.topLeft(), wanted.expandedTo(QSize(0, 0))), wa);
+    return {kept, MinimumOn(minimumFrame.boundedTo(kept.size()), wa)};
+}
+
 Decision Decide(const Record& record, const QList<Screen>& screens, const Form& form)
 {
     Decision d;

@@ -131,5 +131,10 @@ struct Fitted {
     QSize minimum;
 };
 Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& workArea);
+// An Auto Size form's frame: the size that shows its whole content
+// (`wanted`) at the frame's corner, cut to the work area and kept on it, so
+// the form moves as little as it must; its minimum lowered to that size and
+// below the work area (MinimumOn).
+Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& workArea);
 
 } // namespace FormPlaceRule

@@ -392,6 +392,53 @@ private slots:
         QCOMPARE(f.frame, QRect(out[1], out[1], out[2], out[2]));
     }
 
+    // An Auto Size form fitted to its content where it stands: moved as
+    // little as it must, cut to the work area, its minimum lowered to the
+    // size and below the work area.
+    void fitToContent_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("minSize");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<QSize>("expectedMin");
+        const QSize min(300, 200);
+        const QRect wa(0, 0, 1024, 768);
+        QTest::newRow("fits where it is") << QRect(100, 50, 400, 300) << QSize(500, 400) << min << wa
+                                          << QRect(100, 50, 500, 400) << min;
+        QTest::newRow("moved up and left to end inside")
+            << QRect(800, 600, 400, 300) << QSize(500, 400) << min << wa << QRect(524, 368, 500, 400) << min;
+        QTest::newRow("left of the work area comes back")
+            << QRect(-50, 10, 400, 300) << QSize(500, 400) << min << wa << QRect(0, 10, 500, 400) << min;
+        QTest::newRow("taller than the work area takes its height")
+            << QRect(100, 300, 400, 300) << QSize(500, 2000) << min << wa << QRect(100, 0, 500, 768) << min;
+        QTest::newRow("wider than the work area takes its width")
+            << QRect(300, 100, 400, 300) << QSize(3000, 400) << min << wa << QRect(0, 100, 1024, 400) << min;
+        QTest::newRow("a minimum the work area's height goes below it")
+            << QRect(100, 300, 400, 300) << QSize(500, 2000) << QSize(300, 768) << wa << QRect(100, 0, 500, 768)
+            << QSize(300, 767);
+        QTest::newRow("a smaller wanted size lowers the minimum")
+            << QRect(100, 100, 400, 300) << QSize(250, 150) << min << wa << QRect(100, 100, 250, 150)
+            << QSize(250, 150);
+        // A panel on the left and one on top: the work area starts at (64, 32).
+        QTest::newRow("work area with an offset") << QRect(0, 0, 100, 100) << QSize(200, 2000) << QSize(50, 50)
+                                                  << QRect(64, 32, 960, 736) << QRect(64, 32, 200, 736)
+                                                  << QSize(50, 50);
+    }
+    void fitToContent()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QSize, wanted);
+        QFETCH(QSize, minSize);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, expected);
+        QFETCH(QSize, expectedMin);
+        const Fitted f = FitToContent(frame, wanted, minSize, workArea);
+        QCOMPARE(f.frame, expected);
+        QCOMPARE(f.minimum, expectedMin);
+    }
+
     // The browse dialog's first place beside its row, the row on the
     // right-hand monitor of scale 2 while the dialog still stands on the
     // left one: sized for scale 2 (1028 screen pixels for 513 logical and

@@ -1,6 +1,5 @@
 #include "AutoSizeForm.h"
 
-#include "AutoFit.h"
 #include "FramePlace.h"
 #include "Glyphs.h"
 #include "ScreenPixels.h"
@@ -148,10 +147,10 @@ void TAutoSizeForm::FitClientSize(const QSize& wanted)
         : m_restoring && place.LastNormal().isValid() ? place.LastNormal()
                                                        : place.Frame();
     // In the screen's pixels, as the frame is.
-    const AutoFit::Result r =
-        AutoFit::FitInWorkArea(from, place.Outer(wanted), place.Outer(minimumSize()), FramePlace::WorkAreaOf(from));
+    const FormPlaceRule::Fitted r = FormPlaceRule::FitToContent(from, place.Outer(wanted), place.Outer(minimumSize()),
+                                                               FramePlace::WorkAreaOf(from));
     const QSize client = place.InnerLogical(r.frame.size());
-    const QSize min = place.InnerLogical(r.minSize);
+    const QSize min = place.InnerLogical(r.minimum);
     ByCode([&] {
         if (min.width() < minimumWidth() || min.height() < minimumHeight())
             setMinimumSize(min.boundedTo(minimumSize()));

@@ -209,6 +209,7 @@ private slots:
     void takesItsOwnersMonitorByTheRule()
     {
         FormsTestEnv::OwnerAcrossMonitors owner;
+        const auto hide = qScopeGuard([this] { dlg->hide(); });
         dlg->move(owner.tall.topLeft() + QPoint(100, 100));
         dlg->Msgs = QStringList{QStringLiteral("On the owner's monitor. ") + QString(400, QLatin1Char('w'))};
         dlg->ShowMsg1(3, QStringLiteral("C002"), UIT(1212), UIT(289), StdDlg::mrClose, StdDlg::glClose);
@@ -217,7 +218,6 @@ private slots:
         dlg->CentreOnScreen();
         QVERIFY(owner.low.contains(dlg->frameGeometry()));
         QVERIFY(qAbs(dlg->frameGeometry().center().x() - owner.low.center().x()) <= 1);
-        dlg->hide();
     }
 
     void keysInTheMemoReachTheDialog()
