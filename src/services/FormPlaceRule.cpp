@@ -47,18 +47,10 @@ int acrossScales(int length, int extra, int from, int to)
 
 qsizetype MonitorOf(const QRect& frame, const QList<Screen>& screens)
 {
-    if (screens.isEmpty())
-        return -1;
-    if (frame.isEmpty())
-        return 0;
+    // The arithmetic the pixel conversion shares, so the two never disagree.
     QList<QRect> areas;
     for (const Screen& s : screens)
         areas << s.workAreaScreen;
-    // The toolkit, too, takes the monitor of a window's centre for its scale.
-    const QPoint centre = frame.center();
-    for (qsizetype i = 0; i < areas.size(); ++i)
-        if (areas[i].contains(centre))
-            return i;
     return platform::monitorOf(frame, areas);
 }
 

@@ -2,7 +2,6 @@
 
 #include "FrameExtra.h"
 #include "FramePlace.h"
-#include "WindowOwner.h"
 
 #include <QWidget>
 
@@ -35,12 +34,10 @@ void centreOn(QWidget* w, const QSize& minClient, const QRect& wa)
 
 void Fit(QWidget* w, const QSize& minClient)
 {
-    const QRect at = FramePlace::WorkAreaLogicalOf(w);
-    const QRect owner = FramePlace::OwnerWorkAreaLogical(w);
     // Opened for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(w) && at != owner)
-        return centreOn(w, minClient, owner);
-    fitTo(w, minClient, at);
+    if (FramePlace::Of(w).AwayFromOwner())
+        return centreOn(w, minClient, FramePlace::OwnerWorkAreaLogical(w));
+    fitTo(w, minClient, FramePlace::WorkAreaLogicalOf(w));
 }
 
 void Centre(QWidget* w, const QSize& minClient)

@@ -378,7 +378,7 @@ void TUF_Progress::showEvent(QShowEvent* e)
         return;
     WindowOwner::Own(this);
     // Shown for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(this) && FramePlace::WorkAreaLogicalOf(this) != FramePlace::OwnerWorkAreaLogical(this))
+    if (FramePlace::Of(this).AwayFromOwner())
         CentreOnScreen();
     FormHooks::RestoreIfIconic();
     m_cancelLogged = false;
