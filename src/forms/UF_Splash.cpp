@@ -1,7 +1,7 @@
 #include "UF_Splash.h"
 
 #include "Artwork.h"
-#include "FitRules.h"
+#include "FormPlaceRule.h"
 #include "FormText.h"
 #include "Utils.h"
 #include "WorkArea.h"
@@ -169,10 +169,9 @@ void TUF_Splash::FitToScreen()
     // Shown before any form, it has no owner: on the primary monitor, where
     // a first start puts the main form.
     const QRect wa = platform::workArea();
-    const FitRules::Span v = FitRules::CentreSpan(wa.top(), wa.height(), minimumHeight());
-    const FitRules::Span h = FitRules::CentreSpan(wa.left(), wa.width(), minimumWidth());
-    setMinimumSize(h.minimum, v.minimum);
-    setGeometry(h.pos, v.pos, h.length, v.length);
+    const QRect at = FormPlaceRule::CentredOn(minimumSize(), wa);
+    setMinimumSize(at.size());
+    setGeometry(at);
     AlignLogo();
 }
 

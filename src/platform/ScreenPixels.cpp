@@ -66,10 +66,6 @@ qsizetype monitorAt(const QRect& r, Unit unit, const QList<Monitor>& monitors)
     QList<QRect> areas;
     for (const Monitor& m : monitors)
         areas << (unit == Unit::Screen ? m.screenGeometry() : m.geometry);
-    const QPoint centre = r.center();
-    for (qsizetype i = 0; i < areas.size(); ++i)
-        if (areas[i].contains(centre))
-            return i;
     return monitorOf(r, areas);
 }
 

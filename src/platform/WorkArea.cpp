@@ -44,6 +44,10 @@ qsizetype monitorOf(const QRect& r, const QList<QRect>& areas)
         return -1;
     if (r.isEmpty())
         return 0;
+    const QPoint centre = r.center();
+    for (qsizetype i = 0; i < areas.size(); ++i)
+        if (areas[i].contains(centre))
+            return i;
     qsizetype best = -1;
     qint64 most = 0;
     for (qsizetype i = 0; i < areas.size(); ++i) {
@@ -86,36 +90,26 @@ QRect workArea()
     return workAreas().constFirst();
 }
 
-QRect workAreaOf(const QRect& r)
-{
-    const QList<QRect> areas = workAreas();
-    return areas[monitorOf(r, areas)];
-}
-
-QList<QRect> screenWorkAreas()
+QList<MonitorWorkArea> monitorWorkAreas()
 {
     const QList<Monitor> all = monitors();
-    QList<QRect> areas;
+    QList<MonitorWorkArea> list;
     if (g_areas && !g_areas->isEmpty()) {
         // Injected areas are converted on the monitor each stands on.
         for (const QRect& a : std::as_const(*g_areas)) {
             const qsizetype i = monitorAt(a, Unit::Logical, all);
-            areas << (i < 0 ? a : screenArea(a, all[i]));
+            list << (i < 0 ? MonitorWorkArea{a, a, 1.0} : MonitorWorkArea{a, screenArea(a, all[i]), all[i].ratio});
         }
-        return areas;
+        return list;
     }
     const QList<QScreen*> screens = screensPrimaryFirst();
-    for (qsizetype i = 0; i < screens.size() && i < all.size(); ++i)
-        areas << screenArea(screens[i]->availableGeometry(), all[i]);
-    if (areas.isEmpty())
-        areas << QRect(0, 0, 1024, 768);
-    return areas;
-}
-
-QRect screenWorkAreaOf(const QRect& screenRect)
-{
-    const QList<QRect> areas = screenWorkAreas();
-    return areas[monitorOf(screenRect, areas)];
+    for (qsizetype i = 0; i < screens.size() && i < all.size(); ++i) {
+        const QRect a = screens[i]->availableGeometry();
+        list << MonitorWorkArea{a, screenArea(a, all[i]), all[i].ratio};
+    }
+    if (list.isEmpty())
+        list << MonitorWorkArea{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), 1.0};
+    return list;
 }
 
 void setWorkArea(std::optional<QRect> r)

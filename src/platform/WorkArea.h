@@ -1,8 +1,9 @@
 #pragma once
 // The monitors' work areas (each monitor less its panels), injectable so
-// layout code can be tested against fixed rectangles. Forms stand on the
-// monitor that holds most of them: a rectangle's work area is that
-// monitor's, the primary's for a rectangle that is not yet anywhere.
+// layout code can be tested against fixed rectangles. Which monitor a form
+// stands on is the placement rule's to say (FormPlaceRule::MonitorOf, over
+// monitorWorkAreas); monitorOf below is the arithmetic it and the pixel
+// conversion share, so the two never disagree.
 #include <QList>
 #include <QRect>
 #include <optional>
@@ -12,19 +13,26 @@ namespace platform {
 QRect workArea();
 // Every monitor's work area, the primary's first; in the toolkit's pixels.
 QList<QRect> workAreas();
-// The work area of the monitor `r` stands on (toolkit's pixels).
-QRect workAreaOf(const QRect& r);
-// The same in the screen's own pixels: each monitor's area converted on
-// that monitor (ScreenPixels.h, screenArea).
-QList<QRect> screenWorkAreas();
-QRect screenWorkAreaOf(const QRect& screenRect);
+// A monitor's work area in both units (the screen's pixels converted on
+// that monitor: ScreenPixels.h, screenArea), with the monitor's ratio of screen
+// pixels to the logical one.
+struct MonitorWorkArea {
+    QRect logical;
+    QRect screen;
+    qreal ratio = 1.0;
+};
+// Every monitor's, the primary's first: the monitors as a form's placement
+// sees them.
+QList<MonitorWorkArea> monitorWorkAreas();
 
 // One work area in place of the monitors' (nullopt: the monitors' own).
 void setWorkArea(std::optional<QRect> r);
 // Several, the primary's first.
 void setWorkAreas(std::optional<QList<QRect>> areas);
 
-// Which of `areas` `r` stands on: the one holding most of it, else the
-// nearest; the first for an empty `r` and among equals; -1 for no areas.
+// Which of `areas` `r` stands on: the one holding its centre (the toolkit,
+// too, takes the monitor of a window's centre for its scale), else the one
+// holding most of it, else the nearest; the first for an empty `r` and
+// among equals; -1 for no areas.
 qsizetype monitorOf(const QRect& r, const QList<QRect>& areas);
 } // namespace platform

@@ -47,18 +47,10 @@ int acrossScales(int length, int extra, int from, int to)
 
 qsizetype MonitorOf(const QRect& frame, const QList<Screen>& screens)
 {
-    if (screens.isEmpty())
-        return -1;
-    if (frame.isEmpty())
-        return 0;
+    // The arithmetic the pixel conversion shares, so the two never disagree.
     QList<QRect> areas;
     for (const Screen& s : screens)
         areas << s.workAreaScreen;
-    // The toolkit, too, takes the monitor of a window's centre for its scale.
-    const QPoint centre = frame.center();
-    for (qsizetype i = 0; i < areas.size(); ++i)
-        if (areas[i].contains(centre))
-            return i;
     return platform::monitorOf(frame, areas);
 }
 
@@ -83,6 +75,49 @@ QSize ClientSize(const QSize& frame, int scale, const QMargins& thickness)
     return platform::fromScreen((frame - extraOf(thickness)).expandedTo(QSize(0, 0)), ratioOf(scale));
 }
 
+QRect KeptOn(const QRect& frame, const QRect& wa)
+{
+    const QSize size(fitLength(frame.width(), 0, wa.width()), fitLength(frame.height(), 0, wa.height()));
+    return QRect(QPoint(fitPosition(frame.left(), size.width(), wa.left(), wa.width()),
+                        fitPosition(frame.top(), size.height(), wa.top(), wa.height())),
+                 size);
+}
+
+QRect CentredOn(const QSize& size, const QRect& wa)
+{
+    const QSize kept = size.boundedTo(wa.size());
+    const QPoint corner(wa.left() + wa.width() / 2 - kept.width() / 2, wa.top() + wa.height() / 2 - kept.height() / 2);
+    return KeptOn(QRect(corner, kept), wa);
+}
+
+QRect ResizedAbout(const QRect& frame, const QSize& size, const QRect& wa)
+{
+    const QSize kept = size.boundedTo(wa.size()).expandedTo(QSize(0, 0));
+    const QPoint corner(frame.left() + frame.width() / 2 - kept.width() / 2,
+                        frame.top() + frame.height() / 2 - kept.height() / 2);
+    return KeptOn(QRect(corner, kept), wa);
+}
+
+QSize MinimumOn(const QSize& minimumFrame, const QRect& wa)
+{
+    return minimumFrame.boundedTo(wa.size() - QSize(1, 1));
+}
+
+Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& wa)
+{
+    const QSize lowered = MinimumOn(minimumFrame, wa);
+    const QSize need = minimumFrame.boundedTo(wa.size());
+    const QSize size(frame.width() < lowered.width() ? need.width() : frame.width(),
+                     frame.height() < lowered.height() ? need.height() : frame.height());
+    return {ResizedAbout(frame, size, wa), lowered};
+}
+
+Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& wa)
+{
+    const QRect kept = KeptOn(QRect(frame.topLeft(), wanted.expandedTo(QSize(0, 0))), wa);
+    return {kept, MinimumOn(minimumFrame.boundedTo(kept.size()), wa)};
+}
+
 Decision Decide(const Record& record, const QList<Screen>& screens, const Form& form)
 {
     Decision d;
@@ -103,7 +138,7 @@ Decision Decide(const Record& record, const QList<Screen>& screens, const Form& 
     const QRect wa = on.workAreaScreen;
     d.scale = on.scale;
     const QSize minimum = FrameSize(form.minimumLogical, on.scale, used);
-    d.minimumScreen = minimum.boundedTo(wa.size() - QSize(1, 1));
+    d.minimumScreen = MinimumOn(minimum, wa);
 
     QSize size;
     if (!form.applySize) {
@@ -134,7 +169,7 @@ Decision Decide(const Record& record, const QList<Screen>& screens, const Form& 
     if (form.applySize)
         size = {fitLength(size.width(), minimum.width(), wa.width()),
                 fitLength(size.height(), minimum.height(), wa.height())};
-    const QPoint centre(wa.left() + (wa.width() - size.width()) / 2, wa.top() + (wa.height() - size.height()) / 2);
+    const QPoint centre = CentredOn(size, wa).topLeft();
     const QPoint corner = record.HasPosition() ? stored.topLeft() : centre;
     d.frameScreen = QRect(QPoint(fitPosition(corner.x(), size.width(), wa.left(), wa.width()),
                                  fitPosition(corner.y(), size.height(), wa.top(), wa.height())),

@@ -131,4 +131,36 @@ QSize InnerLogical(const QSize& frameScreen, const QSize& frameExtraScreen, qrea
 // The client's logical size inside a frame of this size at `scale`.
 QSize ClientSize(const QSize& frameScreen, int scale, const QMargins& thickness);
 
+// Keeping a frame on a work area: the arithmetic every form's place is
+// carried out by, Decide's included, so no form keeps a rule of its own.
+// Frame and work area in one unit, whichever the caller's.
+
+// `frame` wholly on `workArea`: cut to it, its far edges brought in first,
+// so a form larger than the work area keeps its title bar and left edge on
+// the screen.
+QRect KeptOn(const QRect& frame, const QRect& workArea);
+// A frame of `size` centred on `workArea`, kept on it.
+QRect CentredOn(const QSize& size, const QRect& workArea);
+// `frame` resized to `size` about its centre, kept on `workArea`: a form
+// fitted to its content where it stands.
+QRect ResizedAbout(const QRect& frame, const QSize& size, const QRect& workArea);
+
+// A resizable form's minimum frame on `workArea`: below the work area's
+// size by a pixel, as a window manager offers no maximise to a window whose
+// minimum fills it (and some count the frame's last pixel).
+QSize MinimumOn(const QSize& minimumFrame, const QRect& workArea);
+// A resizable form's frame fitted to its minimum (MinimumOn): a frame
+// smaller grows about its centre, at most to the work area, and the frame
+// is kept on it. One at the lowered minimum stays where it is.
+struct Fitted {
+    QRect frame;
+    QSize minimum;
+};
+Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& workArea);
+// An Auto Size form's frame: the size that shows its whole content
+// (`wanted`) at the frame's corner, cut to the work area and kept on it, so
+// the form moves as little as it must; its minimum lowered to that size and
+// below the work area (MinimumOn).
+Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& workArea);
+
 } // namespace FormPlaceRule

@@ -325,7 +325,6 @@ private slots:
                               : end == End::CancelThenBound ? kHeldPastCancelMs
                                                             : kLongStallMs);
         const RecordsDropped records;
-        const QStringList& recordsBefore = records.before();
         if (hold == Hold::Rename)
             fs->stallRenames();
         if (hold == Hold::RenameAnswer)

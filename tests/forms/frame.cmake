@@ -9,8 +9,6 @@ set_target_properties(main_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 zol_add_test(tst_main_layout
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_main_layout.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
   LIBS zol_forms)
-zol_add_test(tst_fit_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fit_rules.cpp LIBS zol_forms_rules)
-zol_add_test(tst_place_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_place_rules.cpp LIBS zol_forms_rules)
 zol_add_test(tst_splash
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_splash.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
   LIBS zol_forms)

@@ -250,6 +250,20 @@ private slots:
         QVERIFY(qAbs(outer.center().y() - FormsTestEnv::kWorkArea.center().y()) <= 1);
     }
 
+    // Opened for a main form on two monitors, it stands on the monitor the
+    // placement rule gives the main form: fitted there from another
+    // monitor, and centred there (Options is placed by the same code).
+    void takesItsOwnersMonitorByTheRule()
+    {
+        FormsTestEnv::OwnerAcrossMonitors owner;
+        about->move(owner.tall.topLeft() + QPoint(300, 300));
+        about->Refresh();
+        verifyFitted(owner.low);
+        about->CentreOnScreen();
+        verifyFitted(owner.low);
+        QVERIFY(qAbs(about->frameGeometry().center().x() - owner.low.center().x()) <= 1);
+    }
+
     void onlyTheSiteAndTheLogoOpenTheSite()
     {
         about->Refresh();

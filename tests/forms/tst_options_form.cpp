@@ -12,7 +12,7 @@
 #include "StdDlg.h"
 #include "X11Keys.h"
 #include "OptionsAboutForms.h"
-#include "PlaceRules.h"
+#include "FormPlaceRule.h"
 #include "UF_Main.h"
 #include "UF_Options.h"
 #include "ZolStyle.h"
@@ -734,7 +734,7 @@ private slots:
             QCOMPARE(QSize(wm.Width(), wm.Height()), d);
             QCOMPARE(wm.WindowSize(), 0);
             QCOMPARE(wm.FormPositionReset(), i != wmMain);
-            QCOMPARE(QPoint(wm.Left(), wm.Top()), PlaceRules::Centred(d, wa));
+            QCOMPARE(QPoint(wm.Left(), wm.Top()), FormPlaceRule::CentredOn(d, wa).topLeft());
             QVERIFY(wa.contains(QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height())));
             // Saved at once.
             QCOMPARE(REG_Utils::ReadInteger(RootKey::CurrentUser, WMs->ItemKey(i), QStringLiteral("Width"), -1),

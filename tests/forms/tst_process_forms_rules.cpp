@@ -1,5 +1,5 @@
 // The widget-free rules of the summary and configuration-errors forms and of
-// the error navigation: the fit into the work area, the button row, the way
+// the error navigation: the list's size, the button row, the way
 // from an error's ids to a page and a control, and the error lines.
 #include "AutoFit.h"
 #include "CfgErrNav.h"
@@ -78,50 +78,6 @@ Q_DECLARE_METATYPE(CfgErrNav::Action)
 class TstProcessFormsRules : public QObject {
     Q_OBJECT
 private slots:
-    void fit_data()
-    {
-        QTest::addColumn<QRect>("frame");
-        QTest::addColumn<QSize>("wanted");
-        QTest::addColumn<QSize>("minSize");
-        QTest::addColumn<QRect>("expected");
-        QTest::addColumn<QSize>("expectedMin");
-        const QSize min(300, 200);
-        QTest::newRow("fits where it is") << QRect(100, 50, 400, 300) << QSize(500, 400) << min
-                                          << QRect(100, 50, 500, 400) << min;
-        QTest::newRow("moved up and left to end inside")
-            << QRect(800, 600, 400, 300) << QSize(500, 400) << min << QRect(524, 368, 500, 400) << min;
-        QTest::newRow("left of the work area comes back")
-            << QRect(-50, 10, 400, 300) << QSize(500, 400) << min << QRect(0, 10, 500, 400) << min;
-        QTest::newRow("taller than the work area takes its height")
-            << QRect(100, 300, 400, 300) << QSize(500, 2000) << min << QRect(100, 0, 500, 768) << min;
-        QTest::newRow("wider than the work area takes its width")
-            << QRect(300, 100, 400, 300) << QSize(3000, 400) << min << QRect(0, 100, 1024, 400) << min;
-        QTest::newRow("a minimum the work area's height goes below it")
-            << QRect(100, 300, 400, 300) << QSize(500, 2000) << QSize(300, 768) << QRect(100, 0, 500, 768)
-            << QSize(300, 767);
-        QTest::newRow("a smaller wanted size lowers the minimum")
-            << QRect(100, 100, 400, 300) << QSize(250, 150) << min << QRect(100, 100, 250, 150) << QSize(250, 150);
-    }
-    void fit()
-    {
-        QFETCH(QRect, frame);
-        QFETCH(QSize, wanted);
-        QFETCH(QSize, minSize);
-        QFETCH(QRect, expected);
-        QFETCH(QSize, expectedMin);
-        const AutoFit::Result r = AutoFit::FitInWorkArea(frame, wanted, minSize, QRect(0, 0, 1024, 768));
-        QCOMPARE(r.frame, expected);
-        QCOMPARE(r.minSize, expectedMin);
-    }
-
-    void fitInOffsetWorkArea()
-    {
-        // A panel on the left and one on top: the work area starts at (64, 32).
-        const QRect wa(64, 32, 960, 736);
-        const AutoFit::Result r = AutoFit::FitInWorkArea(QRect(0, 0, 100, 100), QSize(200, 2000), {50, 50}, wa);
-        QCOMPARE(r.frame, QRect(64, 32, 200, 736));
-    }
-
     // A list of lines 17 high under an 18 pixel header, in a frame of 1,
     // with 59 pixels of rows below it and scroll bars 14 thick, in a room of
     // 1000 x 600: 79 + 17 per line high, the columns + 2 wide.

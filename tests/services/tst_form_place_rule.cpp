@@ -3,9 +3,12 @@
 // swapped between runs, a record straddling monitors of different heights,
 // a dialog placed beside a control on a monitor of scale 2, a frame dropped
 // partly off the screen onto a monitor of another scale, a maximised form's
-// normal frame carried there, the manager's sizing step, and records of
-// older versions, which keep their meaning.
+// normal frame carried there, the manager's sizing step, records of older
+// versions, which keep their meaning, and the keeping of a frame on a work
+// area that every form's place is carried out by.
 #include "FormPlaceRule.h"
+#include "ScreenPixels.h"
+#include "WorkArea.h"
 #include "zyWM.h"
 
 #include <QtTest>
@@ -249,6 +252,196 @@ private slots:
         QVERIFY(screens[monitor].workAreaScreen.size().boundedTo(frame.size()) == r.frameScreen.size());
     }
 
+    // One monitor rule for every question "which monitor": the rule's
+    // answer is the platform's arithmetic and the pixel conversion's. A
+    // frame whose centre is on a low monitor and most of it on a tall one
+    // stands on the low one (its largest share named the tall one).
+    void oneMonitorRule_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<int>("monitor");
+        QTest::newRow("centre on the low one, most on the tall one") << QRect(900, 0, 2000, 2000) << 0;
+        QTest::newRow("centre on the tall one") << QRect(1500, 0, 2000, 2000) << 1;
+        QTest::newRow("centre below the low one: most") << QRect(1000, 1100, 1200, 200) << 1;
+        QTest::newRow("on neither: the nearest") << QRect(4000, 100, 300, 200) << 1;
+        QTest::newRow("empty: the primary") << QRect() << 0;
+    }
+    void oneMonitorRule()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(int, monitor);
+        const QRect low(0, 0, 1920, 1080), tall(1920, 0, 1920, 2160);
+        QCOMPARE(MonitorOf(frame, {one(low, 100), one(tall, 100)}), qsizetype(monitor));
+        QCOMPARE(platform::monitorOf(frame, {low, tall}), qsizetype(monitor));
+        const QList<platform::Monitor> monitors{{low, 1.0}, {tall, 1.0}};
+        QCOMPARE(platform::monitorAt(frame, platform::Unit::Screen, monitors), qsizetype(monitor));
+        QCOMPARE(platform::monitorAt(frame, platform::Unit::Logical, monitors), qsizetype(monitor));
+        // Placed by its record, it is kept on that monitor's work area.
+        const Decision d = Decide(record(frame, 100), {one(low, 100), one(tall, 100)}, framed(kFrame1, kCounted1));
+        QCOMPARE(d.monitor, qsizetype(monitor));
+    }
+
+    // A frame kept on a work area: cut to it, the far edges brought in
+    // first; monitors side by side and a small screen at scale 2.
+    void keptOn_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("kept");
+        const QRect second(1280, 0, 1920, 1080);
+        QTest::newRow("inside already") << QRect(1790, 287, 700, 600) << second << QRect(1790, 287, 700, 600);
+        QTest::newRow("over the far edges") << QRect(2800, 700, 700, 600) << second << QRect(2500, 480, 700, 600);
+        QTest::newRow("before the start") << QRect(1000, -20, 700, 600) << second << QRect(1280, 0, 700, 600);
+        // Too large: cut to the area, its corner at the area's.
+        QTest::newRow("larger than the area") << QRect(1400, 10, 2500, 1200) << second << QRect(1280, 0, 1920, 1080);
+        // The small screen at scale 2, flush with the lower edge: stays.
+        QTest::newRow("flush with the lower edge") << QRect(202, 1, 1398, 1119) << QRect(0, 0, 1600, 1120)
+                                                   << QRect(202, 1, 1398, 1119);
+    }
+    void keptOn()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(QRect, area);
+        QFETCH(QRect, kept);
+        QCOMPARE(KeptOn(rect, area), kept);
+    }
+
+    // Centred on a work area, never above or left of it: a form larger than
+    // it keeps its title bar and left edge on the screen.
+    void centredOn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("centred");
+        QTest::newRow("on the primary") << QSize(480, 360) << QRect(0, 0, 1280, 1024) << QRect(400, 332, 480, 360);
+        QTest::newRow("on the second") << QSize(700, 600) << QRect(1280, 0, 1920, 1080) << QRect(1890, 240, 700, 600);
+        // Panels at the left and the top: centred on the work area, not on
+        // the screen.
+        QTest::newRow("work area not at the corner") << QSize(400, 200) << QRect(100, 50, 800, 600)
+                                                     << QRect(300, 250, 400, 200);
+        QTest::newRow("work area below a top panel") << QSize(400, 400) << QRect(0, 40, 1000, 1000)
+                                                     << QRect(300, 340, 400, 400);
+        QTest::newRow("larger than the work area") << QSize(2000, 1200) << QRect(0, 0, 1280, 1024)
+                                                   << QRect(0, 0, 1280, 1024);
+        QTest::newRow("larger than the second") << QSize(2000, 1200) << QRect(1280, 0, 1920, 1080)
+                                                << QRect(1280, 0, 1920, 1080);
+    }
+    void centredOn()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, area);
+        QFETCH(QRect, centred);
+        QCOMPARE(CentredOn(size, area), centred);
+    }
+
+    // A fixed-size form fitted to its content where it stands (About,
+    // Options, the message box, the progress form): resized about its
+    // centre, cut to the work area and kept wholly on it.
+    void resizedAbout_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("current");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("expected");
+        const QRect wa(0, 0, 1000, 700);
+        QTest::newRow("grows about its centre") << QSize(400, 300) << QRect(300, 200, 200, 100) << wa
+                                                << QRect(200, 100, 400, 300);
+        QTest::newRow("shrinks about its centre") << QSize(100, 50) << QRect(300, 200, 200, 100) << wa
+                                                  << QRect(350, 225, 100, 50);
+        QTest::newRow("not above or left of the area") << QSize(400, 300) << QRect(0, 0, 100, 100) << wa
+                                                       << QRect(0, 0, 400, 300);
+        QTest::newRow("not past the right or bottom") << QSize(400, 300) << QRect(900, 650, 100, 50) << wa
+                                                      << QRect(600, 400, 400, 300);
+        QTest::newRow("cut to the area") << QSize(1500, 900) << QRect(100, 100, 300, 300) << wa
+                                         << QRect(0, 0, 1000, 700);
+        QTest::newRow("area with an offset") << QSize(500, 400) << QRect(0, 0, 10, 10) << QRect(50, 40, 300, 200)
+                                             << QRect(50, 40, 300, 200);
+        QTest::newRow("odd sizes keep the centre") << QSize(101, 51) << QRect(100, 100, 200, 100) << wa
+                                                   << QRect(150, 125, 101, 51);
+    }
+    void resizedAbout()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, current);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, expected);
+        QCOMPARE(ResizedAbout(current, size, workArea), expected);
+    }
+
+    // A resizable form fitted to its minimum, the same on both axes: the
+    // minimum lowered below the work area, so the form can still be
+    // maximised; a form below it grows about its centre.
+    void fitToMinimum_data()
+    {
+        QTest::addColumn<QList<int>>("in");  // workStart, workLength, minimum, pos, length
+        QTest::addColumn<QList<int>>("out"); // minimum, pos, length
+        QTest::newRow("fits already") << QList<int>{0, 1000, 600, 100, 700} << QList<int>{600, 100, 700};
+        QTest::newRow("grows about its centre") << QList<int>{0, 1000, 600, 300, 400} << QList<int>{600, 200, 600};
+        QTest::newRow("not before the work area") << QList<int>{50, 1000, 600, 60, 400} << QList<int>{600, 50, 600};
+        QTest::newRow("minimum lowered below a small work area") << QList<int>{0, 500, 600, 0, 300}
+                                                                  << QList<int>{499, 0, 500};
+        QTest::newRow("minimum the work area's length") << QList<int>{0, 500, 500, 0, 500} << QList<int>{499, 0, 500};
+        QTest::newRow("at the lowered minimum stays") << QList<int>{0, 1120, 1300, 1, 1119} << QList<int>{1119, 1, 1119};
+        QTest::newRow("larger than the work area: cut to it") << QList<int>{0, 500, 600, 0, 800}
+                                                               << QList<int>{499, 0, 500};
+    }
+    void fitToMinimum()
+    {
+        QFETCH(QList<int>, in);
+        QFETCH(QList<int>, out);
+        const Fitted f = FitToMinimum(QRect(in[3], in[3], in[4], in[4]), QSize(in[2], in[2]),
+                                      QRect(in[0], in[0], in[1], in[1]));
+        QCOMPARE(f.minimum, QSize(out[0], out[0]));
+        QCOMPARE(f.frame, QRect(out[1], out[1], out[2], out[2]));
+    }
+
+    // An Auto Size form fitted to its content where it stands: moved as
+    // little as it must, cut to the work area, its minimum lowered to the
+    // size and below the work area.
+    void fitToContent_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("minSize");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<QSize>("expectedMin");
+        const QSize min(300, 200);
+        const QRect wa(0, 0, 1024, 768);
+        QTest::newRow("fits where it is") << QRect(100, 50, 400, 300) << QSize(500, 400) << min << wa
+                                          << QRect(100, 50, 500, 400) << min;
+        QTest::newRow("moved up and left to end inside")
+            << QRect(800, 600, 400, 300) << QSize(500, 400) << min << wa << QRect(524, 368, 500, 400) << min;
+        QTest::newRow("left of the work area comes back")
+            << QRect(-50, 10, 400, 300) << QSize(500, 400) << min << wa << QRect(0, 10, 500, 400) << min;
+        QTest::newRow("taller than the work area takes its height")
+            << QRect(100, 300, 400, 300) << QSize(500, 2000) << min << wa << QRect(100, 0, 500, 768) << min;
+        QTest::newRow("wider than the work area takes its width")
+            << QRect(300, 100, 400, 300) << QSize(3000, 400) << min << wa << QRect(0, 100, 1024, 400) << min;
+        QTest::newRow("a minimum the work area's height goes below it")
+            << QRect(100, 300, 400, 300) << QSize(500, 2000) << QSize(300, 768) << wa << QRect(100, 0, 500, 768)
+            << QSize(300, 767);
+        QTest::newRow("a smaller wanted size lowers the minimum")
+            << QRect(100, 100, 400, 300) << QSize(250, 150) << min << wa << QRect(100, 100, 250, 150)
+            << QSize(250, 150);
+        // A panel on the left and one on top: the work area starts at (64, 32).
+        QTest::newRow("work area with an offset") << QRect(0, 0, 100, 100) << QSize(200, 2000) << QSize(50, 50)
+                                                  << QRect(64, 32, 960, 736) << QRect(64, 32, 200, 736)
+                                                  << QSize(50, 50);
+    }
+    void fitToContent()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QSize, wanted);
+        QFETCH(QSize, minSize);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, expected);
+        QFETCH(QSize, expectedMin);
+        const Fitted f = FitToContent(frame, wanted, minSize, workArea);
+        QCOMPARE(f.frame, expected);
+        QCOMPARE(f.minimum, expectedMin);
+    }
+
     // The browse dialog's first place beside its row, the row on the
     // right-hand monitor of scale 2 while the dialog still stands on the
     // left one: sized for scale 2 (1028 screen pixels for 513 logical and
@@ -312,7 +505,7 @@ private slots:
         stored.SetHeight(425);
         const Record older = stored.Figures();
         QTest::newRow("earlier version, no place: centred on the primary") << older << 0
-                                                                            << QRect(1989, 327, 502, 425);
+                                                                            << QRect(1989, 328, 502, 425);
     }
     void droppedPartlyOff()
     {

@@ -5,13 +5,10 @@
 #include "FormText.h"
 #include "FramePlace.h"
 #include "Glyphs.h"
-#include "PlaceRules.h"
 #include "ScreenPixels.h"
 #include "StdDlg.h"
 #include "UF_Progress.h"
-#include "WindowOwner.h"
 #include "Utils.h"
-#include "WorkArea.h"
 #include "zyAD.h"
 #include "zySD.h"
 #include "zyUIL.h"
@@ -299,8 +296,7 @@ int TUF_Browse::ColumnWidth(int col) const
 void TUF_Browse::CalcAlignPos(std::optional<QPoint> anchor)
 {
     // No control to go under: the corner of the owner's monitor.
-    const QWidget* owner = WindowOwner::OwnerFor(this);
-    const QRect wa = platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
+    const QRect wa = FramePlace::OwnerWorkAreaLogical(this);
     const QPoint p = anchor.value_or(QPoint(wa.x() + wa.width(), wa.y()));
     m_anchorX = p.x();
     m_anchorY = p.y();

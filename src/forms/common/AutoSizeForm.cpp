@@ -1,9 +1,7 @@
 #include "AutoSizeForm.h"
 
-#include "AutoFit.h"
 #include "FramePlace.h"
 #include "Glyphs.h"
-#include "PlaceRules.h"
 #include "ScreenPixels.h"
 #include "WorkArea.h"
 #include "zyUP.h"
@@ -94,9 +92,7 @@ void TAutoSizeForm::InitPlacement(int defaultWidth, int defaultHeight)
 void TAutoSizeForm::CentreOnWorkArea(const QRect& wa)
 {
     const QSize outer = Place().Outer(size());
-    ByCode([&] {
-        PlaceFrame(QRect(PlaceRules::Centred(outer, wa), outer));
-    });
+    ByCode([&] { PlaceFrame(FormPlaceRule::CentredOn(outer, wa)); });
 }
 
 void TAutoSizeForm::ActivatePlacement()
@@ -151,10 +147,10 @@ void TAutoSizeForm::FitClientSize(const QSize& wanted)
         : m_restoring && place.LastNormal().isValid() ? place.LastNormal()
                                                        : place.Frame();
     // In the screen's pixels, as the frame is.
-    const AutoFit::Result r =
-        AutoFit::FitInWorkArea(from, place.Outer(wanted), place.Outer(minimumSize()), FramePlace::WorkAreaOf(from));
+    const FormPlaceRule::Fitted r = FormPlaceRule::FitToContent(from, place.Outer(wanted), place.Outer(minimumSize()),
+                                                               FramePlace::WorkAreaOf(from));
     const QSize client = place.InnerLogical(r.frame.size());
-    const QSize min = place.InnerLogical(r.minSize);
+    const QSize min = place.InnerLogical(r.minimum);
     ByCode([&] {
         if (min.width() < minimumWidth() || min.height() < minimumHeight())
             setMinimumSize(min.boundedTo(minimumSize()));

@@ -1,10 +1,7 @@
 #include "FixedFormPlace.h"
 
-#include "FixedFormFit.h"
 #include "FrameExtra.h"
-#include "PlaceRules.h"
-#include "WindowOwner.h"
-#include "WorkArea.h"
+#include "FramePlace.h"
 
 #include <QWidget>
 
@@ -21,33 +18,31 @@ void placeFrame(QWidget* w, const QPoint& frameTopLeft, const QSize& client)
 void fitTo(QWidget* w, const QSize& minClient, const QRect& wa)
 {
     const QSize frame = FrameExtraLogical(w);
-    const FixedFormFit fit = FitFixedForm(minClient + frame, w->frameGeometry(), wa);
-    placeFrame(w, fit.topLeft, (fit.size - frame).expandedTo(QSize(0, 0)));
+    const QRect to = FormPlaceRule::ResizedAbout(w->frameGeometry(), minClient + frame, wa);
+    placeFrame(w, to.topLeft(), (to.size() - frame).expandedTo(QSize(0, 0)));
 }
 
 void centreOn(QWidget* w, const QSize& minClient, const QRect& wa)
 {
     // Onto that monitor first, so the fit is to its work area.
-    if (platform::workAreaOf(w->frameGeometry()) != wa)
+    if (FramePlace::WorkAreaLogicalOf(w) != wa)
         placeFrame(w, wa.topLeft(), w->size());
     fitTo(w, minClient, wa);
-    const QSize outer = w->frameGeometry().size();
-    placeFrame(w, PlaceRules::CentredInside(outer, wa), w->size());
+    placeFrame(w, FormPlaceRule::CentredOn(w->frameGeometry().size(), wa).topLeft(), w->size());
 }
 } // namespace
 
 void Fit(QWidget* w, const QSize& minClient)
 {
-    const QRect at = platform::workAreaOf(w->frameGeometry());
     // Opened for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(w) && at != WindowOwner::OwnerWorkAreaLogical(w))
-        return centreOn(w, minClient, WindowOwner::OwnerWorkAreaLogical(w));
-    fitTo(w, minClient, at);
+    if (FramePlace::Of(w).AwayFromOwner())
+        return centreOn(w, minClient, FramePlace::OwnerWorkAreaLogical(w));
+    fitTo(w, minClient, FramePlace::WorkAreaLogicalOf(w));
 }
 
 void Centre(QWidget* w, const QSize& minClient)
 {
-    centreOn(w, minClient, WindowOwner::OwnerWorkAreaLogical(w));
+    centreOn(w, minClient, FramePlace::OwnerWorkAreaLogical(w));
 }
 
 } // namespace FixedFormPlace

@@ -1,7 +1,8 @@
 #pragma once
-// Places a fixed-size form (About, Options) by the fit of FixedFormFit:
-// the window's client is sized and moved so that its frame lands where the
-// fit says. The frame is known once the window has been shown; before that
+// Carries out the placement rule's fit of a fixed-size form (About,
+// Options; FormPlaceRule::ResizedAbout and CentredOn, on the monitor the
+// rule names): the window's client is sized and moved so that its frame
+// lands where the rule says. The frame is known once the window has been shown; before that
 // it counts as none.
 #include <QSize>
 

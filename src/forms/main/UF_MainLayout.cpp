@@ -4,11 +4,9 @@
 // contents the same way, so a resize needs no arithmetic of its own.
 #include "UF_Main.h"
 
-#include "FitRules.h"
 #include "FramePlace.h"
 #include "FormMetrics.h"
 #include "HeadingPanel.h"
-#include "PlaceRules.h"
 #include "ScreenPixels.h"
 #include "UF_MainFilter.h"
 #include "UF_MainMap.h"
@@ -141,9 +139,8 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     // monitor it goes on, whichever the toolkit has it on for the moment.
     const QRect wa = place.WorkAreaOf(from);
     const QSize need = place.Outer(m_layoutMinimum.isValid() ? m_layoutMinimum : minimumSize(), wa);
-    const FitRules::Span v = FitRules::FitSpan(wa.top(), wa.height(), need.height(), from.top(), from.height());
-    const FitRules::Span h = FitRules::FitSpan(wa.left(), wa.width(), need.width(), from.left(), from.width());
-    const QSize minimum = place.InnerLogical(QSize(h.minimum, v.minimum), wa);
+    const FormPlaceRule::Fitted fit = FormPlaceRule::FitToMinimum(from, need, wa);
+    const QSize minimum = place.InnerLogical(fit.minimum, wa);
     // A thickness seen on a settled form may be the first report of a
     // maximise (xfwm4 publishes the maximised frame's before it marks the
     // window): a minimum raised for it leaves the restored frame no room,
@@ -153,9 +150,7 @@ void TUF_Main::FitFrame(const QRect& from, bool raiseMinimum)
     // resize the window, and so restore it: it is raised at the restore.
     place.Life().Fitted(place.FittingMaximised(), newMinimum);
     setMinimumSize(place.FittingMaximised() ? newMinimum.boundedTo(size()) : newMinimum);
-    // Then wholly on the work area.
-    const QRect fitted = PlaceRules::KeptInside(QRect(h.pos, v.pos, h.length, v.length), wa);
     if (place.FittingMaximised() || (!isMaximized() && !isMinimized()))
-        place.Set(fitted);
+        place.Set(fit.frame);
     ArrangeRight(true);
 }

@@ -287,15 +287,39 @@ QSize FramePlace::InnerLogical(const QSize& frame, const QRect& at) const
     return FormPlaceRule::InnerLogical(frame, FrameExtraScreen(), at.isNull() ? Ratio() : RatioOf(at));
 }
 
+namespace {
+QList<FormPlaceRule::Screen> screensOf(const QList<platform::MonitorWorkArea>& areas)
+{
+    QList<FormPlaceRule::Screen> list;
+    for (const platform::MonitorWorkArea& a : areas)
+        list << FormPlaceRule::Screen{a.screen, qRound(a.ratio * 100)};
+    return list;
+}
+} // namespace
+
 QList<FormPlaceRule::Screen> FramePlace::Screens()
 {
-    const QList<platform::Monitor> monitors = platform::monitors();
-    QList<FormPlaceRule::Screen> list;
-    for (const QRect& a : platform::screenWorkAreas()) {
-        const qsizetype i = platform::monitorAt(a, platform::Unit::Screen, monitors);
-        list << FormPlaceRule::Screen{a, i < 0 ? 100 : qRound(monitors[i].ratio * 100)};
-    }
-    return list;
+    return screensOf(platform::monitorWorkAreas());
+}
+
+namespace {
+// The logical work area of the monitor a frame in screen pixels stands on.
+QRect logicalWorkAreaOf(const QRect& frame)
+{
+    const QList<platform::MonitorWorkArea> areas = platform::monitorWorkAreas();
+    const qsizetype i = FormPlaceRule::MonitorOf(frame, screensOf(areas));
+    return i < 0 ? QRect() : areas[i].logical;
+}
+} // namespace
+
+QRect FramePlace::WorkAreaLogicalOf(const QWidget* form)
+{
+    return logicalWorkAreaOf(platform::toScreen(form->frameGeometry()));
+}
+
+QRect FramePlace::OwnerWorkAreaLogical(const QWidget* form)
+{
+    return logicalWorkAreaOf(OwnerWorkAreaScreen(form));
 }
 
 QRect FramePlace::WorkAreaOf(const QRect& frame)

@@ -44,6 +44,13 @@ public:
     // (FormPlaceRule::MonitorOf, the one monitor rule), and of the form's.
     static QRect WorkAreaOf(const QRect& frame);
     QRect WorkArea() const { return WorkAreaOf(Frame()); }
+    // In the toolkit's pixels, for the forms placed in them (About,
+    // Options, the message box, the progress form, the browse dialogs'
+    // corner), by the same rule: the work area of the monitor a form's
+    // frame (as the toolkit has it) stands on, and of its owner's (the
+    // primary's for a form of no owner).
+    static QRect WorkAreaLogicalOf(const QWidget* form);
+    static QRect OwnerWorkAreaLogical(const QWidget* form);
     // The form stands on another monitor than its owner
     // (WindowOwner::OwnerFor); never for a form of no owner.
     bool AwayFromOwner() const;

@@ -9,7 +9,6 @@
 #include "TaskbarProgress.h"
 #include "Utils.h"
 #include "WindowOwner.h"
-#include "WorkArea.h"
 #include "zyAD.h"
 #include "zyUIL.h"
 
@@ -379,7 +378,7 @@ void TUF_Progress::showEvent(QShowEvent* e)
         return;
     WindowOwner::Own(this);
     // Shown for an owner on another monitor, it goes over to that one.
-    if (WindowOwner::OwnerFor(this) && platform::workAreaOf(frameGeometry()) != WindowOwner::OwnerWorkAreaLogical(this))
+    if (FramePlace::Of(this).AwayFromOwner())
         CentreOnScreen();
     FormHooks::RestoreIfIconic();
     m_cancelLogged = false;
@@ -500,27 +499,18 @@ QSize TUF_Progress::MinimumClientSize() const
 
 void TUF_Progress::FitToWorkArea()
 {
-    const QRect wa = platform::workAreaOf(frameGeometry());
     const QSize frame = FrameExtraLogical(this);
-    const QSize min = MinimumClientSize();
-    const int h = std::min(std::max(0, wa.height() - frame.height()), min.height());
-    const int w = std::min(std::max(0, wa.width() - frame.width()), min.width());
-    const QPoint centre = frameGeometry().center();
-    setFixedSize(w, h);
-    const int left = std::max(wa.left(), centre.x() - (w + frame.width()) / 2);
-    const int top = std::max(wa.top(), centre.y() - (h + frame.height()) / 2);
-    move(left, top);
+    const QRect to =
+        FormPlaceRule::ResizedAbout(frameGeometry(), MinimumClientSize() + frame, FramePlace::WorkAreaLogicalOf(this));
+    setFixedSize((to.size() - frame).expandedTo(QSize(0, 0)));
+    move(to.topLeft());
     ArrangeControls();
 }
 
 void TUF_Progress::CentreOnScreen()
 {
-    const QRect wa = WindowOwner::OwnerWorkAreaLogical(this);
-    const auto centre = [&] {
-        const QSize full = size() + FrameExtraLogical(this);
-        move(std::max(wa.left(), wa.left() + (wa.width() - full.width()) / 2),
-             std::max(wa.top(), wa.top() + (wa.height() - full.height()) / 2));
-    };
+    const QRect wa = FramePlace::OwnerWorkAreaLogical(this);
+    const auto centre = [&] { move(FormPlaceRule::CentredOn(size() + FrameExtraLogical(this), wa).topLeft()); };
     // Over on that monitor first, so the fit is to its work area.
     centre();
     FitToWorkArea();
@@ -535,16 +525,13 @@ void TUF_Progress::FitText(const QString& line)
         + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
     if (need <= width())
         return;
-    const QRect wa = platform::workAreaOf(frameGeometry());
     const QSize frame = FrameExtraLogical(this);
-    const int w = std::min(need, std::max(0, wa.width() - frame.width()));
+    const QRect to = FormPlaceRule::ResizedAbout(frameGeometry(), QSize(need + frame.width(), frameGeometry().height()),
+                                                 FramePlace::WorkAreaLogicalOf(this));
+    const int w = to.width() - frame.width();
     if (w <= width())
         return;
-    const int centreX = frameGeometry().center().x();
-    const int fullW = w + frame.width();
-    int left = std::min(centreX - fullW / 2, wa.left() + wa.width() - fullW);
-    left = std::max(wa.left(), left);
     setFixedSize(w, height());
-    move(left, y());
+    move(to.left(), y());
     ArrangeControls();
 }

@@ -303,7 +303,7 @@ void TUF_StdDlg::Setup(int level, const QString& msgId)
     }
 
     const QFontMetrics fm(m_memo->font());
-    m_textWidthLimit = WindowOwner::OwnerWorkAreaLogical(this).width() - FrameExtraLogical(this).width() - kSpacerWidth
+    m_textWidthLimit = FramePlace::OwnerWorkAreaLogical(this).width() - FrameExtraLogical(this).width() - kSpacerWidth
         - 2 * fm.horizontalAdvance(QStringLiteral("  ")) - kImagePanelWidth;
 
     m_memoLines = MemoLines(Msgs, m_memo->font(), m_textWidthLimit);
@@ -428,7 +428,7 @@ QSize TUF_StdDlg::MinimumClientSize() const
 
 void TUF_StdDlg::FitToWorkArea()
 {
-    const QRect wa = WindowOwner::OwnerWorkAreaLogical(this);
+    const QRect wa = FramePlace::OwnerWorkAreaLogical(this);
     const QSize frame = FrameExtraLogical(this);
 
     m_memoScrolls = false;
@@ -444,13 +444,11 @@ void TUF_StdDlg::FitToWorkArea()
     // Onto the owner's monitor before the size is fixed: the window manager
     // is told the fixed size in the pixels of the monitor the box is on, and
     // one of another scale would hold it at the size given for that one.
-    if (!wa.contains(geometry().center()))
+    if (FramePlace::WorkAreaLogicalOf(this) != wa)
         move(wa.topLeft());
     setFixedSize(w, h);
 
-    const int top = std::max(wa.top(), wa.top() + (wa.height() - (h + frame.height())) / 2);
-    const int left = std::max(wa.left(), wa.left() + (wa.width() - (w + frame.width())) / 2);
-    move(left, top);
+    move(FormPlaceRule::CentredOn(QSize(w, h) + frame, wa).topLeft());
     SetPositions();
 }
 

@@ -1,7 +1,6 @@
 #include "WindowOwner.h"
 
 #include "FormHooks.h"
-#include "WorkArea.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -249,12 +248,6 @@ QWidget* OwnerFor(const QWidget* form)
     if (g_main && g_main->isVisible() && !ownsOrIs(form, g_main))
         return g_main;
     return nullptr;
-}
-
-QRect OwnerWorkAreaLogical(const QWidget* form)
-{
-    const QWidget* owner = OwnerFor(form);
-    return platform::workAreaOf(owner ? owner->frameGeometry() : QRect());
 }
 
 void Own(QWidget* form)

@@ -23,10 +23,6 @@ void SetMainForm(QWidget* form);
 // nullptr when there is neither. Which program is active plays no part.
 QWidget* OwnerFor(const QWidget* form);
 
-// The work area of the monitor OwnerFor(form) stands on, the primary's when
-// it has none; in the toolkit's logical pixels.
-QRect OwnerWorkAreaLogical(const QWidget* form);
-
 // Makes OwnerFor(form) the owner of `form` and keeps `form` in reach while
 // it is shown: minimised alone, it takes the main form along; whenever the
 // user turns to the program (activates a form of it by a click, a taskbar

@@ -458,6 +458,24 @@ private slots:
         form->CentreOnScreen();
     }
 
+    // Shown for a main form on two monitors, it goes over to the monitor
+    // the placement rule gives the main form, and centres there.
+    void takesItsOwnersMonitorByTheRule()
+    {
+        FormsTestEnv::OwnerAcrossMonitors owner;
+        form->move(owner.tall.topLeft() + QPoint(100, 100));
+        start(1);
+        form->AddStep(QStringLiteral("Working"));
+        QVERIFY(form->isVisible());
+        QVERIFY(owner.low.contains(form->frameGeometry()));
+        form->CentreOnScreen();
+        QVERIFY(owner.low.contains(form->frameGeometry()));
+        QVERIFY(qAbs(form->frameGeometry().center().x() - owner.low.center().x()) <= 1);
+        form->AddStep(QStringLiteral("A step line long enough to widen the form: ") + QString(200, QLatin1Char('x')));
+        QVERIFY(owner.low.contains(form->frameGeometry()));
+        form->Close();
+    }
+
     void sizesFollowTheMetrics()
     {
         const int barHeight = int((qint64(14) * FontHeight + 6) / 13);

@@ -203,6 +203,23 @@ private slots:
         dlg->hide();
     }
 
+    // For a main form on two monitors, the box centres on the monitor the
+    // placement rule gives the main form, and its text is cut to that
+    // monitor's width.
+    void takesItsOwnersMonitorByTheRule()
+    {
+        FormsTestEnv::OwnerAcrossMonitors owner;
+        const auto hide = qScopeGuard([this] { dlg->hide(); });
+        dlg->move(owner.tall.topLeft() + QPoint(100, 100));
+        dlg->Msgs = QStringList{QStringLiteral("On the owner's monitor. ") + QString(400, QLatin1Char('w'))};
+        dlg->ShowMsg1(3, QStringLiteral("C002"), UIT(1212), UIT(289), StdDlg::mrClose, StdDlg::glClose);
+        dlg->show();
+        QVERIFY(owner.low.contains(dlg->frameGeometry()));
+        dlg->CentreOnScreen();
+        QVERIFY(owner.low.contains(dlg->frameGeometry()));
+        QVERIFY(qAbs(dlg->frameGeometry().center().x() - owner.low.center().x()) <= 1);
+    }
+
     void keysInTheMemoReachTheDialog()
     {
         const auto a = askYesNo(4, [this] {
