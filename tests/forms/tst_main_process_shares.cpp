@@ -26,8 +26,8 @@ namespace {
 
 // The share is given up after this when nothing ends the wait before.
 constexpr int kStallMs = 2000;
-// Where a Cancel is to end the wait: past the test.
-constexpr int kCancelStallMs = 60000;
+// Where a Cancel is to end the wait: well past it.
+constexpr int kCancelStallMs = 10000;
 // What the program may add to the stall time on a busy machine.
 constexpr qint64 kMarginMs = 1500;
 constexpr qint64 kFormUpMs = 1000;
