@@ -31,7 +31,12 @@ platform::PathLook TzyProcess::lookAt(const QString& path, const QString& label)
 {
     // Before the progress form (the checks at a run's start) a look that
     // goes on brings the form up, with its Cancel.
-    return RunLooks::look(path, label, m_beforeProgress ? RunLooks::Form::Raise : RunLooks::Form::Up);
+    const platform::PathLook found =
+        RunLooks::look(path, label, m_beforeProgress ? RunLooks::Form::Raise : RunLooks::Form::Up);
+    // The windows' events between two looks: a row of quick ones, each
+    // waited for without them, does not add up to a held window.
+    Progress::Pump();
+    return found;
 }
 
 bool TzyProcess::CheckOutputFolder()

@@ -69,9 +69,6 @@ platform::PathLook look(const QString& path, const QString& label, Form form)
     }
     const platform::PathLook found = platform::fileAccess().look(path);
     slow.stop();
-    // The windows' events between two looks: a row of quick ones, each
-    // waited for without them, does not add up to a held window.
-    Progress::Pump();
     // Gone again before the questions or the report that follow.
     if (shown)
         Progress::CloseOperation();
