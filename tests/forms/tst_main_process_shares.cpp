@@ -8,10 +8,8 @@
 #include "FakeRunEnv.h"
 #include "LoCall.h"
 #include "LoSafeSave.h"
-#include "Progress.h"
 #include "ServiceForms.h"
 #include "UF_Main.h"
-#include "UF_MainProcess.h"
 #include "UF_Progress.h"
 #include "stall_fs.h"
 
