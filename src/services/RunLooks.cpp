@@ -18,8 +18,13 @@ namespace {
 // moment, so that a sound disk never shows it.
 constexpr int kSlowLookMs = 250;
 
-// The outcomes that stand for the rest of the command, by path.
-std::optional<QHash<QString, platform::PathLook>> g_kept;
+// What stands for the rest of the command: the outcomes by path, and the
+// user's Cancel, which ends every look after it.
+struct Kept {
+    QHash<QString, platform::PathLook> byPath;
+    bool cancelled = false;
+};
+std::optional<Kept> g_kept;
 
 QString key(const QString& path)
 {
@@ -50,8 +55,11 @@ platform::PathLook look(const QString& path, const QString& label, Form form)
 {
     if (!g_kept)
         return platform::fileAccess().look(path);
+    using Outcome = platform::PathLook::Outcome;
+    if (g_kept->cancelled)
+        return {Outcome::Cancelled, 0};
     const QString k = key(path);
-    if (const auto kept = g_kept->constFind(k); kept != g_kept->cend())
+    if (const auto kept = g_kept->byPath.constFind(k); kept != g_kept->byPath.cend())
         return *kept;
     // The look waits handling the windows' events, so the timer fires
     // meanwhile; the form's Cancel ends the wait.
@@ -67,13 +75,19 @@ platform::PathLook look(const QString& path, const QString& label, Form form)
         });
         slow.start(kSlowLookMs);
     }
-    const platform::PathLook found = platform::fileAccess().look(path);
+    platform::PathLook found = platform::fileAccess().look(path);
     slow.stop();
+    // A Cancel pressed as the look answered is the user's all the same: the
+    // form's closing would clear it.
+    if (shown && Progress::form().Cancelled())
+        found.outcome = Outcome::Cancelled;
     // Gone again before the questions or the report that follow.
     if (shown)
         Progress::CloseOperation();
-    if (standsForCommand(found) && g_kept)
-        g_kept->insert(k, found);
+    if (standsForCommand(found) && g_kept) {
+        g_kept->byPath.insert(k, found);
+        g_kept->cancelled = g_kept->cancelled || found.outcome == Outcome::Cancelled;
+    }
     return found;
 }
 

@@ -2,9 +2,9 @@
 // The looks at the user's files and folders during one Process command, from
 // its validation to the run's end, through one owner. A look that goes on
 // past a moment while no progress form is up brings the form up, with its
-// Cancel, whoever asks; a look the share did not answer, or that the user
-// cancelled, stands for the rest of the command, so the same path is never
-// waited on twice.
+// Cancel, whoever asks; a look the share did not answer stands for the rest
+// of the command, so the same path is never waited on twice, and a Cancel
+// pressed while a look went on ends every later one.
 #include "FileAccess.h"
 
 #include <QString>
