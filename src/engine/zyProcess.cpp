@@ -6,6 +6,7 @@
 #include "Progress.h"
 #include "RF_CD_Consts.h"
 #include "RF_PS_Consts.h"
+#include "RunLooks.h"
 #include "StdDlg.h"
 #include "Utils.h"
 #include "zyAD.h"
@@ -103,21 +104,12 @@ void QuitServerStep()
 
 void ShowProgress(const QString& operation, int steps)
 {
-    IProgress& p = Progress::form();
-    p.ResetProgress();
-    p.SetCaption(Format(QStringLiteral(" %s: %s "), {QStringLiteral("Tarvo ZOL Lumo"), operation}));
-    p.SetTotalSteps(steps);
-    p.SetCancelled(false);
-    p.ShowStepProgress(false);
-    p.Show();
+    Progress::ShowOperation(operation, steps);
 }
 
 void CloseProgress()
 {
-    IProgress& p = Progress::form();
-    p.SetCancelled(false);
-    p.ShowStepProgress(false);
-    p.Close();
+    Progress::CloseOperation();
 }
 
 namespace {
@@ -218,6 +210,8 @@ void TzyProcess::step(const std::function<void()>& body)
 bool TzyProcess::Process(int sdIndex)
 {
     bool result = false;
+    // The run's looks are the command's, when a command began with its own.
+    RunLooks::Scope looks;
     try {
         Msgs().clear();
         Msgs() << UIT(1110) << QString();

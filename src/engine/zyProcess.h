@@ -121,8 +121,8 @@ private:
     void pollCancel() const;
     void report(const char* msgId, const std::exception* failure);
     void checkOutputFile();
-    // A look at the Output File, its folder or a source, made apart by the
-    // program's access (see platform::IFileAccess::look).
+    // A look at the Output File, its folder or a source, among the command's
+    // looks (RunLooks), made apart by the program's access.
     platform::PathLook lookAt(const QString& path, const QString& label);
     // The Output File's and its folder's looks judged; a look that did not
     // answer raises here.

@@ -4,6 +4,7 @@
 #include "FileAccess.h"
 #include "Format.h"
 #include "Progress.h"
+#include "RunLooks.h"
 #include "StdDlg.h"
 #include "Utils.h"
 #include "zyProcessPrivate.h"
@@ -12,7 +13,6 @@
 #include "zyXL.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 using Utils::Format;
 using namespace zyProcessPrivate;
@@ -25,38 +25,17 @@ void SavePreferences()
         UP->Save();
 }
 
-// How long a look at a run's start may go on before the progress form comes
-// up for it: a moment, so that a sound disk never shows it.
-constexpr int kSlowLookMs = 250;
-
 } // namespace
 
 platform::PathLook TzyProcess::lookAt(const QString& path, const QString& label)
 {
     // Before the progress form (the checks at a run's start) a look that
-    // goes on past a moment brings the form up, saying what it waits for:
-    // its Cancel ends the wait. The look waits handling the windows' events,
-    // so the timer fires meanwhile.
-    QTimer slow;
-    bool shown = false;
-    if (m_beforeProgress) {
-        slow.setSingleShot(true);
-        QObject::connect(&slow, &QTimer::timeout, &slow, [&] {
-            ShowProgress(UIT(252), 0);
-            progress().AddLine(Format(QStringLiteral("Waiting for the %s to answer..."), {label}));
-            shown = true;
-        });
-        slow.start(kSlowLookMs);
-    }
-    const platform::PathLook found = platform::fileAccess().look(path);
-    slow.stop();
+    // goes on brings the form up, with its Cancel.
+    const platform::PathLook found =
+        RunLooks::look(path, label, m_beforeProgress ? RunLooks::Form::Raise : RunLooks::Form::Up);
     // The windows' events between two looks: a row of quick ones, each
     // waited for without them, does not add up to a held window.
     Progress::Pump();
-    // Gone again before the questions or the report that follow: the run's
-    // own display comes after the checks.
-    if (shown)
-        CloseProgress();
     return found;
 }
 

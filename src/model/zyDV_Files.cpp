@@ -6,6 +6,7 @@
 
 #include "FileAccess.h"
 #include "LookText.h"
+#include "RunLooks.h"
 #include "Utils.h"
 #include "zyDVText.h"
 #include "zyModelPrefs.h"
@@ -66,7 +67,7 @@ bool TzyDV::CheckFileExists(const QString& fldName, const QString& fileName)
     using Outcome = platform::PathLook::Outcome;
     platform::PathLook found;
     if (!fileName.contains(QChar(0)))
-        found = platform::fileAccess().look(fileName);
+        found = RunLooks::look(fileName, fldName);
     if (found.outcome == Outcome::Cancelled)
         return false; // nothing found: what the file is comes out when it is opened
     if (found.outcome == Outcome::Stuck || found.outcome == Outcome::Failed) {

@@ -6,6 +6,7 @@
 #include "zyDV.h"
 
 #include "FileAccess.h"
+#include "RunLooks.h"
 
 #include "StdDlg.h"
 #include "Utils.h"
@@ -241,8 +242,9 @@ void TzyDV::ValidateOutputFileTab()
         recordError(tabFiles, fldName, 610, 0);
     if (CheckSameValue(fldName, file, UIT(605), templateFile))
         recordError(tabFiles, fldName, 610, 0);
-    // Looked at apart: a share that does not answer is the run's checks' to tell.
-    const platform::PathLook found = platform::fileAccess().look(file);
+    // Looked at apart, as the run's: a share that does not answer is the
+    // run's checks' to tell, from the same look.
+    const platform::PathLook found = RunLooks::look(file, fldName);
     if (found.outcome == platform::PathLook::Outcome::Answered && found.exists && !found.isDir && !found.writable)
         AddCfgErr(UIT(tabFiles), fldName, Utils::Format(UIT(712), {UIT(610)}), file, tabFiles, 610, 0);
 }

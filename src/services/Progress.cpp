@@ -40,6 +40,25 @@ QString noStepFormat()
     return g_noStep ? g_noStep() : QStringLiteral(" [--] %s ");
 }
 
+void ShowOperation(const QString& operation, int steps)
+{
+    IProgress& p = form();
+    p.ResetProgress();
+    p.SetCaption(Utils::Format(QStringLiteral(" %s: %s "), {QStringLiteral("Tarvo ZOL Lumo"), operation}));
+    p.SetTotalSteps(steps);
+    p.SetCancelled(false);
+    p.ShowStepProgress(false);
+    p.Show();
+}
+
+void CloseOperation()
+{
+    IProgress& p = form();
+    p.SetCancelled(false);
+    p.ShowStepProgress(false);
+    p.Close();
+}
+
 void setPump(std::function<void()> pump)
 {
     g_pump = std::move(pump);

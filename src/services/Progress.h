@@ -114,6 +114,11 @@ void setFormatSources(FormatSource stepFormat, FormatSource noStepFormat);
 QString stepFormat();
 QString noStepFormat();
 
+// The display brought up for an operation of `steps` steps (none: a wait),
+// the Cancel cleared; and closed again, the Cancel cleared.
+void ShowOperation(const QString& operation, int steps);
+void CloseOperation();
+
 // Pumps messages; when the user cancelled, clears the flag and raises the
 // silent abort.
 void PollCancel();

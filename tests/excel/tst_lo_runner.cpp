@@ -576,6 +576,74 @@ private slots:
         QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
     }
 
+    // A look at the share given up, and held by the kernel: the next look at
+    // the same path is told within a moment, whether the file is there (the share
+    // holds its attributes) or not yet (its name's lookup, behind which the
+    // next look would wait for the disk).
+    void lookAtHeldPath_data()
+    {
+        QTest::addColumn<bool>("there");
+        QTest::newRow("file there") << true;
+        QTest::newRow("file not there yet") << false;
+    }
+    void lookAtHeldPath()
+    {
+        QFETCH(bool, there);
+        constexpr int kStill = 1500;
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QString file = tmp.filePath("share/data.txt");
+        if (there) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const int before = lo::stallTimeoutMs();
+        lo::setStallTimeoutMs(kStill);
+        const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
+        fs.stallAll();
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(int(lo::lookApart(file).outcome), int(platform::PathLook::Outcome::Stuck));
+        const qint64 first = t.restart();
+        QCOMPARE(int(lo::lookApart(file).outcome), int(platform::PathLook::Outcome::Stuck));
+        const qint64 second = t.elapsed();
+        qInfo("first look given up at %lld ms, the second at %lld ms", first, second);
+        QVERIFY2(first >= kStill, qPrintable(QString::number(first)));
+        QVERIFY2(second < kStill, qPrintable(QString::number(second)));
+    }
+
+    // A look at a path whose earlier look the share still holds: waited
+    // for as for a share, not a busy machine (the disk wait behind the held
+    // lookup is no machine's), for what is left of one stall time since the
+    // held look began, and a moment once none is.
+    void lookWait_data()
+    {
+        QTest::addColumn<qint64>("heldForMs"); // < 0: no earlier look held
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<bool>("diskWaitIsMachine");
+        QTest::newRow("none held") << qint64(-1) << 30000 << true;
+        QTest::newRow("held a moment (a Cancel's)") << qint64(0) << 30000 << false;
+        QTest::newRow("held a third of the stall time") << qint64(10000) << 20000 << false;
+        QTest::newRow("held just short of the stall time") << qint64(29900) << 250 << false;
+        QTest::newRow("held for the stall time") << qint64(30000) << 250 << false;
+        QTest::newRow("held for minutes") << qint64(360000) << 250 << false;
+    }
+    void lookWait()
+    {
+        QFETCH(qint64, heldForMs);
+        QFETCH(int, idleMs);
+        QFETCH(bool, diskWaitIsMachine);
+        const lo::LookWait w = lo::lookWait(heldForMs, 30000);
+        QCOMPARE(w.bounds.idleMs, idleMs);
+        // A machine that holds a look busy is waited for as long, whatever
+        // the share held before.
+        QCOMPARE(w.bounds.waitMs, 90000);
+        QCOMPARE(w.diskWaitIsMachine, diskWaitIsMachine);
+    }
+
 private:
     // A process, in a group of its own, whose read of a file on the stalled
     // share waits for the disk (D): a signal it catches meanwhile turns the

@@ -4,11 +4,13 @@
 #include "LoWait.h"
 #include "Progress.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <mutex>
 #include <type_traits>
@@ -25,6 +27,9 @@ namespace {
 
 // How long work is waited for before the windows' events are handled.
 constexpr qint64 kQuickMs = 20;
+// How long a look is given at a path the share has held a look at for the
+// stall time: a sound share answers within it.
+constexpr int kHeldLookMs = 250;
 // How long looks apart are waited for once told to stop: a look takes
 // microseconds, and the copy sleeps a millisecond between two.
 constexpr qint64 kLooksStopMs = 100;
@@ -42,6 +47,15 @@ static_assert(std::atomic<quint64>::is_always_lock_free && std::atomic<int>::is_
 std::mutex g_leftLock;
 std::vector<pid_t> g_left;
 
+// Looks given up whose process the kernel still holds (it is among the
+// copies left): the share still holds their request.
+struct HeldLook {
+    QString path;
+    pid_t pid = 0;
+    std::chrono::steady_clock::time_point since;
+};
+std::vector<HeldLook> g_held;
+
 void reapLeft()
 {
     std::lock_guard lock(g_leftLock);
@@ -50,12 +64,13 @@ void reapLeft()
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
         return r == pid || (r < 0 && errno == ECHILD);
     });
+    std::erase_if(g_held,
+                  [](const HeldLook& h) { return std::find(g_left.begin(), g_left.end(), h.pid) == g_left.end(); });
 }
 
-} // namespace
-
-ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
-                          bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds)
+ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& work, const StallBounds& bounds,
+                      bool honourCancel, LeftWork left, bool diskWaitIsMachine, pid_t* leftPid,
+                      const std::function<bool(quint64 progress)>& cancelEnds)
 {
     reapLeft();
     void* shared = ::mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -86,11 +101,11 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
 
     // The copy is judged as a server is: its progress is its work, and while
     // it waits for the disk or for a processor (a saturated machine) it is
-    // not stuck, up to the waiting bound.
+    // not stuck, up to the waiting bound; a disk wait behind a look the share
+    // holds is the share's.
     QElapsedTimer clock;
     clock.start();
     StallTrack track;
-    const StallBounds bounds{stallMs, 3 * stallMs};
     bool ended = false; // the copy has ended (and been reaped)
     const auto endedNow = [&] {
         int status = 0;
@@ -115,7 +130,7 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
         const ProcessSample p = sampleProcess(pid);
         look.group.processes = p.exists ? 1 : 0;
         look.group.allStopped = p.state == 'T' || p.state == 't';
-        look.group.waitingOnMachine = p.state == 'R' || p.state == 'D';
+        look.group.waitingOnMachine = p.state == 'R' || (diskWaitIsMachine && p.state == 'D');
         look.group.ioBytes = report->progress.load();
         track = observe(track, look);
         return judge(track, look.atMs, bounds) != StallVerdict::Going;
@@ -138,6 +153,8 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
             ::kill(pid, SIGKILL);
         std::lock_guard lock(g_leftLock);
         g_left.push_back(pid);
+        if (leftPid)
+            *leftPid = pid;
     }
     r.progress = report->progress.load();
     // The copy keeps its own mapping for as long as it runs.
@@ -145,12 +162,49 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
     return r;
 }
 
+} // namespace
+
+ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
+                          bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds)
+{
+    return workApart(work, {stallMs, 3 * stallMs}, honourCancel, left, true, nullptr, cancelEnds);
+}
+
+LookWait lookWait(qint64 heldForMs, int stallMs)
+{
+    if (heldForMs < 0)
+        return {{stallMs, 3 * stallMs}, true};
+    return {{int(std::max<qint64>(kHeldLookMs, stallMs - heldForMs)), 3 * stallMs}, false};
+}
+
 namespace {
+
+QString absolute(const QString& path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+// How long the longest held look at `path`, or at a folder above it, has
+// been held; < 0: none is.
+qint64 heldFor(const QString& path)
+{
+    reapLeft();
+    const auto now = std::chrono::steady_clock::now();
+    qint64 longest = -1;
+    std::lock_guard lock(g_leftLock);
+    for (const HeldLook& h : g_held)
+        if (path == h.path || path.startsWith(h.path + QLatin1Char('/')))
+            longest = std::max<qint64>(
+                longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - h.since).count());
+    return longest;
+}
 
 // `work` done apart, what it found handed back through memory both share.
 platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)(const QByteArray&))
 {
     using Outcome = platform::PathLook::Outcome;
+    const QString where = absolute(path);
+    const LookWait wait = lookWait(heldFor(where), stallTimeoutMs());
     const QByteArray name = QFile::encodeName(path);
     void* shared = ::mmap(nullptr, sizeof(platform::PathLook), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
                           -1, 0);
@@ -158,12 +212,18 @@ platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)
         return {Outcome::Failed, errno};
     static_assert(std::is_trivially_copyable_v<platform::PathLook>);
     auto* found = new (shared) platform::PathLook;
-    const ApartResult r = fileWorkApart(
+    const auto began = std::chrono::steady_clock::now();
+    pid_t left = 0;
+    const ApartResult r = workApart(
         [&](std::atomic<quint64>&) {
             *found = work(name);
             return 0;
         },
-        stallTimeoutMs(), true, LeftWork::Ended);
+        wait.bounds, true, LeftWork::Ended, wait.diskWaitIsMachine, &left, {});
+    if (left > 0) {
+        std::lock_guard lock(g_leftLock);
+        g_held.push_back({where, left, began});
+    }
     platform::PathLook look;
     switch (r.outcome) {
     case FileWork::Done:

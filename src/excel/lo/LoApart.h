@@ -15,6 +15,7 @@
 // events handled, Cancel answered when honoured.
 #include "FileAccess.h"
 #include "LoCall.h"
+#include "LoStall.h"
 
 #include <atomic>
 #include <functional>
@@ -44,9 +45,24 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                           bool honourCancel, LeftWork left,
                           const std::function<bool(quint64 progress)>& cancelEnds = {});
 
+// How a look at a path is waited for while an earlier look at it (or at a
+// folder above it), given up, is still held by the share (`heldForMs` since
+// that look began; < 0: none is). The held look keeps the name's lookup:
+// the new one waits for the disk (D) behind it without reaching the share,
+// which is no sign of a busy machine. The share's silence is bounded once,
+// from the held look's start: a share silent for the stall time already
+// is given a moment, enough for one that answers again.
+struct LookWait {
+    StallBounds bounds;
+    bool diskWaitIsMachine = true;
+};
+LookWait lookWait(qint64 heldForMs, int stallMs);
+
 // A look at the user's file or folder (platform::lookAtPath) made apart in
 // the same way, bounded by the stall time, a Cancel honoured: its outcome
-// tells a share that stopped answering (Stuck) and a Cancel.
+// tells a share that stopped answering (Stuck) and a Cancel. A look given
+// up is remembered while the kernel holds it; a later one at the same path
+// is waited for as lookWait says.
 platform::PathLook lookApart(const QString& path);
 // The folder made with every missing folder above it
 // (platform::makeFolderPath), apart in the same way.

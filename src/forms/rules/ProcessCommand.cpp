@@ -1,5 +1,6 @@
 #include "ProcessCommand.h"
 
+#include "RunLooks.h"
 #include "Utils.h"
 
 #include <exception>
@@ -35,6 +36,9 @@ Outcome XferData(ISteps& s)
     s.SavePage(page);
     if (s.PromptOnProcess() && !s.ConfirmProcess())
         return Outcome::Declined;
+    // From the validation on, a look at a file the share holds is the run's:
+    // the progress form comes up for it, and it is not waited on again.
+    RunLooks::Scope looks;
     if (s.Validate() > 0) {
         s.ShowCfgErrs();
         // The page shows the definition again, corrections included.

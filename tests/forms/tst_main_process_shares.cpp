@@ -1,0 +1,219 @@
+// The main form's Process command (the validation included) with the Output
+// File on the test's own share, which stops answering every request just
+// before Process: the progress form with its Cancel comes up within a second
+// of Yes, the share is told as one that stopped answering within the stall
+// time, a Cancel ends the wait within a second; and a second Process on the
+// same share, the first one's look still held by the kernel, keeps the same
+// bounds. With the Output File already there and not there yet.
+#include "FakeRunEnv.h"
+#include "LoCall.h"
+#include "LoSafeSave.h"
+#include "ServiceForms.h"
+#include "UF_Main.h"
+#include "UF_Progress.h"
+#include "stall_fs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// The share is given up after this when nothing ends the wait before.
+constexpr int kStallMs = 2000;
+// Where a Cancel is to end the wait: well past it.
+constexpr int kCancelStallMs = 10000;
+// What the program may add to the stall time on a busy machine.
+constexpr qint64 kMarginMs = 1500;
+constexpr qint64 kFormUpMs = 1000;
+constexpr qint64 kCancelEndsMs = 1000;
+
+// Answers Yes to every question; keeps when each message was asked for.
+struct Answering : StdDlg::IPrompter {
+    QElapsedTimer clock;
+    struct Seen {
+        StdDlg::Request request;
+        qint64 atMs;
+    };
+    std::vector<Seen> seen;
+    qint64 yesAtMs = -1;
+    Answering() { StdDlg::setPrompter(this); }
+    ~Answering() override { StdDlg::setPrompter(nullptr); }
+    StdDlg::Answer prompt(const StdDlg::Request& request) override
+    {
+        seen.push_back({request, clock.elapsed()});
+        if (request.msgId == u"MF010")
+            yesAtMs = clock.elapsed();
+        return {StdDlg::mrYes, false};
+    }
+};
+
+} // namespace
+
+class TstMainProcessShares : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeRunEnv::Fixture> m_env;
+    std::shared_ptr<FakeOffice> m_office;
+    Answering* m_prompter = nullptr;
+    QTemporaryDir m_tmp;
+
+    // One Process command as the user gives it; what it showed, and when
+    // (from Yes).
+    struct Attempt {
+        qint64 formAtMs = -1;
+        qint64 cancelAtMs = -1;
+        qint64 messageAtMs = -1;
+        QString messageId;
+        QString message;
+    };
+    Attempt process(TUF_Main& main, bool cancel)
+    {
+        m_prompter->seen.clear();
+        m_prompter->yesAtMs = -1;
+        m_prompter->clock.start();
+        UP->SetPromptOnProcess(true);
+        Attempt a;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (a.formAtMs < 0 && UF_Progress->isVisible() && UF_Progress->CancelButton()->isEnabled())
+                a.formAtMs = m_prompter->clock.elapsed();
+            if (cancel && a.cancelAtMs < 0 && a.formAtMs >= 0 && UF_Progress->isVisible()) {
+                QTest::mouseClick(UF_Progress->CancelButton(), Qt::LeftButton);
+                a.cancelAtMs = m_prompter->clock.elapsed();
+            }
+        });
+        watch.start();
+        QTest::mouseClick(main.BBtn_Process, Qt::LeftButton);
+        watch.stop();
+        for (const Answering::Seen& s : m_prompter->seen)
+            if (s.request.msgId.startsWith(u"UP00")) {
+                a.messageId = s.request.msgId;
+                a.message = s.request.lines.join(u'\n');
+                a.messageAtMs = s.atMs - m_prompter->yesAtMs;
+            }
+        if (a.formAtMs >= 0)
+            a.formAtMs -= m_prompter->yesAtMs;
+        if (a.cancelAtMs >= 0)
+            a.cancelAtMs -= m_prompter->yesAtMs;
+        return a;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        m_env = std::make_unique<FakeRunEnv::Fixture>();
+        ServiceForms::CreateServiceForms();
+        m_prompter = new Answering; // after the dialog form, which installs itself
+        // The program's own access: every look at the user's files apart.
+        lo::installFileAccessApart();
+    }
+    void cleanup() { lo::setStallTimeoutMs(0); }
+    void cleanupTestCase()
+    {
+        platform::setFileAccess(nullptr);
+        delete m_prompter;
+        ServiceForms::FreeServiceForms();
+        m_env.reset();
+    }
+
+    void shareStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("there"); // the Output File is there already
+        QTest::addColumn<bool>("cancel"); // Cancel pressed once the form is up, or the stall time waited out
+        for (const bool there : {true, false})
+            for (const bool cancel : {false, true})
+                QTest::addRow("%s, %s", there ? "file there" : "file not there yet", cancel ? "cancel" : "bound")
+                    << there << cancel;
+    }
+    void shareStopsAnswering()
+    {
+        QFETCH(bool, there);
+        QFETCH(bool, cancel);
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u',');
+        lofix::StallFs fs(m_tmp.filePath(row + QStringLiteral("-backing")),
+                          m_tmp.filePath(row + QStringLiteral("-share")));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QString folder = m_tmp.filePath(row + QStringLiteral("-share/out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString of = folder + QStringLiteral("/Out.xlsx");
+        if (there) {
+            QFile f(of);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("old"), 3);
+        }
+        // The sources on the test's own disk, as files and on the server.
+        const QString dsf = m_tmp.filePath(row + QStringLiteral("-plan.xlsx"));
+        const QString tf = m_tmp.filePath(row + QStringLiteral("-template.xlsx"));
+        for (const QString& f : {dsf, tf}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        m_office = FakeRunEnv::FreshOffice();
+        MakeFakeSchedule(m_office->addWorkbook(dsf).addSheet(QStringLiteral("Tasks")), 40, 700);
+        FakeWorkbook& templ = m_office->addWorkbook(tf);
+        templ.addSheet(QStringLiteral("Project Summary"));
+        templ.addSheet(QStringLiteral("Chart Data")).text(QStringLiteral("A7"), QStringLiteral("Date"));
+        Process = std::make_unique<TzyProcess>();
+
+        TUF_Main main;
+        main.show();
+        FakeRunEnv::Define(dsf, of, 300);
+        SDs->getItems(SDs->ActiveSD()).SCF.SetTemplateFile(tf);
+        main.LoadPage(main.CurrentPage);
+        UP->SetPromptOnOverwriteOF(false);
+        // The definition is valid while the share answers: no configuration
+        // errors form stands in the way.
+        DV->Validate(true, true, true);
+        QCOMPARE(DV->Count(), 0);
+
+        lo::setStallTimeoutMs(cancel ? kCancelStallMs : kStallMs);
+        fs.stallAll();
+        for (const char* attempt : {"first", "second"}) {
+            const Attempt a = process(main, cancel);
+            qInfo("%s attempt: form at %lld ms, Cancel at %lld ms, %s at %lld ms", attempt, a.formAtMs, a.cancelAtMs,
+                  qPrintable(a.messageId), a.messageAtMs);
+            QVERIFY2(a.messageAtMs >= 0, attempt);
+            // The form with its Cancel within a second of Yes, or the
+            // message before then.
+            QVERIFY2((a.formAtMs >= 0 && a.formAtMs <= kFormUpMs) || a.messageAtMs <= kFormUpMs,
+                     qPrintable(QStringLiteral("%1 attempt: form at %2 ms, message at %3 ms")
+                                    .arg(attempt)
+                                    .arg(a.formAtMs)
+                                    .arg(a.messageAtMs)));
+            if (cancel) {
+                QVERIFY2(a.cancelAtMs >= 0, attempt);
+                QCOMPARE(a.messageId, QStringLiteral("UP001"));
+                QVERIFY2(a.messageAtMs - a.cancelAtMs <= kCancelEndsMs,
+                         qPrintable(QStringLiteral("%1 attempt: Cancel at %2 ms, message at %3 ms")
+                                        .arg(attempt)
+                                        .arg(a.cancelAtMs)
+                                        .arg(a.messageAtMs)));
+            } else {
+                QCOMPARE(a.messageId, QStringLiteral("UP002"));
+                QVERIFY2(a.message.contains(QStringLiteral("The following Output File Folder stopped answering.")),
+                         qPrintable(a.message));
+                QVERIFY2(a.message.contains(
+                             QStringLiteral("The Output File Folder may be on a share that is not available.")),
+                         qPrintable(a.message));
+                QVERIFY2(a.messageAtMs <= kStallMs + kMarginMs,
+                         qPrintable(QStringLiteral("%1 attempt: message at %2 ms").arg(attempt).arg(a.messageAtMs)));
+            }
+            QVERIFY(main.isEnabled());
+            QVERIFY(!main.Busy);
+            QVERIFY(!UF_Progress->isVisible());
+            QCOMPARE(m_office->starts, 0);
+        }
+        Process.reset();
+        XL.reset();
+    }
+};
+
+QTEST_MAIN(TstMainProcessShares)
+#include "tst_main_process_shares.moc"

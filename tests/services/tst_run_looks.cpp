@@ -1,0 +1,173 @@
+// The looks at the user's paths during one Process command: a look that goes
+// on past a moment brings the progress form up with its Cancel, unless the
+// run's own form is up; an outcome the share did not answer stands for the
+// command, and a Cancel ends every later look, even one pressed as the look
+// answered; outside a command a look is the plain one.
+#include "FileAccess.h"
+#include "Progress.h"
+#include "RunLooks.h"
+#include "zyUIL.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+using Outcome = platform::PathLook::Outcome;
+
+// Answers every look with `answer` after `slowMs` of the windows' events,
+// the Cancel pressed meanwhile when asked; counts the looks and sees whether
+// the progress form was up while it waited.
+struct SlowAccess : platform::IFileAccess {
+    Outcome answer = Outcome::Answered;
+    int slowMs = 0;
+    bool pressCancel = false;
+    int looks = 0;
+    bool formSeen = false;
+    QStringList lines;
+    bool canWrite(const QString&) override { return true; }
+    bool canWriteIn(const QString&) override { return true; }
+    bool isLocked(const QString&) override { return false; }
+    platform::PathLook look(const QString&) override
+    {
+        ++looks;
+        if (slowMs > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(slowMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        auto& shown = static_cast<MemoryProgress&>(Progress::form());
+        formSeen = shown.visible();
+        lines = shown.lines();
+        if (pressCancel)
+            shown.SetCancelled(true);
+        platform::PathLook found;
+        found.outcome = answer;
+        found.exists = answer == Outcome::Answered;
+        return found;
+    }
+};
+
+const QString kOut = QStringLiteral("/share/out/Out.xlsx");
+const QString kOther = QStringLiteral("/data/plan.xlsx");
+
+} // namespace
+
+class TstRunLooks : public QObject {
+    Q_OBJECT
+
+    SlowAccess access;
+
+private slots:
+    void initTestCase()
+    {
+        InitUILs();
+        platform::setFileAccess(&access);
+    }
+    void cleanupTestCase()
+    {
+        platform::setFileAccess(nullptr);
+        FreeUILs();
+    }
+    void init()
+    {
+        access = SlowAccess{};
+        Progress::form().Close();
+        Progress::form().SetCancelled(false);
+    }
+
+    void aCommandsLooks_data()
+    {
+        QTest::addColumn<bool>("command");   // within a Process command
+        QTest::addColumn<bool>("formUp");    // the run's own form is up
+        QTest::addColumn<int>("answer");     // what the share answers
+        QTest::addColumn<int>("slowMs");     // after how long
+        QTest::addColumn<bool>("pressCancel");
+        QTest::addColumn<bool>("formSeen");  // the form came up while the look went on
+        QTest::addColumn<int>("outcome");    // the look's
+        QTest::addColumn<int>("againLooks"); // the looks the same path's second look made
+        QTest::addColumn<int>("otherOutcome"); // a look at another path after it
+        const int answered = int(Outcome::Answered), stuck = int(Outcome::Stuck), cancelled = int(Outcome::Cancelled);
+        QTest::newRow("quick") << true << false << answered << 0 << false << false << answered << 1 << answered;
+        QTest::newRow("slow, answered") << true << false << answered << 400 << false << true << answered << 1
+                                        << answered;
+        QTest::newRow("slow, the run's form up") << true << true << answered << 400 << false << false << answered
+                                                 << 1 << answered;
+        QTest::newRow("stopped answering") << true << false << stuck << 400 << false << true << stuck << 0
+                                           << stuck;
+        QTest::newRow("cancelled") << true << false << cancelled << 400 << false << true << cancelled << 0
+                                   << cancelled;
+        QTest::newRow("Cancel pressed as the look answered")
+            << true << false << answered << 400 << true << true << cancelled << 0 << cancelled;
+        QTest::newRow("outside a command, slow") << false << false << answered << 400 << false << false << answered
+                                                 << 1 << answered;
+        QTest::newRow("outside a command, stopped answering")
+            << false << false << stuck << 0 << false << false << stuck << 1 << stuck;
+    }
+    void aCommandsLooks()
+    {
+        QFETCH(bool, command);
+        QFETCH(bool, formUp);
+        QFETCH(int, answer);
+        QFETCH(int, slowMs);
+        QFETCH(bool, pressCancel);
+        QFETCH(bool, formSeen);
+        QFETCH(int, outcome);
+        QFETCH(int, againLooks);
+        QFETCH(int, otherOutcome);
+        std::optional<RunLooks::Scope> scope;
+        if (command)
+            scope.emplace();
+        access.answer = Outcome(answer);
+        access.slowMs = slowMs;
+        access.pressCancel = pressCancel;
+        const RunLooks::Form form = formUp ? RunLooks::Form::Up : RunLooks::Form::Raise;
+        QCOMPARE(int(RunLooks::look(kOut, QStringLiteral("Output File"), form).outcome), outcome);
+        QCOMPARE(access.formSeen, formSeen);
+        if (formSeen) {
+            QCOMPARE(access.lines.size(), 1);
+            QVERIFY2(access.lines[0].contains(QStringLiteral("Waiting for the Output File to answer...")),
+                     qPrintable(access.lines[0]));
+        }
+        // Gone again, its Cancel cleared, before what follows the look.
+        QVERIFY(!static_cast<MemoryProgress&>(Progress::form()).visible());
+        QVERIFY(!Progress::form().Cancelled());
+
+        // The same path, spelt another way, and another path; quick, the
+        // share's answer unchanged.
+        access.looks = 0;
+        access.slowMs = 0;
+        access.pressCancel = false;
+        QCOMPARE(int(RunLooks::look(QStringLiteral("/share//out/./Out.xlsx"), QStringLiteral("Output File"), form)
+                         .outcome),
+                 outcome);
+        QCOMPARE(access.looks, againLooks);
+        QCOMPARE(int(RunLooks::look(kOther, QStringLiteral("Data Source File"), form).outcome), otherOutcome);
+    }
+
+    // A scope opened within the command's is part of it: its end keeps what
+    // the command found; the command's end forgets it.
+    void scopesWithinACommand()
+    {
+        access.answer = Outcome::Stuck;
+        {
+            RunLooks::Scope command;
+            {
+                RunLooks::Scope run;
+                QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Stuck);
+            }
+            access.answer = Outcome::Answered;
+            QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Stuck);
+            QCOMPARE(access.looks, 1);
+        }
+        RunLooks::Scope next;
+        QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Answered);
+        QCOMPARE(access.looks, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRunLooks)
+#include "tst_run_looks.moc"
