@@ -121,9 +121,9 @@ QRect ResizedAbout(const QRect& frame, const QSize& size, const QRect& workArea)
 
 // Whether the window manager offers to maximise the form. A minimum that
 // fills the work area would take that offer away (and some managers count
-// the frame's last pixel), so such a form's stays a pixel below it; a
-// dialog offered none (a browse dialog) may fill the work area, and at the
-// foot of a small screen stands from its top edge to its bottom edge.
+// the frame's last pixel), so such a form's stays a pixel below it. A
+// dialog offered none (a browse dialog) may fill the work area: aligned
+// under a row at the foot of a small screen it keeps the area's height.
 enum class Maximise { Offered, NotOffered };
 
 // A resizable form's minimum frame on `workArea`: cut to it, and below its
@@ -148,7 +148,7 @@ Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimu
 // `workArea`. With Auto Size down (`autoSize` given) at that size, its
 // height cut to the room below the anchor but not below `minimumFrame`, so
 // the list starts under the control as long as its minimum fits there;
-// otherwise at the frame's own size.
+// otherwise at the frame's own size, cut to the work area.
 QRect Aligned(const QRect& frame, const QPoint& anchor, const std::optional<QSize>& autoSize,
               const QSize& minimumFrame, const QRect& workArea);
 
