@@ -98,9 +98,9 @@ QRect ResizedAbout(const QRect& frame, const QSize& size, const QRect& wa)
     return KeptOn(QRect(corner, kept), wa);
 }
 
-QSize MinimumOn(const QSize& minimumFrame, const QRect& wa)
+QSize MinimumOn(const QSize& minimumFrame, const QRect& wa, Maximise maximise)
 {
-    return minimumFrame.boundedTo(wa.size() - QSize(1, 1));
+    return minimumFrame.boundedTo(maximise == Maximise::Offered ? wa.size() - QSize(1, 1) : wa.size());
 }
 
 Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& wa)
@@ -112,10 +112,22 @@ Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& 
     return {ResizedAbout(frame, size, wa), lowered};
 }
 
-Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& wa)
+Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& wa,
+                    Maximise maximise)
 {
     const QRect kept = KeptOn(QRect(frame.topLeft(), wanted.expandedTo(QSize(0, 0))), wa);
-    return {kept, MinimumOn(minimumFrame.boundedTo(kept.size()), wa)};
+    return {kept, MinimumOn(minimumFrame.boundedTo(kept.size()), wa, maximise)};
+}
+
+QRect Aligned(const QRect& frame, const QPoint& anchor, const std::optional<QSize>& autoSize,
+              const QSize& minimumFrame, const QRect& wa)
+{
+    QSize size = autoSize.value_or(frame.size());
+    if (autoSize) {
+        const int below = wa.top() + wa.height() - anchor.y();
+        size.setHeight(std::max(std::min(size.height(), below), std::min(minimumFrame.height(), size.height())));
+    }
+    return KeptOn(QRect(QPoint(anchor.x() - size.width(), anchor.y()), size), wa);
 }
 
 Decision Decide(const Record& record, const QList<Screen>& screens, const Form& form)

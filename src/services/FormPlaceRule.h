@@ -145,10 +145,16 @@ QRect CentredOn(const QSize& size, const QRect& workArea);
 // fitted to its content where it stands.
 QRect ResizedAbout(const QRect& frame, const QSize& size, const QRect& workArea);
 
-// A resizable form's minimum frame on `workArea`: below the work area's
-// size by a pixel, as a window manager offers no maximise to a window whose
-// minimum fills it (and some count the frame's last pixel).
-QSize MinimumOn(const QSize& minimumFrame, const QRect& workArea);
+// Whether the window manager offers to maximise the form. A minimum that
+// fills the work area would take that offer away (and some managers count
+// the frame's last pixel), so such a form's stays a pixel below it. A
+// dialog offered none (a browse dialog) may fill the work area: aligned
+// under a row at the foot of a small screen it keeps the area's height.
+enum class Maximise { Offered, NotOffered };
+
+// A resizable form's minimum frame on `workArea`: cut to it, and below its
+// size by a pixel where a maximise is offered.
+QSize MinimumOn(const QSize& minimumFrame, const QRect& workArea, Maximise maximise = Maximise::Offered);
 // A resizable form's frame fitted to its minimum (MinimumOn): a frame
 // smaller grows about its centre, at most to the work area, and the frame
 // is kept on it. One at the lowered minimum stays where it is.
@@ -160,7 +166,16 @@ Fitted FitToMinimum(const QRect& frame, const QSize& minimumFrame, const QRect& 
 // An Auto Size form's frame: the size that shows its whole content
 // (`wanted`) at the frame's corner, cut to the work area and kept on it, so
 // the form moves as little as it must; its minimum lowered to that size and
-// below the work area (MinimumOn).
-Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& workArea);
+// on the work area (MinimumOn).
+Fitted FitToContent(const QRect& frame, const QSize& wanted, const QSize& minimumFrame, const QRect& workArea,
+                    Maximise maximise = Maximise::Offered);
+// A browse dialog's Auto Align: the frame's top-right corner at `anchor`
+// (beside the control that opened it, Beside's size and monitor), kept on
+// `workArea`. With Auto Size down (`autoSize` given) at that size, its
+// height cut to the room below the anchor but not below `minimumFrame`, so
+// the list starts under the control as long as its minimum fits there;
+// otherwise at the frame's own size, cut to the work area.
+QRect Aligned(const QRect& frame, const QPoint& anchor, const std::optional<QSize>& autoSize,
+              const QSize& minimumFrame, const QRect& workArea);
 
 } // namespace FormPlaceRule

@@ -5,7 +5,8 @@
 // partly off the screen onto a monitor of another scale, a maximised form's
 // normal frame carried there, the manager's sizing step, records of older
 // versions, which keep their meaning, and the keeping of a frame on a work
-// area that every form's place is carried out by.
+// area that every form's place is carried out by, a browse dialog's Auto
+// Size and Auto Align included.
 #include "FormPlaceRule.h"
 #include "ScreenPixels.h"
 #include "WorkArea.h"
@@ -406,28 +407,45 @@ private slots:
         QTest::addColumn<QRect>("workArea");
         QTest::addColumn<QRect>("expected");
         QTest::addColumn<QSize>("expectedMin");
+        QTest::addColumn<bool>("maximiseOffered");
         const QSize min(300, 200);
         const QRect wa(0, 0, 1024, 768);
         QTest::newRow("fits where it is") << QRect(100, 50, 400, 300) << QSize(500, 400) << min << wa
-                                          << QRect(100, 50, 500, 400) << min;
+                                          << QRect(100, 50, 500, 400) << min << true;
         QTest::newRow("moved up and left to end inside")
-            << QRect(800, 600, 400, 300) << QSize(500, 400) << min << wa << QRect(524, 368, 500, 400) << min;
+            << QRect(800, 600, 400, 300) << QSize(500, 400) << min << wa << QRect(524, 368, 500, 400) << min << true;
         QTest::newRow("left of the work area comes back")
-            << QRect(-50, 10, 400, 300) << QSize(500, 400) << min << wa << QRect(0, 10, 500, 400) << min;
+            << QRect(-50, 10, 400, 300) << QSize(500, 400) << min << wa << QRect(0, 10, 500, 400) << min << true;
         QTest::newRow("taller than the work area takes its height")
-            << QRect(100, 300, 400, 300) << QSize(500, 2000) << min << wa << QRect(100, 0, 500, 768) << min;
+            << QRect(100, 300, 400, 300) << QSize(500, 2000) << min << wa << QRect(100, 0, 500, 768) << min << true;
         QTest::newRow("wider than the work area takes its width")
-            << QRect(300, 100, 400, 300) << QSize(3000, 400) << min << wa << QRect(0, 100, 1024, 400) << min;
+            << QRect(300, 100, 400, 300) << QSize(3000, 400) << min << wa << QRect(0, 100, 1024, 400) << min << true;
         QTest::newRow("a minimum the work area's height goes below it")
             << QRect(100, 300, 400, 300) << QSize(500, 2000) << QSize(300, 768) << wa << QRect(100, 0, 500, 768)
-            << QSize(300, 767);
+            << QSize(300, 767) << true;
         QTest::newRow("a smaller wanted size lowers the minimum")
             << QRect(100, 100, 400, 300) << QSize(250, 150) << min << wa << QRect(100, 100, 250, 150)
-            << QSize(250, 150);
+            << QSize(250, 150) << true;
         // A panel on the left and one on top: the work area starts at (64, 32).
         QTest::newRow("work area with an offset") << QRect(0, 0, 100, 100) << QSize(200, 2000) << QSize(50, 50)
                                                   << QRect(64, 32, 960, 736) << QRect(64, 32, 200, 736)
-                                                  << QSize(50, 50);
+                                                  << QSize(50, 50) << true;
+        // Under a top panel: the title bar comes back onto the work area,
+        // as the left edge does (the browse dialog's fit kept a top above it).
+        QTest::newRow("above the work area comes down")
+            << QRect(100, 10, 400, 300) << QSize(500, 400) << min << QRect(0, 32, 1024, 736)
+            << QRect(100, 32, 500, 400) << min << false;
+        // A browse dialog, offered no maximise: its minimum may fill the
+        // work area.
+        QTest::newRow("dialog: moved back inside at its size")
+            << QRect(900, 600, 300, 200) << QSize(400, 300) << QSize(200, 150) << QRect(0, 0, 1000, 700)
+            << QRect(600, 400, 400, 300) << QSize(200, 150) << false;
+        QTest::newRow("dialog: fifty rows on a small screen, the minimum the work area's")
+            << QRect(100, 100, 300, 200) << QSize(1200, 1000) << QSize(900, 500) << QRect(0, 20, 800, 400)
+            << QRect(0, 20, 800, 400) << QSize(800, 400) << false;
+        QTest::newRow("maximisable: the same minimum a pixel below it")
+            << QRect(100, 100, 300, 200) << QSize(1200, 1000) << QSize(900, 500) << QRect(0, 20, 800, 400)
+            << QRect(0, 20, 800, 400) << QSize(799, 399) << true;
     }
     void fitToContent()
     {
@@ -437,7 +455,9 @@ private slots:
         QFETCH(QRect, workArea);
         QFETCH(QRect, expected);
         QFETCH(QSize, expectedMin);
-        const Fitted f = FitToContent(frame, wanted, minSize, workArea);
+        QFETCH(bool, maximiseOffered);
+        const Fitted f = FitToContent(frame, wanted, minSize, workArea,
+                                      maximiseOffered ? Maximise::Offered : Maximise::NotOffered);
         QCOMPARE(f.frame, expected);
         QCOMPARE(f.minimum, expectedMin);
     }
@@ -580,6 +600,46 @@ private slots:
         QFETCH(int, scale);
         QFETCH(QSize, wanted);
         QCOMPARE(ManagersStep(QRect(100, 100, 1001, 801), given, scale), wanted);
+    }
+
+    // A browse dialog's Auto Align: its top-right corner at the anchor,
+    // kept on the work area; with Auto Size (400 x 250, minimum 200 x 150)
+    // shortened to the room below the anchor down to its minimum.
+    void aligned_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("anchor");
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<QRect>("expected");
+        const QRect f(10, 10, 300, 200);
+        QTest::newRow("top-right corner at the anchor") << f << QPoint(700, 100) << false << QRect(400, 100, 300, 200);
+        QTest::newRow("at the bottom: moved up") << f << QPoint(700, 650) << false << QRect(400, 500, 300, 200);
+        QTest::newRow("anchor past the right edge") << f << QPoint(1200, 100) << false << QRect(700, 100, 300, 200);
+        QTest::newRow("anchor near the left edge") << f << QPoint(100, 100) << false << QRect(0, 100, 300, 200);
+        // A size the user gave on a larger monitor: cut to this work area,
+        // not left hanging past its foot.
+        QTest::newRow("larger than the work area: cut to it")
+            << QRect(10, 10, 1200, 800) << QPoint(700, 100) << false << QRect(0, 0, 1000, 700);
+        QTest::newRow("auto size: its size") << f << QPoint(700, 100) << true << QRect(300, 100, 400, 250);
+        QTest::newRow("auto size at the bottom: minimum height, moved up")
+            << f << QPoint(700, 650) << true << QRect(300, 550, 400, 150);
+        QTest::newRow("auto size, low row: shortened") << f << QPoint(700, 500) << true << QRect(300, 500, 400, 200);
+        // As without Auto Size: flush with the right edge at its size (the
+        // dialog's own rule stretched it over the whole width).
+        QTest::newRow("auto size, anchor past the right edge")
+            << f << QPoint(1200, 100) << true << QRect(600, 100, 400, 250);
+        // A row above the work area: the title bar comes onto it.
+        QTest::newRow("auto size, anchor above the work area")
+            << f << QPoint(700, -40) << true << QRect(300, 0, 400, 250);
+    }
+    void aligned()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, anchor);
+        QFETCH(bool, autoSize);
+        QFETCH(QRect, expected);
+        const std::optional<QSize> sized = autoSize ? std::optional(QSize(400, 250)) : std::nullopt;
+        QCOMPARE(Aligned(frame, anchor, sized, QSize(200, 150), QRect(0, 0, 1000, 700)), expected);
     }
 
     // A maximised form the manager took onto a monitor of another scale:

@@ -1,7 +1,7 @@
 #include "UF_Browse.h"
 
-#include "BrowseRules.h"
 #include "FormHooks.h"
+#include "FormPlaceRule.h"
 #include "FormText.h"
 #include "FramePlace.h"
 #include "Glyphs.h"
@@ -416,18 +416,20 @@ void TUF_Browse::AutoSize()
 {
     AutoSizeCols();
     AutoSizeSBPanels();
-    const QSize wanted = OuterThere(ContentSize());
-    const BrowseRules::AutoSizeResult r =
-        BrowseRules::AutoSize(FormRect(), wanted, m_minSize, m_sbAutoAlign->isChecked() ? AlignArea() : Place().WorkArea(),
-                              m_sbAutoAlign->isChecked());
-    if (r.minSize != m_minSize) {
-        m_minSize = r.minSize;
-        setMinimumSize(Place().InnerLogical(m_minSize, m_sbAutoAlign->isChecked() ? AlignArea() : QRect()));
+    // Aligned, the dialog is fitted on the anchor's monitor, where Auto
+    // Align then puts it.
+    const bool aligned = m_sbAutoAlign->isChecked();
+    const FormPlaceRule::Fitted r =
+        FormPlaceRule::FitToContent(FormRect(), OuterThere(ContentSize()), m_minSize,
+                                    aligned ? AlignArea() : Place().WorkArea(), FormPlaceRule::Maximise::NotOffered);
+    if (r.minimum != m_minSize) {
+        m_minSize = r.minimum;
+        setMinimumSize(Place().InnerLogical(m_minSize, aligned ? AlignArea() : QRect()));
     }
-    m_autoWidth = r.autoSize.width();
-    m_autoHeight = r.autoSize.height();
-    if (!m_sbAutoAlign->isChecked())
-        SetFormRect(r.form);
+    m_autoWidth = r.frame.width();
+    m_autoHeight = r.frame.height();
+    if (!aligned)
+        SetFormRect(r.frame);
 }
 
 QPoint TUF_Browse::AnchorOnScreen() const
@@ -447,9 +449,9 @@ QRect TUF_Browse::AlignArea() const
 
 void TUF_Browse::AutoAlign()
 {
-    const QRect r = BrowseRules::AutoAlign(FormRect(), AnchorOnScreen(), m_sbAutoSize->isChecked(),
-                                           QSize(m_autoWidth, m_autoHeight), m_minSize, AlignArea());
-    SetFormRect(r);
+    const std::optional<QSize> autoSize =
+        m_sbAutoSize->isChecked() ? std::optional(QSize(m_autoWidth, m_autoHeight)) : std::nullopt;
+    SetFormRect(FormPlaceRule::Aligned(FormRect(), AnchorOnScreen(), autoSize, m_minSize, AlignArea()));
 }
 
 int TUF_Browse::ShowModal()
