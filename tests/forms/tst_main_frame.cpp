@@ -754,7 +754,7 @@ private slots:
         formskit::Globals g;
         TUF_Main form;
         try {
-            TUF_Main::WorkbookReadScope scope(form);
+            TUF_Main::WaitScope scope(form);
             QVERIFY(form.Busy);
             QVERIFY(!form.isEnabled());
             throw std::runtime_error("read failed");

@@ -69,6 +69,8 @@ class TstMainProcessShares : public QObject {
         qint64 messageAtMs = -1;
         QString messageId;
         QString message;
+        bool mainEnabledWhileUp = false; // the main form, while the progress form was up
+        int questions = 0; // "Do you wish to process ...?" asked
     };
     Attempt process(TUF_Main& main, bool cancel)
     {
@@ -80,8 +82,13 @@ class TstMainProcessShares : public QObject {
         QTimer watch;
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (a.formAtMs < 0 && UF_Progress->isVisible() && UF_Progress->CancelButton()->isEnabled())
+            if (a.formAtMs < 0 && UF_Progress->isVisible() && UF_Progress->CancelButton()->isEnabled()) {
                 a.formAtMs = m_prompter->clock.elapsed();
+                // A second Process while the first waits on the share
+                // starts nothing.
+                a.mainEnabledWhileUp = main.isEnabled();
+                QTest::mouseClick(main.BBtn_Process, Qt::LeftButton);
+            }
             if (cancel && a.cancelAtMs < 0 && a.formAtMs >= 0 && UF_Progress->isVisible()) {
                 QTest::mouseClick(UF_Progress->CancelButton(), Qt::LeftButton);
                 a.cancelAtMs = m_prompter->clock.elapsed();
@@ -90,12 +97,15 @@ class TstMainProcessShares : public QObject {
         watch.start();
         QTest::mouseClick(main.BBtn_Process, Qt::LeftButton);
         watch.stop();
-        for (const Answering::Seen& s : m_prompter->seen)
+        for (const Answering::Seen& s : m_prompter->seen) {
+            if (s.request.msgId == u"MF010")
+                ++a.questions;
             if (s.request.msgId.startsWith(u"UP00")) {
                 a.messageId = s.request.msgId;
                 a.message = s.request.lines.join(u'\n');
                 a.messageAtMs = s.atMs - m_prompter->yesAtMs;
             }
+        }
         if (a.formAtMs >= 0)
             a.formAtMs -= m_prompter->yesAtMs;
         if (a.cancelAtMs >= 0)
@@ -205,6 +215,8 @@ private slots:
                 QVERIFY2(a.messageAtMs <= kStallMs + kMarginMs,
                          qPrintable(QStringLiteral("%1 attempt: message at %2 ms").arg(attempt).arg(a.messageAtMs)));
             }
+            QVERIFY2(!a.mainEnabledWhileUp, attempt);
+            QCOMPARE(a.questions, 1);
             QVERIFY(main.isEnabled());
             QVERIFY(!main.Busy);
             QVERIFY(!UF_Progress->isVisible());

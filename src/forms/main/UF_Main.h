@@ -36,9 +36,9 @@
 // * Updating[N] is set while code fills page N; every change handler of page
 //   N returns at once while it is set. PageEnabled[N] is stored by
 //   EnablePageN; load and update fill and check only while it is set.
-// * Busy: WorkbookReadScope around a read from a workbook (Busy set, the
-//   form disabled, both restored when the read raises); BusyScope around a
-//   modal operation.
+// * Busy: WaitScope around a read from a workbook or the Process command's
+//   validation (Busy set, the form disabled, both restored when the work
+//   raises); BusyScope around a modal operation.
 // * BH_Main: hide it first in every key, change and click handler
 //   (BH_Main->HideHint()); WarnMaxLengthTB / WarnMaxLengthKey from an edit's
 //   key filter, WarnMaxLengthSG from a grid's OnFilterChar, KeyDownSelectAll
@@ -127,16 +127,18 @@ public:
         bool m_was;
     };
 
-    // Busy and the main form disabled for a read from a workbook (the
-    // browse and Update Task Field Descriptions commands); both restored
-    // also when the read raises. The progress form is not a child of the
-    // main form and stays usable.
-    class WorkbookReadScope {
+    // Busy and the main form disabled while work waits behind the progress
+    // form (a read from a workbook for the browse and Update Task Field
+    // Descriptions commands, the Process command's validation, whose looks
+    // may wait on a share): no other command starts meanwhile. Both
+    // restored also when the work raises. The progress form is not a child
+    // of the main form and stays usable.
+    class WaitScope {
     public:
-        explicit WorkbookReadScope(TUF_Main& f) : m_busy(f), m_f(f) { m_f.setEnabled(false); }
-        ~WorkbookReadScope() { m_f.setEnabled(true); }
-        WorkbookReadScope(const WorkbookReadScope&) = delete;
-        WorkbookReadScope& operator=(const WorkbookReadScope&) = delete;
+        explicit WaitScope(TUF_Main& f) : m_busy(f), m_f(f) { m_f.setEnabled(false); }
+        ~WaitScope() { m_f.setEnabled(true); }
+        WaitScope(const WaitScope&) = delete;
+        WaitScope& operator=(const WaitScope&) = delete;
 
     private:
         BusyScope m_busy;

@@ -19,9 +19,11 @@
 #include "zyUP.h"
 #include "zyXL.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -126,7 +128,15 @@ bool TUF_MainProcess::ConfirmProcess()
 
 int TUF_MainProcess::Validate()
 {
-    DV->Validate(true, true, true);
+    // Its looks at the user's files may wait on a share, behind the progress
+    // form: meanwhile the form takes no second Process, reset or exit.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    {
+        TUF_Main::WaitScope wait(F);
+        DV->Validate(true, true, true);
+    }
+    if (focus && focus != QApplication::focusWidget())
+        focus->setFocus(Qt::OtherFocusReason);
     return DV->Count();
 }
 
