@@ -338,7 +338,17 @@ private slots:
         QVERIFY2(leader.cpuTicks + leader.childTicks >= before,
                  qPrintable(QStringLiteral("%1 + %2 < %3").arg(leader.cpuTicks).arg(leader.childTicks).arg(before)));
         QVERIFY(leader.cpuTicks < leader.childTicks);
-        QCOMPARE(lo::sampleGroup(pid).cpuTicks, leader.cpuTicks + leader.childTicks);
+        // The group's time is the leader's and its reaped children's, read
+        // once the leader no longer gains a tick between the two samples
+        // (it may still be on its way into the sleep it execs).
+        const auto matches = [pid] {
+            const lo::ProcessSample l = lo::sampleProcess(pid);
+            const quint64 group = lo::sampleGroup(pid).cpuTicks;
+            const lo::ProcessSample after = lo::sampleProcess(pid);
+            return l.cpuTicks + l.childTicks == after.cpuTicks + after.childTicks
+                && group == l.cpuTicks + l.childTicks;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(matches(), 10000);
     }
 
     // The start's bound holds however the server works meanwhile.
