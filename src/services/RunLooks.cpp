@@ -2,9 +2,9 @@
 
 #include "Format.h"
 #include "Progress.h"
+#include "Utils.h"
 #include "zyUIL.h"
 
-#include <QDir>
 #include <QHash>
 #include <QTimer>
 
@@ -25,11 +25,6 @@ struct Kept {
     bool cancelled = false;
 };
 std::optional<Kept> g_kept;
-
-QString key(const QString& path)
-{
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
 
 bool standsForCommand(const platform::PathLook& found)
 {
@@ -58,7 +53,7 @@ platform::PathLook look(const QString& path, const QString& label, Form form)
     using Outcome = platform::PathLook::Outcome;
     if (g_kept->cancelled)
         return {Outcome::Cancelled, 0};
-    const QString k = key(path);
+    const QString k = Utils::AbsolutePath(path);
     if (const auto kept = g_kept->byPath.constFind(k); kept != g_kept->byPath.cend())
         return *kept;
     // The look waits handling the windows' events, so the timer fires

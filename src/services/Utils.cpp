@@ -403,6 +403,11 @@ QString ExtractFileNameNoExt(const QString& fileName)
     return Trim(dot < 0 ? name : name.left(dot));
 }
 
+QString AbsolutePath(const QString& path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
 QString ExtractFilePath(const QString& fileName)
 {
     const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));

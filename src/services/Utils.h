@@ -62,6 +62,10 @@ QString ExtractFileNameNoExt(const QString& fileName);
 QString ExtractPathNoDrive(const QString& fileName);
 // Folder part with trailing "/" (empty when none).
 QString ExtractFilePath(const QString& fileName);
+// The path made absolute from the current folder and cleaned, without a
+// look at the disk (a share that stopped answering must not hold it): two
+// spellings of one path give one text.
+QString AbsolutePath(const QString& path);
 QString ExtractFileName(const QString& fileName);
 // Appends "/" when missing (not to the empty text).
 QString IncludeTrailingSlash(const QString& folder);

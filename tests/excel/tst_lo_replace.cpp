@@ -337,7 +337,7 @@ private slots:
                 fs->stall(); // its reads, writes and syncs from now on
         };
         writer.heldByFolder = [] { return false; };
-        writer.need = [] { return qint64(1) << 20; };
+        writer.saveSize = [] { return qint64(1) << 20; };
         Told got = Told::Other;
         XLErrorKind kind = XLErrorKind::Other;
         QString message;
@@ -464,7 +464,7 @@ private slots:
         lo::SaveWriter writer;
         writer.write = [&](const QString& path) { writeFile(path, kNew); };
         writer.heldByFolder = [] { return false; };
-        writer.need = [] { return qint64(1) << 20; };
+        writer.saveSize = [] { return qint64(1) << 20; };
         try {
             lo::saveSafely(output, writer);
             QFAIL("saved");

@@ -170,7 +170,7 @@ private slots:
                 throw XLError(XLErrorKind::Other, QStringLiteral("General input/output error."));
             };
             writer.heldByFolder = [] { return false; };
-            writer.need = [] { return qint64(1) << 20; };
+            writer.saveSize = [] { return qint64(1) << 20; };
             try {
                 switch (look) {
                 case Look::Folder:
@@ -270,7 +270,7 @@ private slots:
         lo::SaveWriter writer;
         writer.write = [&](const QString&) { throw XLError(XLErrorKind::Other, officeError); };
         writer.heldByFolder = [] { return false; };
-        writer.need = [&]() -> qint64 {
+        writer.saveSize = [&]() -> qint64 {
             switch (measure) {
             case Measure::Cancelled:
                 Progress::form().SetCancelled(true);
@@ -317,7 +317,7 @@ private slots:
             f.write("the new report");
         };
         writer.heldByFolder = [] { return false; };
-        writer.need = [] { return qint64(1) << 20; };
+        writer.saveSize = [] { return qint64(1) << 20; };
         lo::saveSafely(output, writer);
         QCOMPARE(digest(output), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

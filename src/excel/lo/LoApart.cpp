@@ -3,8 +3,8 @@
 #include "LoStall.h"
 #include "LoWait.h"
 #include "Progress.h"
+#include "Utils.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -179,11 +179,6 @@ LookWait lookWait(qint64 heldForMs, int stallMs)
 
 namespace {
 
-QString absolute(const QString& path)
-{
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
-
 // How long the longest held look at `path`, or at a folder above it, has
 // been held; < 0: none is.
 qint64 heldFor(const QString& path)
@@ -203,7 +198,7 @@ qint64 heldFor(const QString& path)
 platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)(const QByteArray&))
 {
     using Outcome = platform::PathLook::Outcome;
-    const QString where = absolute(path);
+    const QString where = Utils::AbsolutePath(path);
     const LookWait wait = lookWait(heldFor(where), stallTimeoutMs());
     const QByteArray name = QFile::encodeName(path);
     void* shared = ::mmap(nullptr, sizeof(platform::PathLook), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,

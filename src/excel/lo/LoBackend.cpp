@@ -777,7 +777,7 @@ void Backend::saveAs(const QString& fileName, XLSaveFormat format)
         });
     };
     writer.heldByFolder = [&] { return d->office && d->office->heldByFolder(); };
-    writer.need = [&] { return d->saveSize(filter); };
+    writer.saveSize = [&] { return d->saveSize(filter); };
     saveSafely(fileName, writer);
 }
 

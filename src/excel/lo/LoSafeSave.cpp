@@ -145,7 +145,7 @@ bool shortOfSpace(const QString& path, qint64 size, BesideFolder& beside, const 
 qint64 sizeOfSave(const SaveWriter& writer)
 {
     try {
-        const qint64 size = writer.need();
+        const qint64 size = writer.saveSize();
         return Progress::form().Cancelled() ? -1 : size;
     } catch (const OperationAborted&) {
         return -1;

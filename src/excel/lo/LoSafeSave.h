@@ -31,7 +31,7 @@ struct SaveWriter {
     // workbook makes, learnt by writing it again elsewhere; -1 when that
     // write failed too. Less room left than that tells a disk that ran
     // full. Raises OperationAborted on a Cancel.
-    std::function<qint64()> need;
+    std::function<qint64()> saveSize;
 };
 
 // Saves to `fileName` (relative to the current folder) through `writer`.
