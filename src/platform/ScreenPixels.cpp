@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -122,6 +123,15 @@ QRect fromScreen(const QRect& screen, const QList<Monitor>& monitors)
 {
     const Monitor* m = on(screen.isEmpty() ? pixelAt(screen.topLeft()) : screen, Unit::Screen, monitors);
     return m ? fromScreen(screen, *m) : screen;
+}
+
+QPoint toScreen(const QPoint& inWindow, const QWindow& window)
+{
+    // The toolkit counts the window's corner from the corner of its monitor
+    // at the window's ratio; so is every point inside it.
+    const QPoint logical = window.geometry().topLeft() + inWindow;
+    const QScreen* s = window.screen();
+    return s ? toScreen(logical, Monitor{s->geometry(), window.devicePixelRatio()}) : logical;
 }
 
 QRect screenArea(const QRect& logical, const Monitor& m)

@@ -9,7 +9,8 @@
 // the one the toolkit has a window on: the monitor holding the rectangle's
 // centre, else the one holding most of it, else the nearest; the primary
 // for an empty rectangle. A point is the rectangle of one pixel there. The
-// toolkit too takes the monitor of a window's centre for its geometry.
+// toolkit too takes the monitor of a window's centre for its geometry. A
+// point of a window is the exception: it goes at its window's ratio.
 //
 // Rounding: a rectangle's corner and its size are each scaled and rounded
 // to the nearest whole pixel, halves away from nought; screen pixels back
@@ -26,6 +27,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+class QWindow;
 
 namespace platform {
 
@@ -60,6 +63,15 @@ QPoint toScreen(const QPoint& logical, const QList<Monitor>& monitors);
 QRect toScreen(const QRect& logical, const QList<Monitor>& monitors);
 QPoint fromScreen(const QPoint& screen, const QList<Monitor>& monitors);
 QRect fromScreen(const QRect& screen, const QList<Monitor>& monitors);
+
+// A point of a window, given in the window's coordinates (a widget's point
+// mapped into its top-level window), in screen pixels: the toolkit draws a
+// whole window at the ratio of the monitor it has the window on, wherever
+// the point stands, so it is converted at that ratio from the window's
+// corner. A point of a window standing partly over a monitor of another
+// ratio is no point of that monitor's: converted on the point's monitor
+// (above) it would be scaled by the other's ratio.
+QPoint toScreen(const QPoint& inWindow, const QWindow& window);
 
 // A logical area of `m` (its work area) in screen pixels: flush with a far
 // edge of the monitor, it stays flush with that edge, neither a pixel short

@@ -95,20 +95,22 @@ QList<MonitorWorkArea> monitorWorkAreas()
     const QList<Monitor> all = monitors();
     QList<MonitorWorkArea> list;
     if (g_areas && !g_areas->isEmpty()) {
-        // Injected areas are converted on the monitor each stands on.
+        // Injected areas are converted on the monitor each stands on, and
+        // each is a monitor of its own.
         for (const QRect& a : std::as_const(*g_areas)) {
             const qsizetype i = monitorAt(a, Unit::Logical, all);
-            list << (i < 0 ? MonitorWorkArea{a, a, 1.0} : MonitorWorkArea{a, screenArea(a, all[i]), all[i].ratio});
+            const QRect s = i < 0 ? a : screenArea(a, all[i]);
+            list << MonitorWorkArea{a, s, i < 0 ? 1.0 : all[i].ratio, s};
         }
         return list;
     }
     const QList<QScreen*> screens = screensPrimaryFirst();
     for (qsizetype i = 0; i < screens.size() && i < all.size(); ++i) {
         const QRect a = screens[i]->availableGeometry();
-        list << MonitorWorkArea{a, screenArea(a, all[i]), all[i].ratio};
+        list << MonitorWorkArea{a, screenArea(a, all[i]), all[i].ratio, all[i].screenGeometry()};
     }
     if (list.isEmpty())
-        list << MonitorWorkArea{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), 1.0};
+        list << MonitorWorkArea{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), 1.0, QRect(0, 0, 1024, 768)};
     return list;
 }
 

@@ -2,8 +2,11 @@
 // The monitors' work areas (each monitor less its panels), injectable so
 // layout code can be tested against fixed rectangles. Which monitor a form
 // stands on is the placement rule's to say (FormPlaceRule::MonitorOf, over
-// monitorWorkAreas); monitorOf below is the arithmetic it and the pixel
-// conversion share, so the two never disagree.
+// the monitors of monitorWorkAreas); monitorOf below is the arithmetic, and
+// the rule and the pixel conversion (ScreenPixels.h, monitorAt) both ask it
+// over the monitors' whole rectangles, as the toolkit takes a window's scale
+// from the monitor holding its centre: a frame whose centre stands on a
+// panel gets that panel's monitor from each, its work area and its scale.
 #include <QList>
 #include <QRect>
 #include <optional>
@@ -15,17 +18,20 @@ QRect workArea();
 QList<QRect> workAreas();
 // A monitor's work area in both units (the screen's pixels converted on
 // that monitor: ScreenPixels.h, screenArea), with the monitor's ratio of screen
-// pixels to the logical one.
+// pixels to the logical one and the whole monitor in screen pixels.
 struct MonitorWorkArea {
     QRect logical;
     QRect screen;
     qreal ratio = 1.0;
+    QRect monitorScreen;
 };
 // Every monitor's, the primary's first: the monitors as a form's placement
 // sees them.
 QList<MonitorWorkArea> monitorWorkAreas();
 
 // One work area in place of the monitors' (nullopt: the monitors' own).
+// An area set so stands for a monitor of its own, without panels: its
+// monitor is the area itself, at the ratio of the real monitor it stands on.
 void setWorkArea(std::optional<QRect> r);
 // Several, the primary's first.
 void setWorkAreas(std::optional<QList<QRect>> areas);

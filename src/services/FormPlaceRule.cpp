@@ -47,11 +47,11 @@ int acrossScales(int length, int extra, int from, int to)
 
 qsizetype MonitorOf(const QRect& frame, const QList<Screen>& screens)
 {
-    // The arithmetic the pixel conversion shares, so the two never disagree.
-    QList<QRect> areas;
+    // The pixel conversion's arithmetic over the same rectangles: one answer.
+    QList<QRect> monitors;
     for (const Screen& s : screens)
-        areas << s.workAreaScreen;
-    return platform::monitorOf(frame, areas);
+        monitors << s.monitorScreen;
+    return platform::monitorOf(frame, monitors);
 }
 
 QSize FrameSize(const QSize& clientLogical, int scale, const QMargins& thickness)

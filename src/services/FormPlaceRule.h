@@ -28,11 +28,16 @@ namespace FormPlaceRule {
 struct Screen {
     QRect workAreaScreen;
     int scale = 100; // screen pixels to 100 logical ones
+    QRect monitorScreen; // the whole monitor, panels included
 };
 
 // The monitor a frame stands on, the one rule every placement uses: the one
-// whose work area holds the frame's centre, else the one holding most of
-// it, else the nearest; the first for an empty frame; -1 for none.
+// holding the frame's centre, else the one holding most of it, else the
+// nearest; the first for an empty frame; -1 for none. The monitors' whole
+// rectangles, not their work areas, as the pixel conversion and the toolkit
+// take a window's scale (platform::monitorOf): a frame whose centre stands
+// on a panel at the edge two monitors share takes the scale and the work
+// area of the panel's monitor.
 qsizetype MonitorOf(const QRect& frameScreen, const QList<Screen>& screens);
 
 // A placement record's figures (TzyWM).

@@ -4,6 +4,7 @@
 // start to start, as the program starts: how a start is begun, the
 // rectangles its steps take and report, and its last step.
 #include "ScreenPixels.h"
+#include "UF_Browse.h"
 #include "UF_BrowseFld.h"
 #include "UF_Main.h"
 #include "UF_MainMap.h"
@@ -50,7 +51,15 @@ inline QString arg(const QString& verb, const QRect& r)
 // corner, beside the button: in screen pixels, as the form converts its own.
 inline int browseAnchorOnScreen(const QPushButton* button)
 {
-    return platform::toScreen(button->mapToGlobal(QPoint(button->width() + 4, 0))).x();
+    return ScreenPointOf(button, QPoint(button->width() + 4, 0)).x();
+}
+
+// The first screen pixel row under a grid's cell: where a browse dialog
+// opened from the cell puts its frame's top.
+inline int belowCellOnScreen(TzyGrid* g, int col, int row)
+{
+    const QRect r = g->GridToClient(g->CellRect(col, row)).toQRect();
+    return ScreenPointOf(g->viewport(), r.bottomLeft() + QPoint(0, 1)).y();
 }
 
 // The map page with three task fields and the cursor on the first one's

@@ -263,10 +263,8 @@ private slots:
         QLineEdit* edit = m.form->Files->TB_SCF_DSF_TaskWS;
         QPushButton* button = m.form->Files->BBtn_SCF_DSF_TaskWS_Browse;
         QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 30000);
-        // The program's point under the edit box, and where the frame's
-        // top goes on the screen.
-        const QPoint under = BrowseAnchor(button, edit, edit->height());
-        const QPoint anchor = under * m.form->devicePixelRatioF();
+        // Under the edit box: where the frame's top goes on the screen.
+        const QPoint anchor = BrowseAnchor(button, edit, edit->height());
 
         bool aligned = false, alignDown = false, menuOpened = false;
         qreal dialogRatio = 0;
@@ -315,7 +313,7 @@ private slots:
             d->CancelButton()->click();
         });
         UF_BrowseWS->SetWS(QStringLiteral("Tasks"));
-        UF_BrowseWS->Populate(UIT(600), UIT(603), wslDataSource, 1, under);
+        UF_BrowseWS->Populate(UIT(600), UIT(603), wslDataSource, 1, anchor);
         UF_BrowseWS->ShowModal();
         const QString at = QStringLiteral("anchor %1,%2: frame %3,%4 %5x%6, then %7,%8 (server %9,%10)")
                                .arg(anchor.x()).arg(anchor.y()).arg(start.x()).arg(start.y()).arg(start.width())

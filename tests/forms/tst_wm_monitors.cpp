@@ -13,7 +13,6 @@
 // (see oneStart).
 #include "FormsTestKit.h"
 #include "RF_PS_Consts.h"
-#include "ScreenPixels.h"
 #include "ServiceForms.h"
 #include "UF_BrowseFld.h"
 #include "UF_CfgErr.h"
@@ -150,13 +149,6 @@ struct SucceedingRun : TUF_MainProcess {
     bool XLMissing() override { return false; }
     bool OCPCancelled(int, const QString&) override { return false; }
 };
-
-// A grid's cell on the screen.
-QRect cellOnScreen(TzyGrid* g, int col, int row)
-{
-    const QRect r = g->GridToClient(g->CellRect(col, row)).toQRect();
-    return QRect(g->viewport()->mapToGlobal(r.topLeft()), r.size());
-}
 
 // One program start: the globals as start-up makes them (the placement
 // records read from the preferences folder), the main form created and
@@ -301,7 +293,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
             // In the screen's pixels, as the form converts its own.
-            const int rowBottom = platform::toScreen(cellOnScreen(form.Map->SG_DSM, 1, 3).bottomLeft() + QPoint(0, 1)).y() - 1;
+            const int rowBottom = wmstarts::belowCellOnScreen(form.Map->SG_DSM, 1, 3) - 1;
             const int anchor = wmstarts::browseAnchorOnScreen(button);
             ok = false;
             QTimer::singleShot(0, [&] {

@@ -16,7 +16,9 @@
 #include "OptionsAboutForms.h"
 #include "ServiceForms.h"
 #include "UF_BrowseFld.h"
+#include "UF_BrowseWS.h"
 #include "UF_Main.h"
+#include "UF_MainFiles.h"
 #include "UF_MainMap.h"
 #include "UF_MainTaskFld.h"
 #include "UF_Options.h"
@@ -29,6 +31,7 @@
 #include "zyUIL.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -57,6 +60,10 @@ constexpr char kScales[] = "M1=1;M2=2";
 const QRect kRightPrimary(1280, 0, 1920, 1080);
 const QRect kLeftOfIt(0, 0, 1280, 1024);
 constexpr char kRightPrimaryScales[] = "M1=1;M2=2";
+// The main form on a primary of 1920 x 1080 (its centre there) so wide that
+// the Files page's task worksheet Browse button stands right of it, over
+// the next monitor.
+const QRect kWideOverTall(900, 0, 2000, 2000);
 
 // The frame as the window manager drew it; none until it published one.
 QRect serverFrame(const QWidget& w, QRect* client = nullptr)
@@ -127,6 +134,15 @@ bool showsSoon(QWidget& w, int patience)
     return QTest::qWaitFor([&] { return showsAsPainted(w); }, patience);
 }
 
+// A point of a widget of a window in the screen's pixels, counted from
+// where the server has the window's client area: the toolkit draws the
+// whole window at its ratio.
+QPoint onServer(const QWidget* w, const QPoint& local)
+{
+    const QWidget* top = w->window();
+    return WmWindows().client(top->winId()).topLeft() + w->mapTo(top, local) * top->devicePixelRatioF();
+}
+
 // The monitor holding a point of the screen's pixels.
 const QScreen* screenHolding(QPoint p)
 {
@@ -180,6 +196,11 @@ void drag(QPoint grip, QPoint by)
 //                   (Auto Align and Auto Size up, as a fresh start has
 //                   them): where it stands once still; its record as it
 //                   closes is reported as browse-record
+//   browse-ws       the Files page's task worksheet list opens under its
+//                   edit box: where it stands once still; where the frame's
+//                   corner goes (right of the button, under the edit box,
+//                   counted from the form's place on the server) is
+//                   reported as browse-ws-anchor
 //   question        File > Reset asks its question: where the box stands
 //   progress        the progress form shows: where it stands
 //   exit            File > Exit; the stored record is reported
@@ -333,6 +354,37 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             reportOf(form, QStringLiteral("browse-record"), true,
                      QRect(wm.Left(), wm.Top(), wm.Width(), wm.Height()));
             MainTaskFld::ResetPageLinks();
+        } else if (verb == QLatin1String("browse-ws")) {
+            // The Files page's task worksheet list (its names read), shown
+            // as the page's Browse shows it, under its edit box.
+            TzySD& sd = SDs->getItems(SDs->ActiveSD());
+            form.GoToPage(0);
+            sd.setWSL_Count(wslDataSource, 3);
+            sd.setWSL_WS(wslDataSource, 1, QStringLiteral("Summary"));
+            sd.setWSL_WS(wslDataSource, 2, QStringLiteral("Tasks"));
+            sd.setWSL_WS(wslDataSource, 3, QStringLiteral("Chart"));
+            sd.setWSL_Loaded(wslDataSource, true);
+            QLineEdit* edit = form.Files->TB_SCF_DSF_TaskWS;
+            QPushButton* button = form.Files->BBtn_SCF_DSF_TaskWS_Browse;
+            if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
+                return 7;
+            ok = false;
+            QTimer::singleShot(0, [&] {
+                QRect last;
+                QElapsedTimer still;
+                still.start();
+                ok = QTest::qWaitFor([&] { return stillFor(*UF_BrowseWS, last, still, 500); }, kPatience);
+                seen = last;
+                UF_BrowseWS->CancelButton()->click();
+            });
+            // Right of the button and under the edit box, counted from where
+            // the server has the form.
+            reportOf(form, QStringLiteral("browse-ws-anchor"), true,
+                     QRect(onServer(button, QPoint(button->width() + 4, 0)).x(),
+                           onServer(edit, QPoint(0, edit->height())).y(), 1, 1));
+            UF_BrowseWS->SetWS(QStringLiteral("Tasks"));
+            UF_BrowseWS->Populate(UIT(600), UIT(603), wslDataSource, 1, BrowseAnchor(button, edit, edit->height()));
+            UF_BrowseWS->ShowModal();
         } else if (verb == QLatin1String("exit")) {
             ok = wmstarts::exitAndReport(form, kPatience);
             continue;
@@ -639,6 +691,44 @@ private slots:
         const QRect stored = r.frame(QStringLiteral("browse-record"));
         QVERIFY2(kSecond.contains(stored), qPrintable(r.raw));
         QCOMPARE(stored, browse);
+    }
+
+    // The main form on the primary at scale 1 (its centre there) with the
+    // task worksheet Browse button over the monitor of scale 2 right of it:
+    // the list opens with its top under its row, the form so wide (openbox
+    // takes a frame wider than a monitor as it is asked; metacity brings it
+    // onto one) or dragged there by its title bar. The button's point of a
+    // window at scale 1 was converted at the other monitor's ratio, and the
+    // list opened twice as far down as its row (at 434 for 217).
+    void browseFromAButtonOverTheOtherScaleOpensUnderItsRow_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QRect>("to");
+        QTest::newRow("sized 2000 x 2000 at 900,0") << QStringLiteral("place") << kWideOverTall;
+        QTest::newRow("dragged to 1400,100") << QStringLiteral("drag") << QRect(1400, 100, 0, 0);
+    }
+    void browseFromAButtonOverTheOtherScaleOpensUnderItsRow()
+    {
+        QFETCH(QString, move);
+        QFETCH(QRect, to);
+#ifdef ZOL_TEST_UNDER_METACITY
+        if (move == QLatin1String("place"))
+            QSKIP("metacity keeps a frame wider than a monitor on one monitor");
+#endif
+        const QRect primary(0, 0, 1920, 1080), tall(1920, 0, 1920, 2160);
+        m_starts.reset();
+        m_display = std::make_unique<WmDisplay>(QList<QRect>{primary, tall}, kManager);
+        QVERIFY(m_display->ok());
+        m_starts = std::make_unique<Starts>(*m_display);
+        const StartReport r = m_starts->run({arg(move, to), QStringLiteral("browse-ws"), QStringLiteral("exit")});
+        QVERIFY2(r.ok(move) && r.ok(QStringLiteral("browse-ws")), qPrintable(r.raw));
+        const QRect main = r.frame(move), anchor = r.frame(QStringLiteral("browse-ws-anchor"));
+        // The form at scale 1, the button over the other monitor.
+        QVERIFY2(primary.contains(main.center()) && r.step(move).logical.width() > main.width() - 20, qPrintable(r.raw));
+        QVERIFY2(tall.contains(anchor.topLeft()), qPrintable(r.raw));
+        const QRect list = r.frame(QStringLiteral("browse-ws"));
+        QVERIFY2(qAbs(list.top() - anchor.top()) <= 4,
+                 qPrintable(QStringLiteral("list %1, under the row at %2\n").arg(text(list)).arg(anchor.top()) + r.raw));
     }
 
     // The main form left at scale 1.5 and started at 1, and back, three

@@ -6,7 +6,8 @@
 // normal frame carried there, the manager's sizing step, records of older
 // versions, which keep their meaning, and the keeping of a frame on a work
 // area that every form's place is carried out by, a browse dialog's Auto
-// Size and Auto Align included.
+// Size and Auto Align included; one monitor answer over panels, and a form
+// with no place of its own centred on its owner's monitor.
 #include "FormPlaceRule.h"
 #include "ScreenPixels.h"
 #include "WorkArea.h"
@@ -35,7 +36,7 @@ const QRect kRight(1280, 0, 1920, 1080);
 
 Screen one(const QRect& area, int scale)
 {
-    return Screen{area, scale};
+    return Screen{area, scale, area};
 }
 
 Record record(const QRect& frame, int scale, const QSize& client = {})
@@ -280,6 +281,79 @@ private slots:
         // Placed by its record, it is kept on that monitor's work area.
         const Decision d = Decide(record(frame, 100), {one(low, 100), one(tall, 100)}, framed(kFrame1, kCounted1));
         QCOMPARE(d.monitor, qsizetype(monitor));
+    }
+
+    // One answer where a panel stands at the edge two monitors share: A at
+    // scale 1, B right of it at 1.5 with a 60-pixel dock on its left edge
+    // (its work area starts at 1980). A frame whose centre stands on the
+    // dock is on B for the rule as for the pixel conversion, and so for the
+    // toolkit's scale: it takes B's scale and is kept on B's work area (over
+    // the work areas alone the rule named A, most of the frame standing on
+    // A's, and a fit took A's work area with B's scale).
+    void oneAnswerOverAPanel_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<int>("monitor");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("centre on B's dock") << QRect(1560, 100, 760, 400) << 1 << QRect(1980, 100, 760, 400);
+        QTest::newRow("centre on A") << QRect(1100, 100, 760, 400) << 0 << QRect(1100, 100, 760, 400);
+        QTest::newRow("centre on B's work area") << QRect(1700, 100, 760, 400) << 1 << QRect(1980, 100, 760, 400);
+    }
+    void oneAnswerOverAPanel()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(int, monitor);
+        QFETCH(QRect, placed);
+        const QList<platform::Monitor> monitors{{QRect(0, 0, 1920, 1080), 1.0}, {QRect(1920, 0, 2560, 1440), 1.5}};
+        const QRect dockedB(1980, 0, 3780, 2160);
+        const QList<Screen> screens{Screen{QRect(0, 0, 1920, 1080), 100, monitors[0].screenGeometry()},
+                                    Screen{dockedB, 150, monitors[1].screenGeometry()}};
+        QCOMPARE(monitors[1].screenGeometry(), QRect(1920, 0, 3840, 2160));
+        QCOMPARE(platform::monitorAt(frame, platform::Unit::Screen, monitors), qsizetype(monitor));
+        QCOMPARE(MonitorOf(frame, screens), qsizetype(monitor));
+        // Placed by its record and captured, one monitor's scale and work area.
+        const Decision d = Decide(record(frame, screens[monitor].scale), screens, framed(kFrame1, kCounted1));
+        QCOMPARE(d.monitor, qsizetype(monitor));
+        QCOMPARE(d.scale, screens[monitor].scale);
+        QCOMPARE(d.frameScreen, placed);
+        QCOMPARE(Capture(frame, kFrame1, false, screens, {}).scale, screens[monitor].scale);
+        // An Auto Size form fitted where it stands: on that work area.
+        const Fitted fit = FitToContent(frame, frame.size(), QSize(200, 100), screens[MonitorOf(frame, screens)].workAreaScreen);
+        QCOMPARE(fit.frame, placed);
+    }
+
+    // A form with no place of its own (a dialog's first show, or a record
+    // of an earlier version) is centred on its owner's monitor, which the
+    // keeper names (the monitor its owner's frame stands on); the primary's
+    // for a form of no owner, or once the places were reset. A form with a
+    // place of its own keeps it wherever its owner stands.
+    void centredOnItsOwnersMonitor_data()
+    {
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("no owner: the primary") << false << false << -1 << QRect(290, 187, 700, 650);
+        QTest::newRow("owner on the second") << false << false << 1 << QRect(1890, 215, 700, 650);
+        QTest::newRow("owner on the primary") << false << false << 0 << QRect(290, 187, 700, 650);
+        QTest::newRow("reset: the primary, whatever the owner") << false << true << 1 << QRect(290, 187, 700, 650);
+        QTest::newRow("a place of its own") << true << false << 1 << QRect(100, 100, 700, 650);
+        QTest::newRow("owner gone: the primary") << false << false << 5 << QRect(290, 187, 700, 650);
+    }
+    void centredOnItsOwnersMonitor()
+    {
+        QFETCH(bool, placed);
+        QFETCH(bool, reset);
+        QFETCH(int, owner);
+        QFETCH(QRect, frame);
+        Record r = record(QRect(100, 100, 700, 650), 100);
+        r.unplaced = !placed;
+        r.positionReset = reset;
+        Form f = framed(kFrame1, kCounted1);
+        f.ownerMonitor = owner;
+        const Decision d = Decide(r, {one(kLeft, 100), one(kRight, 100)}, f);
+        QCOMPARE(d.frameScreen, frame);
+        QCOMPARE(d.monitor, qsizetype(kRight.contains(frame) ? 1 : 0));
     }
 
     // A frame kept on a work area: cut to it, the far edges brought in

@@ -33,7 +33,7 @@ QList<FormPlaceRule::Screen> screens(const QList<QRect>& areas, int scale = 100)
 {
     QList<FormPlaceRule::Screen> list;
     for (const QRect& a : areas)
-        list << FormPlaceRule::Screen{a, scale};
+        list << FormPlaceRule::Screen{a, scale, a};
     return list;
 }
 

@@ -28,6 +28,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -296,16 +297,25 @@ int TUF_Browse::ColumnWidth(int col) const
 void TUF_Browse::CalcAlignPos(std::optional<QPoint> anchor)
 {
     // No control to go under: the corner of the owner's monitor.
-    const QRect wa = FramePlace::OwnerWorkAreaLogical(this);
+    // (None for a dialog of no owner: the primary's.)
+    const QRect wa = FramePlace::WorkAreaOf(FramePlace::OwnerWorkAreaScreen(this));
     const QPoint p = anchor.value_or(QPoint(wa.x() + wa.width(), wa.y()));
     m_anchorX = p.x();
     m_anchorY = p.y();
 }
 
+QPoint ScreenPointOf(const QWidget* w, const QPoint& local)
+{
+    const QWidget* top = w->window();
+    const QWindow* window = top->windowHandle();
+    // A window not made yet stands on no monitor of its own.
+    return window ? platform::toScreen(w->mapTo(top, local), *window) : platform::toScreen(w->mapToGlobal(local));
+}
+
 QPoint BrowseAnchor(const QWidget* button, const QWidget* below, int belowY)
 {
-    const int x = button->mapToGlobal(QPoint(button->width() + 4, 0)).x();
-    const int y = below->mapToGlobal(QPoint(0, belowY)).y();
+    const int x = ScreenPointOf(button, QPoint(button->width() + 4, 0)).x();
+    const int y = ScreenPointOf(below, QPoint(0, belowY)).y();
     return {x, y};
 }
 
@@ -342,7 +352,7 @@ QSize TUF_Browse::OuterThere(const QSize& client) const
     FormPlaceRule::Form f;
     f.thickness = Place().Margins();
     f.clientLogical = client;
-    return FormPlaceRule::Beside(AnchorOnScreen(), FramePlace::Screens(), f).frameScreen.size();
+    return FormPlaceRule::Beside(Anchor(), FramePlace::Screens(), f).frameScreen.size();
 }
 
 QRect TUF_Browse::FormRect() const
@@ -432,18 +442,11 @@ void TUF_Browse::AutoSize()
         SetFormRect(r.frame);
 }
 
-QPoint TUF_Browse::AnchorOnScreen() const
-{
-    // The anchor is a point of the control's monitor, converted on that
-    // monitor; the dialog may still stand on another.
-    return platform::toScreen(Anchor());
-}
-
 QRect TUF_Browse::AlignArea() const
 {
     // The form's top-right corner goes at the anchor: the pixel left of it
     // is the form's, on the control's monitor.
-    const QPoint a = AnchorOnScreen();
+    const QPoint a = Anchor();
     return FramePlace::WorkAreaOf(QRect(a - QPoint(1, 0), QSize(1, 1)));
 }
 
@@ -451,7 +454,7 @@ void TUF_Browse::AutoAlign()
 {
     const std::optional<QSize> autoSize =
         m_sbAutoSize->isChecked() ? std::optional(QSize(m_autoWidth, m_autoHeight)) : std::nullopt;
-    SetFormRect(FormPlaceRule::Aligned(FormRect(), AnchorOnScreen(), autoSize, m_minSize, AlignArea()));
+    SetFormRect(FormPlaceRule::Aligned(FormRect(), Anchor(), autoSize, m_minSize, AlignArea()));
 }
 
 int TUF_Browse::ShowModal()

@@ -77,6 +77,7 @@ public:
     void SelectRow(int row);
     int AutoWidth() const { return m_autoWidth; }
     int AutoHeight() const { return m_autoHeight; }
+    // In screen pixels (CalcAlignPos).
     QPoint Anchor() const { return {m_anchorX, m_anchorY}; }
     QStringList HeaderTitles() const;
     int ColumnWidth(int col) const;
@@ -95,8 +96,9 @@ protected:
 
     // Fills the list from the cache, selects `row` and fits the columns.
     void Fill(int row);
-    // The anchor of Auto Align: the top-right corner the dialog is put at;
-    // none: the work area's top-right corner.
+    // The anchor of Auto Align, in screen pixels: the top-right corner the
+    // dialog is put at; none: the top-right corner of the owner's monitor's
+    // work area.
     void CalcAlignPos(std::optional<QPoint> anchor);
     // Hints with "%s" filled from the item name.
     void SetItemHints(const QString& itemName);
@@ -132,8 +134,7 @@ private:
     // dialog goes to: the anchor's while Auto Align puts it there (it may
     // still stand on another of another scale), else its own.
     QSize OuterThere(const QSize& client) const;
-    // The anchor in screen pixels, and the work area of its monitor.
-    QPoint AnchorOnScreen() const;
+    // The work area of the anchor's monitor.
     QRect AlignArea() const;
     // Moves and sizes the dialog's frame by code (not a user's drag).
     void SetFormRect(const QRect& outer);
@@ -180,7 +181,13 @@ private:
     bool m_active = false; // shown and activated: geometry changes now are the user's
 };
 
+// A point of `w` (its own coordinates) in screen pixels, at the ratio of
+// w's window: the toolkit's global point of a window standing partly over a
+// monitor of another scale is no point of that monitor's
+// (platform::toScreen of a window's point).
+QPoint ScreenPointOf(const QWidget* w, const QPoint& local);
+
 // The anchor of a dialog opened from `button`: right of the button (4
 // pixels on) and below `below`'s bottom edge at `belowY` (its own
-// coordinates), both in screen coordinates.
+// coordinates), in screen pixels.
 QPoint BrowseAnchor(const QWidget* button, const QWidget* below, int belowY);

@@ -4,6 +4,7 @@
 #include "BalloonHint.h"
 #include "StdDlg.h"
 #include "TaskFieldRules.h"
+#include "UF_Browse.h"
 #include "UF_Main.h"
 #include "Utils.h"
 #include "zyGrid.h"
@@ -147,9 +148,9 @@ QPoint CellAnchor(TzyGrid* grid, const QWidget* button)
     const GridRect r = grid->GridToClient(grid->CellRect(grid->Col(), grid->Row()));
     // Below the row: the first pixel under the cell. Right of the in-grid
     // button, which the grid stands at the cell's right edge when it shows it.
-    const int y = grid->viewport()->mapToGlobal(QPoint(0, r.B)).y();
-    const int x = button && button->isVisible() ? button->mapToGlobal(QPoint(button->width() + 4, 0)).x()
-                                                : grid->viewport()->mapToGlobal(QPoint(r.R + 4, 0)).x();
+    const int y = ScreenPointOf(grid->viewport(), QPoint(0, r.B)).y();
+    const int x = button && button->isVisible() ? ScreenPointOf(button, QPoint(button->width() + 4, 0)).x()
+                                                : ScreenPointOf(grid->viewport(), QPoint(r.R + 4, 0)).x();
     return {x, y};
 }
 

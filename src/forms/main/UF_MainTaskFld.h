@@ -58,7 +58,7 @@ void UserColWidthChanged(QToolButton* button, void (TzyUP::*store)(bool));
 void HideBalloonOnExit(QWidget* w, BalloonHint* balloon);
 
 // Where a browse dialog opened by the in-grid `button` of the grid's current
-// cell puts its frame's top-right corner (screen coordinates): just below the
+// cell puts its frame's top-right corner (in screen pixels): just below the
 // row, 4 pixels right of the button.
 QPoint CellAnchor(TzyGrid* grid, const QWidget* button);
 

@@ -292,7 +292,7 @@ QList<FormPlaceRule::Screen> screensOf(const QList<platform::MonitorWorkArea>& a
 {
     QList<FormPlaceRule::Screen> list;
     for (const platform::MonitorWorkArea& a : areas)
-        list << FormPlaceRule::Screen{a.screen, qRound(a.ratio * 100)};
+        list << FormPlaceRule::Screen{a.screen, qRound(a.ratio * 100), a.monitorScreen};
     return list;
 }
 } // namespace

@@ -45,12 +45,13 @@ public:
     static QRect WorkAreaOf(const QRect& frame);
     QRect WorkArea() const { return WorkAreaOf(Frame()); }
     // In the toolkit's pixels, for the forms placed in them (About,
-    // Options, the message box, the progress form, the browse dialogs'
-    // corner), by the same rule: the work area of the monitor a form's
+    // Options, the message box, the progress form), by the same rule: the work area of the monitor a form's
     // frame (as the toolkit has it) stands on, and of its owner's (the
     // primary's for a form of no owner).
     static QRect WorkAreaLogicalOf(const QWidget* form);
     static QRect OwnerWorkAreaLogical(const QWidget* form);
+    // In screen pixels; none for a form of no owner.
+    static QRect OwnerWorkAreaScreen(const QWidget* form);
     // The form stands on another monitor than its owner
     // (WindowOwner::OwnerFor); never for a form of no owner.
     bool AwayFromOwner() const;
@@ -149,9 +150,6 @@ private:
     // The normal frame: while maximised or minimised, the last normal one
     // (or the best guess of it).
     QRect NormalFrame() const;
-    // The work area of the monitor the form's owner stands on; none for a
-    // form of no owner.
-    static QRect OwnerWorkAreaScreen(const QWidget* form);
     FormPlaceRule::Form RuleForm(bool applySize = true) const;
     QRect Client() const;
     void apply();
