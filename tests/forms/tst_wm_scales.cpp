@@ -105,6 +105,21 @@ bool settles(const QWidget& w, int patience)
     return QTest::qWaitFor([&] { return stillFor(w, last, still, 700); }, patience);
 }
 
+// A browse dialog about to be shown: once it stands still, where (`seen`;
+// `ok` false where it never did), and it is cancelled.
+void whereItStillStands(TUF_Browse& d, bool& ok, QRect& seen, int patience)
+{
+    ok = false;
+    QTimer::singleShot(0, [&d, &ok, &seen, patience] {
+        QRect last;
+        QElapsedTimer still;
+        still.start();
+        ok = QTest::qWaitFor([&] { return stillFor(d, last, still, 500); }, patience);
+        seen = last;
+        d.CancelButton()->click();
+    });
+}
+
 // What the screen shows at the window's client area is what the window
 // painted: sampled on a grid, nearly every point of the colour the window
 // has there. A window whose picture never reaches the screen shows what lies
@@ -339,15 +354,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
             const int anchor = wmstarts::browseAnchorOnScreen(button);
-            ok = false;
-            QTimer::singleShot(0, [&] {
-                QRect last;
-                QElapsedTimer still;
-                still.start();
-                ok = QTest::qWaitFor([&] { return stillFor(*UF_BrowseFld, last, still, 500); }, kPatience);
-                seen = last;
-                UF_BrowseFld->CancelButton()->click();
-            });
+            whereItStillStands(*UF_BrowseFld, ok, seen, kPatience);
             button->click();
             reportOf(form, QStringLiteral("browse-anchor"), true, QRect(anchor, 0, 1, 1));
             const TzyWM& wm = WMs->getItems(wmBrowseFld);
@@ -368,15 +375,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             QPushButton* button = form.Files->BBtn_SCF_DSF_TaskWS_Browse;
             if (!QTest::qWaitFor([&] { return button->isVisible(); }, kPatience) || !settles(form, kPatience))
                 return 7;
-            ok = false;
-            QTimer::singleShot(0, [&] {
-                QRect last;
-                QElapsedTimer still;
-                still.start();
-                ok = QTest::qWaitFor([&] { return stillFor(*UF_BrowseWS, last, still, 500); }, kPatience);
-                seen = last;
-                UF_BrowseWS->CancelButton()->click();
-            });
+            whereItStillStands(*UF_BrowseWS, ok, seen, kPatience);
             // Right of the button and under the edit box, counted from where
             // the server has the form.
             reportOf(form, QStringLiteral("browse-ws-anchor"), true,
