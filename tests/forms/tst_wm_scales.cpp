@@ -719,15 +719,22 @@ private slots:
         m_display = std::make_unique<WmDisplay>(QList<QRect>{primary, tall}, kManager);
         QVERIFY(m_display->ok());
         m_starts = std::make_unique<Starts>(*m_display);
-        const StartReport r = m_starts->run({arg(move, to), QStringLiteral("browse-ws"), QStringLiteral("exit")});
-        QVERIFY2(r.ok(move) && r.ok(QStringLiteral("browse-ws")), qPrintable(r.raw));
-        const QRect main = r.frame(move), anchor = r.frame(QStringLiteral("browse-ws-anchor"));
+        // Opened twice: the second time from the monitor the list was left on.
+        const StartReport r = m_starts->run({arg(move, to), QStringLiteral("browse-ws"), QStringLiteral("browse-ws"),
+                                             QStringLiteral("exit")});
+        QVERIFY2(r.ok(move), qPrintable(r.raw));
+        const QRect main = r.frame(move);
         // The form at scale 1, the button over the other monitor.
         QVERIFY2(primary.contains(main.center()) && r.step(move).logical.width() > main.width() - 20, qPrintable(r.raw));
-        QVERIFY2(tall.contains(anchor.topLeft()), qPrintable(r.raw));
-        const QRect list = r.frame(QStringLiteral("browse-ws"));
-        QVERIFY2(qAbs(list.top() - anchor.top()) <= 4,
-                 qPrintable(QStringLiteral("list %1, under the row at %2\n").arg(text(list)).arg(anchor.top()) + r.raw));
+        for (int opening = 0; opening < 2; ++opening) {
+            QVERIFY2(r.ok(QStringLiteral("browse-ws"), opening), qPrintable(r.raw));
+            const QRect anchor = r.frame(QStringLiteral("browse-ws-anchor"), opening);
+            QVERIFY2(tall.contains(anchor.topLeft()), qPrintable(r.raw));
+            const QRect list = r.frame(QStringLiteral("browse-ws"), opening);
+            QVERIFY2(qAbs(list.top() - anchor.top()) <= 4,
+                     qPrintable(QStringLiteral("opening %1: list %2, under the row at %3\n")
+                                    .arg(opening + 1).arg(text(list)).arg(anchor.top()) + r.raw));
+        }
     }
 
     // The main form left at scale 1.5 and started at 1, and back, three
