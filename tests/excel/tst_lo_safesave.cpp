@@ -14,6 +14,7 @@
 #include "LoSafeSave.h"
 #include "Progress.h"
 #include "XLBackend.h"
+#include "XLFailures.h"
 #include "rescue.h"
 #include "save_records.h"
 #include "stall_fs.h"
@@ -94,7 +95,7 @@ Q_DECLARE_METATYPE(Look)
 
 namespace {
 
-// What the second write of a failed save (SaveWriter::need) came to.
+// What the second write of a failed save (SaveWriter::saveSize) came to.
 enum class Measure {
     Cancelled, // a Cancel ended it
     CancelLate, // it ended with the size, a Cancel pressed meanwhile
@@ -298,6 +299,113 @@ private slots:
         // removal of the save's folder ends (a Cancel does not wait for it).
         QTRY_COMPARE_WITH_TIMEOUT(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                                   QStringList(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ownRecords(), records.before(), 20000);
+    }
+
+    // A write that fails with the office's own error on a small disk that
+    // holds the temporary folder too, as the usual desktop's one disk does,
+    // the watch not seeing it run full: the fake office only counts what it
+    // wrote (its process's written bytes), putting nothing on the disk. A
+    // write that wrote as much as the room left may have filled it: the
+    // workbook is written again into the temporary folder, and where that
+    // write too wrote as much as the room there and failed, the disk is
+    // full. A first write that wrote less could not have filled it: its own
+    // error is told, with no second write.
+    void failedWriteOnTheTemporaryFoldersDisk_data()
+    {
+        QTest::addColumn<qint64>("wroteOverRoom");
+        QTest::addColumn<Measure>("measure");
+        QTest::addColumn<qint64>("againOverRoom"); // the second write: what it wrote, or the size it gave
+        QTest::addColumn<bool>("measured");
+        QTest::addColumn<bool>("full");
+        constexpr qint64 kBlock = 4096;
+        QTest::newRow("ran out of room, and so did the second write")
+            << kBlock << Measure::Failed << kBlock << true << true;
+        QTest::newRow("wrote the room left but the margin, and so did the second write")
+            << qint64(-48 << 10) << Measure::Failed << qint64(-48 << 10) << true << true;
+        QTest::newRow("wrote less than the room left") << qint64(-256 << 10) << Measure::Failed << kBlock << false
+                                                       << false;
+        QTest::newRow("wrote the room left but more than the margin")
+            << qint64(-80 << 10) << Measure::Failed << kBlock << false << false;
+        QTest::newRow("the second write failed having written less than the room")
+            << kBlock << Measure::Failed << qint64(-256 << 10) << true << false;
+        QTest::newRow("the second write's file fits") << kBlock << Measure::Sized << qint64(-16 << 10) << true
+                                                      << false;
+        QTest::newRow("a Cancel during the second write, which wrote the room")
+            << kBlock << Measure::Cancelled << kBlock << true << false;
+    }
+    void failedWriteOnTheTemporaryFoldersDisk()
+    {
+        QFETCH(qint64, wroteOverRoom);
+        QFETCH(Measure, measure);
+        QFETCH(qint64, againOverRoom);
+        QFETCH(bool, measured);
+        QFETCH(bool, full);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString disk = tmp.filePath("small-disk");
+        QVERIFY(QDir().mkpath(disk));
+        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("the small disk is a tmpfs the test mounts, which needs root");
+        auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+        const QString temp = disk + "/tmp";
+        QVERIFY(QDir().mkpath(temp));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        QCOMPARE(QDir::tempPath(), temp);
+        auto uncancel = qScopeGuard([] { Progress::form().SetCancelled(false); });
+        const RecordsDropped records;
+        const QString output = disk + "/Report.xlsx";
+        const QString officeError = QStringLiteral("General Error.");
+
+        qint64 written = 0;
+        bool wroteAgain = false;
+        lo::SaveWriter writer;
+        writer.write = [&](const QString&) {
+            written += std::max<qint64>(0, roomIn(disk) + wroteOverRoom);
+            throw XLError(XLErrorKind::Other, officeError);
+        };
+        writer.heldByFolder = [] { return false; };
+        writer.written = [&] { return written; };
+        writer.saveSize = [&]() -> qint64 {
+            wroteAgain = true;
+            const qint64 again = std::max<qint64>(0, roomIn(QDir::tempPath()) + againOverRoom);
+            written += again;
+            switch (measure) {
+            case Measure::Cancelled:
+                Progress::form().SetCancelled(true);
+                throw OperationAborted();
+            case Measure::Sized:
+                return again;
+            case Measure::CancelLate:
+            case Measure::Failed:
+                break;
+            }
+            return -1;
+        };
+        try {
+            lo::saveSafely(output, writer);
+            QFAIL("saved");
+        } catch (const OperationAborted&) {
+            QFAIL("told as cancelled");
+        } catch (const XLError& e) {
+            QCOMPARE(e.kind(), full ? XLErrorKind::NoSpace : XLErrorKind::Other);
+            QCOMPARE(e.message(), officeError);
+            // What the user reads.
+            XLFailureContext c;
+            c.wbLabel = QStringLiteral("Template File");
+            c.newLabel = QStringLiteral("Output File");
+            bool used = false;
+            const QStringList lines = XLFailureLines(XLOp::SaveAs, c, e.kind(), e.message(), &used);
+            QCOMPARE(lines.contains(QStringLiteral("There is not enough free space on the disk to save the Output File.")),
+                     full);
+            // Else the office's own text follows as the details.
+            QCOMPARE(used, full);
+        }
+        QCOMPARE(wroteAgain, measured);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                                  QStringList{"tmp"}, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(ownRecords(), records.before(), 20000);
     }
 
