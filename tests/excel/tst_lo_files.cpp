@@ -1,10 +1,11 @@
 // The files around a save on a real server: a full disk says so, whatever
-// room is left, and leaves the older Output File as it was; a full temporary
-// folder is named as such; a server killed in the middle of the save leaves
-// no temporary, lock or folder behind; a program killed in the middle of a
-// run leaves files that the next start removes, and only those; a folder
-// that cannot be removed, or is on a share that is away, stays on record
-// until it is gone, and a Cancel does not wait for its removal.
+// room is left and wherever the temporary folder is, and leaves the older
+// Output File as it was; a full temporary folder is named as such; a server
+// killed in the middle of the save leaves no temporary, lock or folder
+// behind; a program killed in the middle of a run leaves files that the
+// next start removes, and only those; a folder that cannot be removed, or
+// is on a share that is away, stays on record until it is gone, and a
+// Cancel does not wait for its removal.
 #include "LoBackend.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
@@ -198,6 +199,51 @@ private slots:
         }
         QCOMPARE(lofix::digest(out), before);
         QCOMPARE(entries(mnt), QStringList{"report.xlsx"});
+        b.quit();
+    }
+
+    // The usual desktop's one disk: the Output File's folder and the
+    // temporary folder, where the office keeps its own temporaries, on one
+    // small file system that the save runs full. The save says the disk is
+    // full, and the older Output File stays.
+    void fullDiskHoldingTheTemporaryFolder()
+    {
+        const QString mnt = m_tmp.filePath("one-disk");
+        QVERIFY(QDir().mkpath(mnt));
+        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(mnt).constData(), "tmpfs", 0, "size=3m") != 0)
+            QSKIP("a small file system needs the right to mount one");
+        auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
+        QVERIFY(QDir().mkpath(mnt + "/tmp"));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        qputenv("TMPDIR", QFile::encodeName(mnt + "/tmp"));
+        const QString out = mnt + "/report.xlsx";
+        {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(64 * 1024, 'r'));
+        }
+        const QByteArray before = lofix::digest(out);
+        lo::Backend b;
+        b.start();
+        b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
+        b.usedRange("Tasks");
+        constexpr int rows = 120000;
+        XLColumn numbers(rows), texts(rows);
+        for (int i = 0; i < rows; ++i) {
+            numbers[i] = XLCell::fromNumber(i / 7.0 + 0.123456789);
+            texts[i] = XLCell::fromText(QStringLiteral("task %1 of a plan too big for the disk").arg(i * 7919));
+        }
+        b.writeColumn("H", 1, rows, numbers);
+        b.writeColumn("I", 1, rows, texts);
+        try {
+            b.saveAs(out, XLSaveFormat::Xlsx);
+            QFAIL("saved on a full disk");
+        } catch (const XLError& e) {
+            QVERIFY2(e.kind() == XLErrorKind::NoSpace, qPrintable(e.message()));
+        }
+        QCOMPARE(lofix::digest(out), before);
+        QCOMPARE(entries(mnt), (QStringList{"report.xlsx", "tmp"}));
         b.quit();
     }
 

@@ -41,7 +41,9 @@ namespace lo {
 
 namespace {
 
-// Free space below this while a save writes: the file system ran full.
+// Free space below this while a save writes: the file system ran full. So
+// does a write of this much less than the room left: files take whole
+// blocks.
 constexpr qint64 kNearlyFull = 64 << 10;
 
 bool noSpaceError(int error)
@@ -112,8 +114,7 @@ void passOn(FileWork outcome, const QString& fileName)
 
 // Whether writing `wrote` bytes could have filled a file system that has
 // `room` bytes left once they are gone again (an office removes what a
-// failed write made), to within the watch's margin: files take whole
-// blocks. Unknown where either figure is.
+// failed write made), to within the margin. Unknown where either figure is.
 std::optional<bool> couldFill(qint64 wrote, qint64 room)
 {
     if (wrote < 0 || room < 0)
