@@ -151,14 +151,29 @@ private slots:
     // A small file system with more room left than a megabyte and than the
     // loaded workbook's own file, but less than the Output File takes: the
     // save says the disk is full, with no office text, and the older Output
-    // File stays.
+    // File stays. So it does where the temporary folder, and with it the
+    // office's own temporaries, is on that disk too, as on the usual
+    // desktop's one disk.
+    void fullDiskWithRoomLeft_data()
+    {
+        QTest::addColumn<bool>("tempOnIt");
+        QTest::newRow("the temporary folder elsewhere") << false;
+        QTest::newRow("the temporary folder on it too") << true;
+    }
     void fullDiskWithRoomLeft()
     {
+        QFETCH(bool, tempOnIt);
         const QString mnt = m_tmp.filePath("roomy-disk");
         QVERIFY(QDir().mkpath(mnt));
         if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(mnt).constData(), "tmpfs", 0, "size=3m") != 0)
             QSKIP("a small file system needs the right to mount one");
         auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        if (tempOnIt) {
+            QVERIFY(QDir().mkpath(mnt + "/tmp"));
+            qputenv("TMPDIR", QFile::encodeName(mnt + "/tmp"));
+        }
         const QString out = mnt + "/report.xlsx";
         {
             QFile old(out);
@@ -198,52 +213,7 @@ private slots:
             QVERIFY(lines.contains("There is not enough free space on the disk to save the Output File."));
         }
         QCOMPARE(lofix::digest(out), before);
-        QCOMPARE(entries(mnt), QStringList{"report.xlsx"});
-        b.quit();
-    }
-
-    // The usual desktop's one disk: the Output File's folder and the
-    // temporary folder, where the office keeps its own temporaries, on one
-    // small file system that the save runs full. The save says the disk is
-    // full, and the older Output File stays.
-    void fullDiskHoldingTheTemporaryFolder()
-    {
-        const QString mnt = m_tmp.filePath("one-disk");
-        QVERIFY(QDir().mkpath(mnt));
-        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(mnt).constData(), "tmpfs", 0, "size=3m") != 0)
-            QSKIP("a small file system needs the right to mount one");
-        auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
-        QVERIFY(QDir().mkpath(mnt + "/tmp"));
-        const QByteArray oldTemp = qgetenv("TMPDIR");
-        auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
-        qputenv("TMPDIR", QFile::encodeName(mnt + "/tmp"));
-        const QString out = mnt + "/report.xlsx";
-        {
-            QFile old(out);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write(QByteArray(64 * 1024, 'r'));
-        }
-        const QByteArray before = lofix::digest(out);
-        lo::Backend b;
-        b.start();
-        b.openWorkbook(m_fixtures + "/tasks.xlsx", QString(), QString(), true);
-        b.usedRange("Tasks");
-        constexpr int rows = 120000;
-        XLColumn numbers(rows), texts(rows);
-        for (int i = 0; i < rows; ++i) {
-            numbers[i] = XLCell::fromNumber(i / 7.0 + 0.123456789);
-            texts[i] = XLCell::fromText(QStringLiteral("task %1 of a plan too big for the disk").arg(i * 7919));
-        }
-        b.writeColumn("H", 1, rows, numbers);
-        b.writeColumn("I", 1, rows, texts);
-        try {
-            b.saveAs(out, XLSaveFormat::Xlsx);
-            QFAIL("saved on a full disk");
-        } catch (const XLError& e) {
-            QVERIFY2(e.kind() == XLErrorKind::NoSpace, qPrintable(e.message()));
-        }
-        QCOMPARE(lofix::digest(out), before);
-        QCOMPARE(entries(mnt), (QStringList{"report.xlsx", "tmp"}));
+        QCOMPARE(entries(mnt), (tempOnIt ? QStringList{"report.xlsx", "tmp"} : QStringList{"report.xlsx"}));
         b.quit();
     }
 
