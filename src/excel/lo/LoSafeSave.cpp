@@ -41,9 +41,9 @@ namespace lo {
 
 namespace {
 
-// Free space below this while a save writes: the file system ran full. So
-// does a write of this much less than the room left: files take whole
-// blocks.
+// Free space below this while a save writes: the file system ran full. A
+// write of this much less than the room left may have filled it too: files
+// take whole blocks.
 constexpr qint64 kNearlyFull = 64 << 10;
 
 bool noSpaceError(int error)
