@@ -1,10 +1,11 @@
 // The files around a save on a real server: a full disk says so, whatever
-// room is left, and leaves the older Output File as it was; a full temporary
-// folder is named as such; a server killed in the middle of the save leaves
-// no temporary, lock or folder behind; a program killed in the middle of a
-// run leaves files that the next start removes, and only those; a folder
-// that cannot be removed, or is on a share that is away, stays on record
-// until it is gone, and a Cancel does not wait for its removal.
+// room is left and wherever the temporary folder is, and leaves the older
+// Output File as it was; a full temporary folder is named as such; a server
+// killed in the middle of the save leaves no temporary, lock or folder
+// behind; a program killed in the middle of a run leaves files that the
+// next start removes, and only those; a folder that cannot be removed, or
+// is on a share that is away, stays on record until it is gone, and a
+// Cancel does not wait for its removal.
 #include "LoBackend.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
@@ -150,14 +151,29 @@ private slots:
     // A small file system with more room left than a megabyte and than the
     // loaded workbook's own file, but less than the Output File takes: the
     // save says the disk is full, with no office text, and the older Output
-    // File stays.
+    // File stays. So it does where the temporary folder, and with it the
+    // office's own temporaries, is on that disk too, as on the usual
+    // desktop's one disk.
+    void fullDiskWithRoomLeft_data()
+    {
+        QTest::addColumn<bool>("tempOnIt");
+        QTest::newRow("the temporary folder elsewhere") << false;
+        QTest::newRow("the temporary folder on it too") << true;
+    }
     void fullDiskWithRoomLeft()
     {
+        QFETCH(bool, tempOnIt);
         const QString mnt = m_tmp.filePath("roomy-disk");
         QVERIFY(QDir().mkpath(mnt));
         if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(mnt).constData(), "tmpfs", 0, "size=3m") != 0)
             QSKIP("a small file system needs the right to mount one");
         auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        if (tempOnIt) {
+            QVERIFY(QDir().mkpath(mnt + "/tmp"));
+            qputenv("TMPDIR", QFile::encodeName(mnt + "/tmp"));
+        }
         const QString out = mnt + "/report.xlsx";
         {
             QFile old(out);
@@ -197,7 +213,7 @@ private slots:
             QVERIFY(lines.contains("There is not enough free space on the disk to save the Output File."));
         }
         QCOMPARE(lofix::digest(out), before);
-        QCOMPARE(entries(mnt), QStringList{"report.xlsx"});
+        QCOMPARE(entries(mnt), (tempOnIt ? QStringList{"report.xlsx", "tmp"} : QStringList{"report.xlsx"}));
         b.quit();
     }
 

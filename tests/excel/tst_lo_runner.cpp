@@ -351,6 +351,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(matches(), 10000);
     }
 
+    // What a process has written, wherever, is read from the kernel's count
+    // (a failed save asks it of the server): a shell's own writes into a
+    // file, counted on after it has become another program; nothing is read
+    // of a process that is not there.
+    void bytesWrittenByAProcess()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        constexpr qint64 kWritten = 1000 * 1000;
+        Child c(QStringLiteral("i=0; while [ $i -lt 1000 ]; do printf %01000d 0; i=$((i+1)); done > '")
+                + tmp.filePath("written") + QStringLiteral("'; exec sleep 600"));
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(tmp.filePath("written")).size(), kWritten, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(lo::bytesWritten(c.pid()) >= kWritten, 10000);
+        QVERIFY(lo::bytesWritten(c.pid()) < 2 * kWritten);
+        const pid_t gone = c.pid();
+        ::kill(gone, SIGKILL);
+        c.p.waitForFinished(5000);
+        QCOMPARE(lo::bytesWritten(gone), qint64(-1));
+    }
+
     // The start's bound holds however the server works meanwhile.
     void startBoundHoldsAgainstWork()
     {

@@ -6,14 +6,17 @@
 // serves its events while the share holds the look, a Cancel ends the wait
 // as cancelled, and the program's own bound ends it with the folder's
 // message. The earlier Output File keeps its bytes. And what a failed write
-// is told as: a full disk only where the file it makes cannot fit, else the
-// office's own error, a Cancel during the second write included.
+// is told as: a full disk only where the file it makes cannot fit, or where
+// the office wrote as much as the room left and so did its second write,
+// failing too; else the office's own error, a Cancel during the second
+// write included.
 #include "FileAccess.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
 #include "LoSafeSave.h"
 #include "Progress.h"
 #include "XLBackend.h"
+#include "XLFailures.h"
 #include "rescue.h"
 #include "save_records.h"
 #include "stall_fs.h"
@@ -29,6 +32,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -94,13 +98,16 @@ Q_DECLARE_METATYPE(Look)
 
 namespace {
 
-// What the second write of a failed save (SaveWriter::need) came to.
+// What the second write of a failed save (SaveWriter::saveSize) came to.
 enum class Measure {
     Cancelled, // a Cancel ended it
     CancelLate, // it ended with the size, a Cancel pressed meanwhile
     Failed,    // it failed too
     Sized,     // it gave the size: the folder's room and `sizeOverRoom`
 };
+
+// A failed write whose written bytes the fake office does not count.
+constexpr qint64 kNotCounted = std::numeric_limits<qint64>::min();
 
 qint64 roomIn(const QString& folder)
 {
@@ -239,22 +246,55 @@ private slots:
     // makes (as the second write learnt it) cannot fit; one that fits, if
     // only just, and a second write that cannot tell (a Cancel during it, or
     // its own failure) leave the office's error to be told.
+    // Where the office's written bytes are counted, the disk holding the
+    // temporary folder too, as the usual desktop's one disk does: the fake
+    // office only counts what it wrote, putting nothing on the disk, so the
+    // watch never sees it run full. A write that wrote as much as the room
+    // left may have filled it: the workbook is written again into the
+    // temporary folder, and where that write too wrote as much as the room
+    // and failed, the disk is full. A first write that wrote less could not
+    // have filled it: its own error is told, with no second write.
     void failedWriteToldByItsCause_data()
     {
+        QTest::addColumn<qint64>("wroteOverRoom"); // kNotCounted: no count, the temporary folder elsewhere
         QTest::addColumn<Measure>("measure");
-        QTest::addColumn<qint64>("sizeOverRoom");
+        QTest::addColumn<qint64>("againOverRoom"); // the second write: the size it gave, and what it wrote
+        QTest::addColumn<bool>("measured");
         QTest::addColumn<bool>("full");
-        QTest::newRow("a Cancel during the second write") << Measure::Cancelled << qint64(0) << false;
-        QTest::newRow("a Cancel as the second write ended") << Measure::CancelLate << qint64(1 << 20) << false;
-        QTest::newRow("the second write failed") << Measure::Failed << qint64(0) << false;
-        QTest::newRow("room just over the size") << Measure::Sized << qint64(-16 << 10) << false;
-        QTest::newRow("room just short of the size") << Measure::Sized << qint64(16 << 10) << true;
+        QTest::newRow("a Cancel during the second write")
+            << kNotCounted << Measure::Cancelled << qint64(0) << true << false;
+        QTest::newRow("a Cancel as the second write ended")
+            << kNotCounted << Measure::CancelLate << qint64(1 << 20) << true << false;
+        QTest::newRow("the second write failed") << kNotCounted << Measure::Failed << qint64(0) << true << false;
+        QTest::newRow("room just over the size")
+            << kNotCounted << Measure::Sized << qint64(-16 << 10) << true << false;
+        QTest::newRow("room just short of the size")
+            << kNotCounted << Measure::Sized << qint64(16 << 10) << true << true;
+
+        constexpr qint64 kBlock = 4096;
+        QTest::newRow("one disk: ran out of room, and so did the second write")
+            << kBlock << Measure::Failed << kBlock << true << true;
+        QTest::newRow("one disk: wrote the room left but the margin, and so did the second write")
+            << qint64(-48 << 10) << Measure::Failed << qint64(-48 << 10) << true << true;
+        QTest::newRow("one disk: wrote less than the room left")
+            << qint64(-256 << 10) << Measure::Failed << kBlock << false << false;
+        QTest::newRow("one disk: wrote the room left but more than the margin")
+            << qint64(-80 << 10) << Measure::Failed << kBlock << false << false;
+        QTest::newRow("one disk: the second write failed having written less than the room")
+            << kBlock << Measure::Failed << qint64(-256 << 10) << true << false;
+        QTest::newRow("one disk: the second write's file fits")
+            << kBlock << Measure::Sized << qint64(-16 << 10) << true << false;
+        QTest::newRow("one disk: a Cancel during the second write, which wrote the room")
+            << kBlock << Measure::Cancelled << kBlock << true << false;
     }
     void failedWriteToldByItsCause()
     {
+        QFETCH(qint64, wroteOverRoom);
         QFETCH(Measure, measure);
-        QFETCH(qint64, sizeOverRoom);
+        QFETCH(qint64, againOverRoom);
+        QFETCH(bool, measured);
         QFETCH(bool, full);
+        const bool counted = wroteOverRoom != kNotCounted;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         const QString disk = tmp.filePath("small-disk");
@@ -262,28 +302,46 @@ private slots:
         if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
             QSKIP("a small file system needs the right to mount one");
         auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        if (counted) {
+            QVERIFY(QDir().mkpath(disk + "/tmp"));
+            qputenv("TMPDIR", QFile::encodeName(disk + "/tmp"));
+            QCOMPARE(QDir::tempPath(), disk + "/tmp");
+        }
         auto uncancel = qScopeGuard([] { Progress::form().SetCancelled(false); });
         const RecordsDropped records;
         const QString output = disk + "/Report.xlsx";
         const QString officeError = QStringLiteral("General Error.");
 
+        qint64 written = 0;
+        bool wroteAgain = false;
         lo::SaveWriter writer;
-        writer.write = [&](const QString&) { throw XLError(XLErrorKind::Other, officeError); };
+        writer.write = [&](const QString&) {
+            if (counted)
+                written += std::max<qint64>(0, roomIn(disk) + wroteOverRoom);
+            throw XLError(XLErrorKind::Other, officeError);
+        };
         writer.heldByFolder = [] { return false; };
+        if (counted)
+            writer.written = [&] { return written; };
         writer.saveSize = [&]() -> qint64 {
+            wroteAgain = true;
+            const qint64 again = std::max<qint64>(0, roomIn(disk) + againOverRoom);
+            written += again;
             switch (measure) {
             case Measure::Cancelled:
                 Progress::form().SetCancelled(true);
                 throw OperationAborted();
             case Measure::CancelLate:
                 Progress::form().SetCancelled(true);
-                return roomIn(disk) + sizeOverRoom;
+                return again;
             case Measure::Failed:
                 return -1;
             case Measure::Sized:
                 break;
             }
-            return roomIn(disk) + sizeOverRoom;
+            return again;
         };
         try {
             lo::saveSafely(output, writer);
@@ -293,11 +351,22 @@ private slots:
         } catch (const XLError& e) {
             QCOMPARE(e.kind(), full ? XLErrorKind::NoSpace : XLErrorKind::Other);
             QCOMPARE(e.message(), officeError);
+            // What the user reads: our own line, else the office's text
+            // follows as the details.
+            XLFailureContext c;
+            c.wbLabel = QStringLiteral("Template File");
+            c.newLabel = QStringLiteral("Output File");
+            bool used = false;
+            const QStringList lines = XLFailureLines(XLOp::SaveAs, c, e.kind(), e.message(), &used);
+            QCOMPARE(lines.contains(QStringLiteral("There is not enough free space on the disk to save the Output File.")),
+                     full);
+            QCOMPARE(used, full);
         }
+        QCOMPARE(wroteAgain, measured);
         // Nothing is left beside the Output File nor on record once the
         // removal of the save's folder ends (a Cancel does not wait for it).
         QTRY_COMPARE_WITH_TIMEOUT(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                                  QStringList(), 20000);
+                                  counted ? QStringList{"tmp"} : QStringList(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(ownRecords(), records.before(), 20000);
     }
 

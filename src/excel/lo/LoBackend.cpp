@@ -778,6 +778,7 @@ void Backend::saveAs(const QString& fileName, XLSaveFormat format)
     };
     writer.heldByFolder = [&] { return d->office && d->office->heldByFolder(); };
     writer.saveSize = [&] { return d->saveSize(filter); };
+    writer.written = [&] { return d->office ? bytesWritten(d->office->pid()) : qint64(-1); };
     saveSafely(fileName, writer);
 }
 

@@ -155,6 +155,18 @@ ProcessSample sampleProcess(pid_t pid)
     return readStat(path);
 }
 
+qint64 bytesWritten(pid_t pid)
+{
+    if (pid <= 0)
+        return -1;
+    char path[64];
+    char io[1024];
+    std::snprintf(path, sizeof path, "/proc/%d/io", int(pid));
+    if (readProcFile(path, io, sizeof io) <= 0 || !std::strstr(io, "wchar:"))
+        return -1;
+    return qint64(ioField(io, "wchar:"));
+}
+
 namespace {
 
 // Whether a thread of the process runs or waits to run, or waits for the

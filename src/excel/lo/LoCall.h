@@ -54,6 +54,9 @@ struct ProcessSample {
     quint64 flags = 0;     // the kernel's flags for it (PF_EXITING: on its way out)
 };
 ProcessSample sampleProcess(pid_t pid);
+// The bytes a process has written so far, through any file (its pipes
+// included); -1 when that cannot be read.
+qint64 bytesWritten(pid_t pid);
 // Whether the caller runs on the window's thread, whose waits handle the
 // windows' events.
 bool onWindowsThread();

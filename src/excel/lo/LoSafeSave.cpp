@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -40,7 +41,9 @@ namespace lo {
 
 namespace {
 
-// Free space below this while a save writes: the file system ran full.
+// Free space below this while a save writes: the file system ran full. A
+// write of this much less than the room left may have filled it too: files
+// take whole blocks.
 constexpr qint64 kNearlyFull = 64 << 10;
 
 bool noSpaceError(int error)
@@ -109,47 +112,99 @@ void passOn(FileWork outcome, const QString& fileName)
         throw folderStuck(fileName);
 }
 
-// Whether a failed save of `path` ran short of disk space: the folder it
-// went to, or the server's own temporary folder, has less free space left
-// than the file the save makes (`size` bytes, learnt by writing it again
-// elsewhere). A folder where that file fits, if only just, tells nothing:
-// the save's own error is told; so it is where the size is not known
-// (`size` < 0). Looked at apart: the failure may be the share's, which then
-// holds the look too.
-bool shortOfSpace(const QString& path, qint64 size, BesideFolder& beside, const QString& fileName)
+// Whether writing `wrote` bytes could have filled a file system that has
+// `room` bytes left once they are gone again (an office removes what a
+// failed write made), to within the margin. Unknown where either figure is.
+std::optional<bool> couldFill(qint64 wrote, qint64 room)
 {
-    if (size < 0)
-        return false;
-    constexpr int kShort = 1;
-    const QByteArray folders[] = {QFile::encodeName(QFileInfo(path).absolutePath()),
-                                  QFile::encodeName(QDir::tempPath())};
+    if (wrote < 0 || room < 0)
+        return std::nullopt;
+    return wrote + kNearlyFull >= room;
+}
+
+qint64 writtenNow(const SaveWriter& writer)
+{
+    return writer.written ? writer.written() : -1;
+}
+
+// What the writer's server wrote since it had written `before`; -1 where
+// either is unknown.
+qint64 writtenSince(const SaveWriter& writer, qint64 before)
+{
+    const qint64 now = writtenNow(writer);
+    return before >= 0 && now >= before ? now - before : -1;
+}
+
+// The least room left in the folders a save of `path` writes to: the
+// folder itself, and the temporary folder, where the office keeps its own
+// temporaries; -1 where neither tells. The folder is looked at apart: the
+// failure may be the share's, which then holds the look too.
+qint64 leastRoom(const QString& path, BesideFolder& beside, const QString& fileName)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const ApartResult r = fileWorkApart(
-        [&](std::atomic<quint64>&) {
-            for (const QByteArray& folder : folders) {
-                struct statvfs fs {};
-                if (::statvfs(folder.constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < size)
-                    return kShort;
-            }
+        [&](std::atomic<quint64>& room) {
+            struct statvfs fs {};
+            if (::statvfs(folder.constData(), &fs) != 0)
+                return errno != 0 ? errno : EIO;
+            room = quint64(fs.f_bavail) * quint64(fs.f_frsize);
             return 0;
         },
         stallTimeoutMs(), true, LeftWork::Ended);
     if (r.outcome == FileWork::Cancelled || r.outcome == FileWork::Stuck)
         beside.setUnanswering();
     passOn(r.outcome, fileName);
-    return r.outcome == FileWork::Failed && r.error == kShort;
+    const qint64 there = r.outcome == FileWork::Done ? qint64(r.progress) : -1;
+    const qint64 temp = freeBytes(QDir::tempPath());
+    return there < 0 || temp < 0 ? std::max(there, temp) : std::min(there, temp);
 }
 
-// The size of the file the failed save makes, as `writer` learns it by
-// writing the workbook again; -1 where that write cannot tell: it failed, or
-// a Cancel came meanwhile, which leaves the save's own error to be told.
-qint64 sizeOfSave(const SaveWriter& writer)
+// What writing the workbook again into the temporary folder learnt: the
+// size of the file a save makes (-1 where that write failed, or a Cancel
+// came meanwhile, which tells nothing), and whether, failing, it wrote
+// enough to fill the temporary folder: it then ran out of room there.
+struct Measured {
+    qint64 size = -1;
+    bool outOfRoom = false;
+};
+
+Measured measureSave(const SaveWriter& writer)
 {
+    const qint64 before = writtenNow(writer);
     try {
         const qint64 size = writer.saveSize();
-        return Progress::form().Cancelled() ? -1 : size;
+        if (Progress::form().Cancelled())
+            return {};
+        if (size >= 0)
+            return {size, false};
     } catch (const OperationAborted&) {
-        return -1;
+        return {};
     }
+    return {-1, couldFill(writtenSince(writer, before), freeBytes(QDir::tempPath())).value_or(false)};
+}
+
+// Whether a write that failed with the office's own error, having written
+// `wrote` bytes, ran out of room: the office names no want of space. The
+// watch saw a file system of the save's within its margin of full
+// (`leastSeen`); or the figures after it tell: a want of room is possible
+// only where the failed write wrote as much as the room left, and only then
+// is the workbook written again to learn the size of its file (a whole
+// second write for a failure of another kind would tell nothing). Less room
+// left than that size is a disk too small; so is that second write failing
+// for want of room in the temporary folder, which on the usual desktop is
+// on the disk of the user's folders too. Else the office's error is told.
+bool ranOutOfRoom(qint64 leastSeen, qint64 wrote, const SaveWriter& writer, const QString& path,
+                  BesideFolder& beside, const QString& fileName)
+{
+    if (leastSeen < kNearlyFull)
+        return true;
+    const qint64 room = leastRoom(path, beside, fileName);
+    if (couldFill(wrote, room) == false)
+        return false;
+    const Measured m = measureSave(writer);
+    if (m.size >= 0)
+        return room >= 0 && room < m.size;
+    return m.outOfRoom;
 }
 
 // The file system's answers on the user's files, the look for a lock held
@@ -407,6 +462,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
     const QString tempPath = beside.filePath(target.fileName());
     {
         SpaceWatch space({folder, QDir::tempPath()});
+        const qint64 before = writtenNow(writer);
         try {
             try {
                 writer.write(tempPath);
@@ -416,10 +472,8 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
                 throw;
             }
         } catch (const XLError& e) {
-            // The office names no want of space: a file system that ran full
-            // while it wrote, or has too little room left, tells it.
             if (e.kind() == XLErrorKind::Other
-                && (space.stop() < kNearlyFull || shortOfSpace(tempPath, sizeOfSave(writer), beside, fileName)))
+                && ranOutOfRoom(space.stop(), writtenSince(writer, before), writer, tempPath, beside, fileName))
                 throw XLError(XLErrorKind::NoSpace, e.message());
             throw;
         }

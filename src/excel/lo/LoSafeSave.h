@@ -28,10 +28,14 @@ struct SaveWriter {
     // wrote to (that folder is then not waited for).
     std::function<bool()> heldByFolder;
     // After a failed write: the size in bytes of the file a save of the
-    // workbook makes, learnt by writing it again elsewhere; -1 when that
-    // write failed too. Less room left than that tells a disk that ran
-    // full. Raises OperationAborted on a Cancel.
+    // workbook makes, learnt by writing it again into the temporary folder;
+    // -1 when that write failed too. Less room left than that tells a disk
+    // that ran full. Raises OperationAborted on a Cancel.
     std::function<qint64()> saveSize;
+    // The bytes the server has written so far, wherever (the file, its own
+    // temporaries, its pipes); -1 when unknown, as where it is not given.
+    // What a failed write wrote tells whether it could have filled a disk.
+    std::function<qint64()> written;
 };
 
 // Saves to `fileName` (relative to the current folder) through `writer`.
