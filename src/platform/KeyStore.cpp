@@ -119,27 +119,35 @@ void appendIniValue(QByteArray& out, QStringView value)
     // A hexadecimal escape takes every hex digit after it: a digit that
     // follows one is escaped too.
     bool afterHex = false;
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
+    qsizetype plainFrom = 0;
+    const auto plainUpTo = [&](qsizetype at) {
+        out += value.mid(plainFrom, at - plainFrom).toUtf8();
+        plainFrom = at + 1;
+    };
+    for (qsizetype at = 0; at < value.size(); ++at) {
+        const char16_t u = value[at].unicode();
         const bool hexDigit = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        const bool hexEscape = u < 0x20 || u == 0x7F || (afterHex && hexDigit);
+        if (!hexEscape && u != '\\' && u != '"') {
+            afterHex = false;
+            continue;
+        }
+        plainUpTo(at);
+        afterHex = false;
         if (u == '\\' || u == '"') {
-            out += '\\';
-            out += char(u);
+            out += '\\' + QByteArray(1, char(u));
         } else if (u == '\n') {
             out += "\\n";
         } else if (u == '\r') {
             out += "\\r";
         } else if (u == '\t') {
             out += "\\t";
-        } else if (u < 0x20 || u == 0x7F || (afterHex && hexDigit)) {
+        } else {
             out += "\\x" + QByteArray::number(u, 16).rightJustified(4, '0');
             afterHex = true;
-            continue;
-        } else {
-            out += QStringView(&c, 1).toUtf8();
         }
-        afterHex = false;
     }
+    plainUpTo(value.size());
     out += '"';
 }
 
@@ -152,12 +160,21 @@ QByteArray iniText(const QMap<QString, QString>& values)
     bool first = true;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
-        const QString group = slash < 0 ? QStringLiteral("General") : it.key().left(slash);
+        const QString group = slash <= 0 ? QString() : it.key().left(slash);
         if (first || group != section) {
             if (!first)
                 out += '\n';
             out += '[';
-            appendIniName(out, group, true);
+            if (group.isEmpty()) {
+                out += "General";
+            } else if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+                // [General] holds the keys of no group: a group of that
+                // name is spelt otherwise.
+                out += '%' + QByteArray::number(group.front().unicode(), 16).toUpper();
+                appendIniName(out, QStringView(group).mid(1), true);
+            } else {
+                appendIniName(out, group, true);
+            }
             out += "]\n";
             section = group;
             first = false;

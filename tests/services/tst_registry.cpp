@@ -1,6 +1,7 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
 #include "REG_Utils.h"
+#include "SlowSync.h"
 #include "StoreWrites.h"
 
 #include <QFile>
@@ -139,6 +140,104 @@ private slots:
         QCOMPARE(s.value(group + "N5").toString(), QStringLiteral("dword:00000005"));
         QCOMPARE(s.value(group + "Text").toString(), QStringLiteral("sz:a;b=c, \"d\""));
         QCOMPARE(s.value(group + "Flag").toString(), QStringLiteral("dword:00000001"));
+    }
+
+    // The file the store writes is read back by the toolkit's INI reader
+    // (what an older version of the program read) value for value: names
+    // and texts with the characters that INI syntax gives a meaning to.
+    void fileReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const QString base = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\");
+        QTest::newRow("plain") << base + "UP" << "DefaultTFOther" << "/home/u/Mine.xlsx";
+        QTest::newRow("empty") << base + "UP" << "DefaultOFFolderOther" << "";
+        QTest::newRow("default value") << base + "Default" << "" << "x";
+        QTest::newRow("blanks around") << base + "UP" << "Blanks" << "  a b  ";
+        QTest::newRow("list and comment marks") << base + "UP" << "Marks" << "a,b;c=d # e [f]";
+        QTest::newRow("quotes and backslashes") << base + "UP" << "Quotes" << "\"q\" 'r' \\\\share\\x\\0 \\";
+        QTest::newRow("control characters") << base + "UP" << "Controls" << "a\tb\nc\rd\x01" "1e\x7f" "f";
+        QTest::newRow("at sign first") << base + "UP" << "At" << "@Variant(x) @Invalid()";
+        QTest::newRow("non-ASCII") << base + "Ünï cödé" << "Näme ✓" << "é ß 日本 \U0001F600 \u00a0";
+        QTest::newRow("name marks") << base + "A=B;C,D" << "%20 [x] #y" << "1";
+        QTest::newRow("general") << QStringLiteral("General") << "Name" << "g";
+    }
+    void fileReadsBackAsWritten()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        WriteString(CU, key, name, text);
+        WriteInteger(CU, key, name + QStringLiteral("Number"), -7);
+        QVERIFY(landed());
+        QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+        QCOMPARE(s.status(), QSettings::NoError);
+        QString path = key;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QCOMPARE(s.value(path + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("@") : name)).toString(),
+                 QStringLiteral("sz:") + text);
+        QCOMPARE(s.value(path + QLatin1Char('/') + name + QStringLiteral("Number")).toString(),
+                 QStringLiteral("dword:fffffff9"));
+        // Every value of the file, not only this row's, reads back alike.
+        const QStringList all = s.allKeys();
+        QVERIFY(all.contains(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause")));
+        for (const QString& k : all)
+            QVERIFY2(s.value(k).toString().startsWith(QLatin1String("sz:"))
+                         || s.value(k).toString().startsWith(QLatin1String("dword:")),
+                     qPrintable(k));
+    }
+
+    // On a slow disk (each sync 300 ms) the writes land in their order: a
+    // write made while another syncs lands after it and its values win,
+    // several made meanwhile land as their last; reads see each value as
+    // soon as it is written; no sync runs on the caller's thread.
+    void writesLandInTheirOrder()
+    {
+        const QString order = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Order");
+        const QString folder = QFileInfo(platform::userStoreFile()).absolutePath();
+        QVERIFY(landed());
+        const qsizetype before = slowsync::syncs().size();
+        slowsync::slowUnder(folder, 300);
+        const auto fast = qScopeGuard([] { slowsync::slowUnder(QString(), 0); });
+        QElapsedTimer held;
+        held.start();
+        WriteInteger(CU, order, QStringLiteral("A"), 1);
+        QTRY_VERIFY(slowsync::syncs().size() > before);
+        WriteInteger(CU, order, QStringLiteral("A"), 2);
+        WriteInteger(CU, order, QStringLiteral("B"), 2);
+        QCOMPARE(ReadInteger(CU, order, QStringLiteral("A"), 0), 2);
+        WriteInteger(CU, order, QStringLiteral("A"), 3);
+        QCOMPARE(ReadInteger(CU, order, QStringLiteral("A"), 0), 3);
+        QCOMPARE(ReadInteger(CU, order, QStringLiteral("B"), 0), 2);
+        QVERIFY(landed());
+        const QList<slowsync::Sync> syncs = slowsync::syncs().mid(before);
+        QStringList files;
+        for (const slowsync::Sync& s : syncs) {
+            QVERIFY(!s.onMainThread);
+            if (!s.content.isEmpty())
+                files << QString::fromUtf8(s.content);
+        }
+        // The first write, then its followers as one or a few, newest last.
+        QVERIFY2(files.size() >= 2 && files.size() <= 4, qPrintable(QString::number(files.size())));
+        QVERIFY(files.first().contains(QLatin1String("A=\"dword:00000001\"")));
+        QVERIFY(!files.first().contains(QLatin1String("B=")));
+        int newest = 0;
+        for (const QString& f : files) {
+            const int a = f.contains(QLatin1String("A=\"dword:00000003\"")) ? 3
+                : f.contains(QLatin1String("A=\"dword:00000002\""))          ? 2
+                                                                              : 1;
+            QVERIFY2(a >= newest, qPrintable(f));
+            newest = a;
+        }
+        QCOMPARE(newest, 3);
+        // Each write syncs its file and its folder.
+        QCOMPARE(syncs.size(), 2 * files.size());
+        QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Order/A")).toString(),
+                 QStringLiteral("dword:00000003"));
+        QCOMPARE(s.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Order/B")).toString(),
+                 QStringLiteral("dword:00000002"));
     }
 
     void occasionLeftUncommittedWritesNothing()
