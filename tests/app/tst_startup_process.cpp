@@ -42,6 +42,7 @@ public:
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+    void send(const QByteArray& text) { m_process.write(text); }
     int stop()
     {
         m_process.closeWriteChannel();
@@ -161,6 +162,33 @@ private slots:
             qInfo("%s: %d rewrites at start, %d in all", round, atStart, inAll);
             QVERIFY(QFileInfo::exists(store));
             QVERIFY2(atStart <= 1 && inAll <= 3, round);
+        }
+    }
+
+    // On a disk whose every sync takes 1 s, File > Exit just after the start
+    // (the start's write under way, the exit's to come): the program ends
+    // once its last write is on the disk, and the file read back after the
+    // end holds what the program held at its end, the main form's new place
+    // among it.
+    void exitEndsOnceTheLastWriteIsOnTheDisk()
+    {
+        const QString store = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+        QFile::remove(store);
+        Probe probe(QStringLiteral("startup_slow_disk"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--slow-sync"), QStringLiteral("1000")});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        probe.send("exit\n");
+        QCOMPARE(probe.finish(), 0);
+        const QStringList held = probe.prefixed(QStringLiteral("STORED|"));
+        QCOMPARE(held.size(), 4);
+        const QSettings file(store, QSettings::IniFormat);
+        for (const QString& line : held) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            QString key = f[0];
+            key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            QCOMPARE(file.value(key + QLatin1Char('/') + f[1]).toString(),
+                     QStringLiteral("dword:%1").arg(quint32(f[2].toInt()), 8, 16, QLatin1Char('0')));
         }
     }
 
