@@ -192,6 +192,39 @@ private slots:
         }
     }
 
+    // A disk slower than the end's bound (each sync a minute): the program
+    // ends once the bound (20 s) is over, not when the disk is done, and the
+    // file it had stays whole.
+    void exitWaitsForTheLastWriteAtMostItsBound()
+    {
+        const QString store = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+        QFile::remove(store);
+        {
+            Probe first(QStringLiteral("startup_stuck_disk"));
+            first.start({QStringLiteral("--splash"), QStringLiteral("0")});
+            QVERIFY(first.waitFor(QStringLiteral("READY")));
+            QCOMPARE(first.stop(), 0);
+        }
+        QFile before(store);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray had = before.readAll();
+        before.close();
+
+        Probe probe(QStringLiteral("startup_stuck_disk"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--slow-sync"), QStringLiteral("60000")});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        QElapsedTimer ending;
+        ending.start();
+        probe.send("exit\n");
+        QCOMPARE(probe.finish(50000), 0);
+        qInfo("ended %lld ms after File > Exit", ending.elapsed());
+        QVERIFY(ending.elapsed() >= 19000);
+        QFile after(store);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), had);
+    }
+
     void secondStartWhileIdleActivatesTheFirst()
     {
         Probe first(QStringLiteral("startup_idle"));
