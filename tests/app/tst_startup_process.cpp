@@ -225,6 +225,31 @@ private slots:
         QCOMPARE(after.readAll(), had);
     }
 
+    // A store the disk refuses (a file stands where its folder goes): the
+    // start's write, refused beside the window, is told in the usual box
+    // while the program runs, and the exit's at its end.
+    void refusedWritesAreTold()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane");
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const auto unblock = qScopeGuard([&] { QFile::remove(folder); });
+        const QString refused = QStringLiteral(" Unable to write to the settings file $XDG_CONFIG_HOME/Kelvane/Tarvo ZOL Lumo.ini. ");
+        const QString details = QStringLiteral(" Details: Unable to create the key store folder. ");
+        Probe probe(QStringLiteral("startup_refused"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refused), 30000);
+        QCOMPARE(probe.boxLines().count(details), 1);
+        probe.send("exit\n");
+        QCOMPARE(probe.finish(), 0);
+        QCOMPARE(probe.boxLines().count(refused), 2);
+        QCOMPARE(probe.boxLines().count(details), 2);
+    }
+
     void secondStartWhileIdleActivatesTheFirst()
     {
         Probe first(QStringLiteral("startup_idle"));
