@@ -95,10 +95,12 @@ FileStamp stampOf(const QString& file)
     return st;
 }
 
-// One line's text in the toolkit's INI syntax, as QSettings reads it back: a
-// name keeps letters, digits and "_-." and gives the rest as %XX or %UXXXX; a
-// value is quoted (a comma or a semicolon inside stays text) with its
-// backslashes, quotes and control characters escaped, the rest in UTF-8.
+// The file's text in the toolkit's INI syntax, as QSettings reads it back
+// (written by hand, as QSettings writes only through a lock file and a save
+// of its own, each one more sync): a name keeps letters, digits and "_-." and
+// gives the rest as %XX or %UXXXX; a value is quoted (a comma or a semicolon
+// inside stays text) with its backslashes, quotes and control characters
+// escaped, the rest in UTF-8.
 void appendIniName(QByteArray& out, QStringView name, bool keepSlash)
 {
     for (const QChar c : name) {
