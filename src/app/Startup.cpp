@@ -112,6 +112,10 @@ bool runStep(const Step& step)
     return false;
 }
 
+// How long the program's end waits for the preferences' last write: a disk
+// that takes longer has failed the user in any case; the old file stays whole.
+constexpr int kStoreWritesWaitMs = 20000;
+
 // A refused write is the user's to hear, as at any other occasion.
 void commitWrites(platform::KeyStoreWrites& writes)
 {
@@ -120,6 +124,21 @@ void commitWrites(platform::KeyStoreWrites& writes)
     } catch (const std::exception& e) {
         Utils::ShowRegistryError(true, {Utils::ExceptionMessage(e)});
     }
+}
+
+// The store's writes run beside the window: one the disk refuses is told
+// when it is known, as a refusal at the commit is.
+void tellRefusedWrites()
+{
+    platform::setWriteFailureHandler([](const QStringList& reasons) { Utils::ShowRegistryError(true, reasons); });
+}
+
+// Nothing the user set is lost at the end: the last write lands (bounded)
+// before the program goes, and a refusal found meanwhile is still told.
+void finishWrites()
+{
+    platform::keyStore().waitForWrites(QDeadlineTimer(kStoreWritesWaitMs));
+    platform::tellWriteFailures();
 }
 
 void createSplash()
@@ -300,11 +319,13 @@ int Run(const Options& options)
 {
     // The preferences and the forms' records the steps and the forms write
     // reach the file together once start-up is done.
+    tellRefusedWrites();
     platform::KeyStoreWrites startWrites;
     if (!CreateGlobals(options))
         return 1;
     if (!haveWidgets()) {
         commitWrites(startWrites);
+        finishWrites();
         FreeGlobals();
         return 0;
     }
@@ -328,6 +349,8 @@ int Run(const Options& options)
             options.onReady();
         rc = QApplication::exec();
     }
+    // The main form is gone from the screen; its forms still tell a refusal.
+    finishWrites();
     DestroyForms();
     FreeGlobals();
     return Utils::Terminated() && rc == 0 ? 1 : rc;

@@ -1,6 +1,7 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +9,16 @@
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -88,37 +95,155 @@ FileStamp stampOf(const QString& file)
     return st;
 }
 
-// The whole file is written under another name, flushed to the disk, and
-// renamed over the old one: a crash leaves the old file or the new one, never
-// half of either. The other name is a fresh one each time, as the toolkit
-// keeps what it read, or failed to write, of a file by its name.
-void writeFile(const QString& file, const QMap<QString, QString>& values)
+// The file's text in the toolkit's INI syntax, as QSettings reads it back
+// (written by hand, as QSettings writes only through a lock file and a save
+// of its own, each one more sync): a name keeps letters, digits and "_-." and
+// gives the rest as %XX or %UXXXX; a value is quoted (a comma or a semicolon
+// inside stays text) with its backslashes, quotes and control characters
+// escaped, the rest in UTF-8.
+void appendIniName(QByteArray& out, QStringView name, bool keepSlash)
 {
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        throw RegistryError("Unable to create the key store folder.");
-    QTemporaryFile next(file + QStringLiteral(".XXXXXX"));
-    if (!next.open())
-        throw RegistryError("Unable to write the key store.");
-    next.close();
-    QSettings::Status status;
-    {
-        QSettings s(next.fileName(), QSettings::IniFormat);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            s.setValue(it.key(), *it);
-        s.sync();
-        status = s.status();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'
+            || u == '.' || (keepSlash && u == '/'))
+            out += char(u);
+        else if (u <= 0xFF)
+            out += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        else
+            out += "%U" + QByteArray::number(u, 16).rightJustified(4, '0').toUpper();
     }
-    if (status != QSettings::NoError
-        || ::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(file).constData()) != 0)
+}
+
+void appendIniValue(QByteArray& out, QStringView value)
+{
+    out += '"';
+    // A hexadecimal escape takes every hex digit after it: a digit that
+    // follows one is escaped too.
+    bool afterHex = false;
+    qsizetype plainFrom = 0;
+    const auto plainUpTo = [&](qsizetype at) {
+        out += value.mid(plainFrom, at - plainFrom).toUtf8();
+        plainFrom = at + 1;
+    };
+    for (qsizetype at = 0; at < value.size(); ++at) {
+        const char16_t u = value[at].unicode();
+        const bool hexDigit = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        const bool hexEscape = u < 0x20 || u == 0x7F || (afterHex && hexDigit);
+        if (!hexEscape && u != '\\' && u != '"') {
+            afterHex = false;
+            continue;
+        }
+        plainUpTo(at);
+        afterHex = false;
+        if (u == '\\' || u == '"') {
+            out += '\\' + QByteArray(1, char(u));
+        } else if (u == '\n') {
+            out += "\\n";
+        } else if (u == '\r') {
+            out += "\\r";
+        } else if (u == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(4, '0');
+            afterHex = true;
+        }
+    }
+    plainUpTo(value.size());
+    out += '"';
+}
+
+QByteArray iniText(const QMap<QString, QString>& values)
+{
+    // One section per key, its values below it; the map's order keeps a
+    // key's values together.
+    QByteArray out;
+    QString section;
+    bool first = true;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const qsizetype slash = it.key().lastIndexOf(QLatin1Char('/'));
+        const QString group = slash <= 0 ? QString() : it.key().left(slash);
+        if (first || group != section) {
+            if (!first)
+                out += '\n';
+            out += '[';
+            if (group.isEmpty()) {
+                out += "General";
+            } else if (group.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+                // [General] holds the keys of no group: a group of that
+                // name is spelt otherwise.
+                out += '%' + QByteArray::number(group.front().unicode(), 16).toUpper();
+                appendIniName(out, QStringView(group).mid(1), true);
+            } else {
+                appendIniName(out, group, true);
+            }
+            out += "]\n";
+            section = group;
+            first = false;
+        }
+        appendIniName(out, QStringView(it.key()).mid(slash + 1), false);
+        out += '=';
+        appendIniValue(out, *it);
+        out += '\n';
+    }
+    return out;
+}
+
+// The whole file is written under another name, synced, and renamed over the
+// old one: a crash leaves the old file or the new one, never half of either.
+// Two syncs, each needed: the file's, before the rename, so that the name
+// never points at data still in memory; the folder's, after it, so that the
+// rename itself is on the disk once the write is said to have landed (the
+// program's end waits for that). Returns the stamp of the file written.
+FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw RegistryError("Unable to create the key store folder.");
+    const QByteArray text = iniText(values);
+    QByteArray next = QFile::encodeName(file) + ".XXXXXX";
+    const int fd = ::mkostemp(next.data(), O_CLOEXEC);
+    if (fd < 0)
         throw RegistryError("Unable to write the key store.");
+    bool ok = true;
+    for (qsizetype at = 0; ok && at < text.size();) {
+        const ssize_t n = ::write(fd, text.constData() + at, size_t(text.size() - at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        at += n;
+    }
+    ok = ok && ::fdatasync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(next.constData(), QFile::encodeName(file).constData()) != 0) {
+        ::unlink(next.constData());
+        throw RegistryError("Unable to write the key store.");
+    }
+    const FileStamp written = stampOf(file);
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A file system that cannot sync a folder (EINVAL) keeps its renames as
+    // it keeps them.
+    const bool synced = dir >= 0 && (::fsync(dir) == 0 || errno == EINVAL);
+    if (dir >= 0)
+        ::close(dir);
+    if (!synced)
+        throw RegistryError("Unable to write the key store.");
+    return written;
 }
 
 // Holds the file's values in memory: a read parses the file only when it
 // changed on the disk, and the writes of an occasion go to it together, as
-// one atomic rewrite (each rewrite is a flush to the disk, seconds on a busy
-// or network one).
+// one atomic rewrite. A rewrite syncs to the disk, seconds on a busy or
+// network one: it runs on the store's own writing thread, never the caller's.
 class DefaultKeyStore : public IKeyStore {
 public:
+    DefaultKeyStore()
+    {
+        // Refusals are told on the loop's thread.
+        if (auto* app = QCoreApplication::instance())
+            m_teller.moveToThread(app->thread());
+    }
+
     bool keyExists(RootKey root, const QString& key) override
     {
         if (root != RootKey::CurrentUser)
@@ -158,7 +283,7 @@ public:
             throw RegistryError("Access is denied.");
         std::lock_guard lock(m_mutex);
         if (m_pending.isEmpty()) {
-            // Outside any occasion a write reaches the file at once.
+            // Outside any occasion a write goes to the file at once.
             m_pending.append(QMap<QString, QString>{{valuePath(key, name), encode(value)}});
             flush();
             return;
@@ -202,7 +327,9 @@ private:
     {
         const QString file = userStoreFile();
         const FileStamp now = stampOf(file);
-        if (m_loaded && file == m_file && now == m_stamp)
+        // While a write is under way the values held are newer than the
+        // file: the rename to come changes the file, not the values.
+        if (m_loaded && file == m_file && (now == m_stamp || m_next || m_writing))
             return;
         m_values.clear();
         if (now.exists) {
@@ -216,8 +343,8 @@ private:
         m_loaded = true;
     }
 
-    // Writes what the outermost occasion holds and differs from the file, in
-    // one rewrite; the occasion ends with it, refused or not.
+    // Hands what the outermost occasion holds and differs from the values
+    // held to the writing thread, as one rewrite; the occasion ends with it.
     void flush()
     {
         const QMap<QString, QString> pending = m_pending.takeLast();
@@ -233,25 +360,126 @@ private:
         }
         if (!changed)
             return;
-        const QString file = userStoreFile();
-        writeFile(file, next);
         m_values = next;
-        m_stamp = stampOf(file);
+        // A write still waiting holds older values of the same file: this
+        // one takes its place.
+        m_next = Job{userStoreFile(), next};
+        if (!m_writerStarted) {
+            m_writerStarted = true;
+            // The store lives until the process ends: so does its thread.
+            std::thread([this] { writeInTurn(); }).detach();
+        }
+        m_turn.notify_all();
+    }
+
+public:
+    bool waitForWrites(QDeadlineTimer deadline) override
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_next || m_writing) {
+            if (deadline.hasExpired())
+                return false;
+            if (deadline.isForever())
+                m_turn.wait(lock);
+            else
+                m_turn.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()));
+        }
+        return true;
+    }
+
+    void setFailureHandler(WriteFailure handler)
+    {
+        std::lock_guard lock(m_mutex);
+        m_failureHandler = std::move(handler);
+    }
+
+    void tellFailures()
+    {
+        QStringList reasons;
+        WriteFailure handler;
+        {
+            std::lock_guard lock(m_mutex);
+            reasons.swap(m_untold);
+            m_tellPosted = false;
+            handler = m_failureHandler;
+        }
+        if (reasons.isEmpty())
+            return;
+        if (handler)
+            handler(reasons);
+        else
+            qWarning("%s", qPrintable(reasons.join(QLatin1Char('\n'))));
+    }
+
+private:
+    struct Job {
+        QString file;
+        QMap<QString, QString> values;
+    };
+
+    // The writing thread: one write at a time, the newest waiting one next.
+    void writeInTurn()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_turn.wait(lock, [this] { return m_next.has_value(); });
+            const Job job = std::move(*m_next);
+            m_next.reset();
+            m_writing = true;
+            lock.unlock();
+            QString refused;
+            FileStamp written;
+            try {
+                written = writeFile(job.file, job.values);
+            } catch (const std::exception& e) {
+                refused = QString::fromUtf8(e.what());
+            }
+            lock.lock();
+            m_writing = false;
+            if (refused.isEmpty()) {
+                // The file as written is what is held, unless a newer
+                // write is still to come.
+                if (!m_next && job.file == m_file)
+                    m_stamp = written;
+            } else {
+                // The values stay as set, and go with the next write.
+                m_untold << refused;
+                if (!m_tellPosted) {
+                    m_tellPosted = true;
+                    QMetaObject::invokeMethod(&m_teller, [this] { tellFailures(); }, Qt::QueuedConnection);
+                }
+            }
+            m_turn.notify_all();
+        }
     }
 
     std::mutex m_mutex;
-    QMap<QString, QString> m_values; // the file as last read or written
+    // The file as last read, with the writes handed over since.
+    QMap<QString, QString> m_values;
     // What each open occasion wrote, the outermost first.
     QList<QMap<QString, QString>> m_pending;
     bool m_loaded = false;
     QString m_file;
     FileStamp m_stamp;
+
+    // The write waiting for its turn, the one under way.
+    std::optional<Job> m_next;
+    bool m_writing = false;
+    bool m_writerStarted = false;
+    std::condition_variable m_turn;
+    // Refusals not told yet, and who hears them.
+    QStringList m_untold;
+    bool m_tellPosted = false;
+    WriteFailure m_failureHandler;
+    QObject m_teller;
 };
 
 DefaultKeyStore& defaultStore()
 {
-    static DefaultKeyStore store;
-    return store;
+    // Never destroyed: its writing thread may outlive the program's end
+    // when that end's bounded wait ran out.
+    static auto* store = new DefaultKeyStore;
+    return *store;
 }
 
 IKeyStore* g_store = nullptr;
@@ -272,6 +500,16 @@ IKeyStore& keyStore()
 void setKeyStore(IKeyStore* store)
 {
     g_store = store;
+}
+
+void setWriteFailureHandler(WriteFailure handler)
+{
+    defaultStore().setFailureHandler(std::move(handler));
+}
+
+void tellWriteFailures()
+{
+    defaultStore().tellFailures();
 }
 
 KeyStoreWrites::KeyStoreWrites()

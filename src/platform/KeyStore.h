@@ -1,8 +1,11 @@
 #pragma once
 // Our stand-in for the registry: per-user keys persist in an INI file in the
 // user's config folder, machine keys (read-only) come from MachineKeys.
+#include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -33,18 +36,24 @@ public:
     virtual void write(RootKey root, const QString& key, const QString& name, const RegValue& value) = 0;
 
     // Writes between a begin and its commit reach the store together, at the
-    // outermost commit; a refusal is raised there. An inner commit hands its
+    // outermost commit; a refusal known at once is raised there (the default
+    // store's disk answers later: see setWriteFailureHandler). An inner commit hands its
     // writes to the occasion around it; a discard drops what its own occasion
     // wrote (inner ones it took in included) and keeps what the occasions
     // around it wrote. Stores without occasions write at once.
     virtual void beginWrites() {}
     virtual void commitWrites() {}
     virtual void discardWrites() {}
+
+    // Waits until what was handed to the disk has landed (or failed), at
+    // most until the deadline; false when a write is still under way. Stores
+    // that write at once have nothing to wait for.
+    virtual bool waitForWrites(QDeadlineTimer) { return true; }
 };
 
 // One occasion of writes (a dialog's OK, a form's place, the end of
 // start-up): its writes reach the store as one, at commit(), which raises a
-// refused write. Left without commit, its writes are dropped, also when it
+// write the store refuses at once. Left without commit, its writes are dropped, also when it
 // is inside another occasion, whose other writes stand.
 class KeyStoreWrites {
 public:
@@ -68,7 +77,18 @@ void setKeyStore(IKeyStore* store);
 
 // Path of the per-user file of the default store. The default store reads
 // the file once (again only when it changed on the disk) and writes it whole
-// and atomically once per occasion.
+// and atomically once per occasion. The writing runs on a thread of its own,
+// from a copy of the values taken at the commit: reads see the new values at
+// once, the writes land in their order, and a write still waiting when a
+// newer one comes gives way to it (each holds the whole file).
 QString userStoreFile();
+
+// Who hears the writes the disk refused (their reasons), on the thread of the
+// application's loop; without one, a refusal is a warning on the log.
+using WriteFailure = std::function<void(const QStringList& reasons)>;
+void setWriteFailureHandler(WriteFailure handler);
+// Tells the refusals not told yet on the calling thread: for the end of the
+// program, once its loop has ended and no queued call will come.
+void tellWriteFailures();
 
 } // namespace platform

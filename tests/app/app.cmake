@@ -3,8 +3,8 @@ zol_add_test(tst_startup
   LIBS zol_startup)
 
 # Start-up between real processes: the probe runs the program's start-up.
-add_executable(startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)
-target_link_libraries(startup_probe PRIVATE zol_startup)
+add_executable(startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp ${CMAKE_SOURCE_DIR}/tests/slow_sync.cpp)
+target_link_libraries(startup_probe PRIVATE zol_startup ${CMAKE_DL_LIBS})
 target_include_directories(startup_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 set_target_properties(startup_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
 add_dependencies(tst_startup startup_probe)
@@ -12,6 +12,14 @@ zol_add_test(tst_startup_process SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_startup_p
              LIBS Qt6::Core TIMEOUT 180)
 target_include_directories(tst_startup_process PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 add_dependencies(tst_startup_process startup_probe)
+
+# The whole program on a disk whose every sync takes 1 s (slow_sync.cpp
+# stands in for the C library's syncs): the window answers while the
+# preferences are written, and the end waits for the last write.
+zol_add_test(tst_store_writes_apart
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_store_writes_apart.cpp ${CMAKE_SOURCE_DIR}/tests/slow_sync.cpp
+  LIBS zol_startup ${CMAKE_DL_LIBS} TIMEOUT 180)
+target_include_directories(tst_store_writes_apart PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 # The start on a display whose window manager drops the main form's first
 # request to be mapped (private Xvfb, then openbox).

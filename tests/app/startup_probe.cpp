@@ -4,16 +4,25 @@
 //   FREED|<name>  a form or global object freed, in order
 //   READY         the main form is up and the loop runs
 //   OTHER         another instance ran: this one handed over and ends
+//   STORED|<key>|<name>|<value>  after the program's end, a value of the main
+//                 form's record as the store holds it
 // Options: --fail <step> makes that start-up step fail, --splash <ms> sets
-// the splash's minimum time. The loop ends when standard input closes.
+// the splash's minimum time, --slow-sync <ms> makes each sync of the
+// preferences' folder that much slower (slow_sync.cpp). The loop ends when
+// standard input closes, or at a line "exit": the main form moved a little,
+// then File > Exit.
+#include "KeyStore.h"
 #include "ProbeOutput.h"
+#include "REG_Utils.h"
 #include "SingleInstance.h"
+#include "SlowSync.h"
 #include "StdDlg.h"
 #include "Startup.h"
 #include "UF_Main.h"
 #include "Utils.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <unistd.h>
 
@@ -37,6 +46,8 @@ int main(int argc, char** argv)
             options.failStep = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--splash"))
             options.splashMs = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--slow-sync"))
+            slowsync::slowUnder(QFileInfo(platform::userStoreFile()).absolutePath(), args[i + 1].toInt());
     }
     options.stepHook = [](int step) { say(QStringLiteral("STEP|%1").arg(step)); };
     Utils::SetFatalErrorPresenter([](const QString& text) {
@@ -47,13 +58,24 @@ int main(int argc, char** argv)
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buf[256];
-        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0 && UF_Main)
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n > 0 && QByteArray(buf, n).startsWith("exit") && UF_Main) {
+            UF_Main->move(UF_Main->pos() + QPoint(37, 23));
+            UF_Main->MI_File_Exit->trigger();
+        } else if (n <= 0 && UF_Main) {
             UF_Main->close();
+        }
     });
     options.onReady = [&prompter] {
         // The standard dialog made itself the prompter; boxes are printed.
         StdDlg::setPrompter(&prompter);
         say(QStringLiteral("READY"));
     };
-    return Startup::Run(options);
+    const int rc = Startup::Run(options);
+    const QString record = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\WMs\\WM_1");
+    for (const char* name : {"Left", "Top", "Width", "Height"})
+        say(QStringLiteral("STORED|%1|%2|%3")
+                .arg(record, QLatin1String(name))
+                .arg(REG_Utils::ReadInteger(platform::RootKey::CurrentUser, record, QLatin1String(name), -1)));
+    return rc;
 }

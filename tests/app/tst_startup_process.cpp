@@ -42,6 +42,7 @@ public:
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+    void send(const QByteArray& text) { m_process.write(text); }
     int stop()
     {
         m_process.closeWriteChannel();
@@ -162,6 +163,91 @@ private slots:
             QVERIFY(QFileInfo::exists(store));
             QVERIFY2(atStart <= 1 && inAll <= 3, round);
         }
+    }
+
+    // On a disk whose every sync takes 1 s, File > Exit just after the start
+    // (the start's write under way, the exit's to come): the program ends
+    // once its last write is on the disk, and the file read back after the
+    // end holds what the program held at its end, the main form's new place
+    // among it.
+    void exitEndsOnceTheLastWriteIsOnTheDisk()
+    {
+        const QString store = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+        QFile::remove(store);
+        Probe probe(QStringLiteral("startup_slow_disk"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--slow-sync"), QStringLiteral("1000")});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        probe.send("exit\n");
+        QCOMPARE(probe.finish(), 0);
+        const QStringList held = probe.prefixed(QStringLiteral("STORED|"));
+        QCOMPARE(held.size(), 4);
+        const QSettings file(store, QSettings::IniFormat);
+        for (const QString& line : held) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            QString key = f[0];
+            key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            QCOMPARE(file.value(key + QLatin1Char('/') + f[1]).toString(),
+                     QStringLiteral("dword:%1").arg(quint32(f[2].toInt()), 8, 16, QLatin1Char('0')));
+        }
+    }
+
+    // A disk slower than the end's bound (each sync a minute): the program
+    // ends once the bound (20 s) is over, not when the disk is done, and the
+    // file it had stays whole.
+    void exitWaitsForTheLastWriteAtMostItsBound()
+    {
+        const QString store = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+        QFile::remove(store);
+        {
+            Probe first(QStringLiteral("startup_stuck_disk"));
+            first.start({QStringLiteral("--splash"), QStringLiteral("0")});
+            QVERIFY(first.waitFor(QStringLiteral("READY")));
+            QCOMPARE(first.stop(), 0);
+        }
+        QFile before(store);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray had = before.readAll();
+        before.close();
+
+        Probe probe(QStringLiteral("startup_stuck_disk"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--slow-sync"), QStringLiteral("60000")});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        QElapsedTimer ending;
+        ending.start();
+        probe.send("exit\n");
+        QCOMPARE(probe.finish(50000), 0);
+        qInfo("ended %lld ms after File > Exit", ending.elapsed());
+        QVERIFY(ending.elapsed() >= 19000);
+        QFile after(store);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), had);
+    }
+
+    // A store the disk refuses (a file stands where its folder goes): the
+    // start's write, refused beside the window, is told in the usual box
+    // while the program runs, and the exit's at its end.
+    void refusedWritesAreTold()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane");
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const auto unblock = qScopeGuard([&] { QFile::remove(folder); });
+        const QString refused = QStringLiteral(" Unable to write to the settings file $XDG_CONFIG_HOME/Kelvane/Tarvo ZOL Lumo.ini. ");
+        const QString details = QStringLiteral(" Details: Unable to create the key store folder. ");
+        Probe probe(QStringLiteral("startup_refused"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refused), 30000);
+        QCOMPARE(probe.boxLines().count(details), 1);
+        probe.send("exit\n");
+        QCOMPARE(probe.finish(), 0);
+        QCOMPARE(probe.boxLines().count(refused), 2);
+        QCOMPARE(probe.boxLines().count(details), 2);
     }
 
     void secondStartWhileIdleActivatesTheFirst()

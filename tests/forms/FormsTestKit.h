@@ -2,6 +2,7 @@
 // What the forms' tests share: the global objects the main form reads
 // (texts, application data, preferences, placements, definitions), a
 // recording prompter, a recording shell and a fixed work area.
+#include "KeyStore.h"
 #include "Shell.h"
 #include "StdDlg.h"
 #include "Utils.h"
@@ -50,7 +51,9 @@ inline QString AddFont(const QString& file)
     return families.isEmpty() ? QString() : families.first();
 }
 
-// The globals the main form uses; freed in the program's order.
+// The globals the main form uses; freed in the program's order, once the
+// preferences' last write has landed, as the program's end waits for it (a
+// start played by a test process of its own keeps its writes for the next).
 struct Globals {
     Globals()
     {
@@ -67,6 +70,7 @@ struct Globals {
     }
     ~Globals()
     {
+        platform::keyStore().waitForWrites(QDeadlineTimer(30000));
         DV.reset();
         DF.reset();
         SDs.reset();

@@ -89,9 +89,12 @@ public:
     }
 };
 
-void clearStore()
+// The last write lands first, or it would bring the file back.
+bool clearStore()
 {
+    const bool landed = platform::keyStore().waitForWrites(QDeadlineTimer(30000));
     QFile::remove(platform::userStoreFile());
+    return landed;
 }
 
 } // namespace
@@ -102,7 +105,7 @@ private slots:
     void initTestCase() { InitUILs(); }
     void init()
     {
-        clearStore();
+        QVERIFY(clearStore());
         m_rec.requests.clear();
         StdDlg::setPrompter(&m_rec);
         TzyUP::SetXLExtnSource(nullptr);

@@ -1,6 +1,7 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
 #include "REG_Utils.h"
+#include "SlowSync.h"
 #include "StoreWrites.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sched.h>
-#include <sys/mount.h>
 
 using namespace REG_Utils;
 using platform::RegistryError;
@@ -19,38 +18,12 @@ using platform::RootKey;
 namespace {
 constexpr auto CU = RootKey::CurrentUser;
 
-// A folder no write reaches, as a read-only home folder: a read-only mount
-// of this thread's own (root writes anywhere else), else no write permission.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& folder)
-        : m_folder(QFile::encodeName(folder))
-    {
-        if (::geteuid() == 0) {
-            m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-                && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "mode=0755") == 0;
-        }
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-        else
-            QFile::setPermissions(QString::fromLocal8Bit(m_folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                        | QFileDevice::ExeOwner);
-    }
-    bool usable() const { return ::geteuid() != 0 || m_mounted; }
-    bool seal()
-    {
-        if (m_mounted)
-            return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-        return QFile::setPermissions(QString::fromLocal8Bit(m_folder), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
+// The store's writes run on a thread of their own: what the disk holds is
+// looked at once they have landed.
+bool landed()
+{
+    return platform::keyStore().waitForWrites(QDeadlineTimer(30000));
+}
 } // namespace
 
 class TestRegistry : public QObject {
@@ -111,6 +84,7 @@ private slots:
     void valuesSurviveInTheFile()
     {
         // What a later start of the program reads back.
+        QVERIFY(landed());
         QSettings s(platform::userStoreFile(), QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause")).toString(),
                  QStringLiteral("dword:000002ee"));
@@ -135,11 +109,14 @@ private slots:
             QCOMPARE(rewrites.count(), 0);
             occasion.commit();
         }
+        QVERIFY(landed());
         QCOMPARE(rewrites.count(), 1);
 
         WriteInteger(CU, other, QStringLiteral("N3"), -2);
+        QVERIFY(landed());
         QCOMPARE(rewrites.count(), 1);
         WriteInteger(CU, other, QStringLiteral("N3"), 3);
+        QVERIFY(landed());
         QCOMPARE(rewrites.count(), 2);
         {
             // An occasion inside another writes with the outer one.
@@ -150,9 +127,11 @@ private slots:
                 inner.commit();
             }
             WriteInteger(CU, other, QStringLiteral("N5"), 5);
+            QVERIFY(landed());
             QCOMPARE(rewrites.count(), 2);
             outer.commit();
         }
+        QVERIFY(landed());
         QCOMPARE(rewrites.count(), 3);
 
         QSettings s(platform::userStoreFile(), QSettings::IniFormat);
@@ -163,6 +142,104 @@ private slots:
         QCOMPARE(s.value(group + "Flag").toString(), QStringLiteral("dword:00000001"));
     }
 
+    // The file the store writes is read back by the toolkit's INI reader
+    // (what an older version of the program read) value for value: names
+    // and texts with the characters that INI syntax gives a meaning to.
+    void fileReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const QString base = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\");
+        QTest::newRow("plain") << base + "UP" << "DefaultTFOther" << "/home/u/Mine.xlsx";
+        QTest::newRow("empty") << base + "UP" << "DefaultOFFolderOther" << "";
+        QTest::newRow("default value") << base + "Default" << "" << "x";
+        QTest::newRow("blanks around") << base + "UP" << "Blanks" << "  a b  ";
+        QTest::newRow("list and comment marks") << base + "UP" << "Marks" << "a,b;c=d # e [f]";
+        QTest::newRow("quotes and backslashes") << base + "UP" << "Quotes" << "\"q\" 'r' \\\\share\\x\\0 \\";
+        QTest::newRow("control characters") << base + "UP" << "Controls" << "a\tb\nc\rd\x01" "1e\x7f" "f";
+        QTest::newRow("at sign first") << base + "UP" << "At" << "@Variant(x) @Invalid()";
+        QTest::newRow("non-ASCII") << base + "Ünï cödé" << "Näme ✓" << "é ß 日本 \U0001F600 \u00a0";
+        QTest::newRow("name marks") << base + "A=B;C,D" << "%20 [x] #y" << "1";
+        QTest::newRow("general") << QStringLiteral("General") << "Name" << "g";
+    }
+    void fileReadsBackAsWritten()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        WriteString(CU, key, name, text);
+        WriteInteger(CU, key, name + QStringLiteral("Number"), -7);
+        QVERIFY(landed());
+        QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+        QCOMPARE(s.status(), QSettings::NoError);
+        QString path = key;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QCOMPARE(s.value(path + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("@") : name)).toString(),
+                 QStringLiteral("sz:") + text);
+        QCOMPARE(s.value(path + QLatin1Char('/') + name + QStringLiteral("Number")).toString(),
+                 QStringLiteral("dword:fffffff9"));
+        // Every value of the file, not only this row's, reads back alike.
+        const QStringList all = s.allKeys();
+        QVERIFY(all.contains(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause")));
+        for (const QString& k : all)
+            QVERIFY2(s.value(k).toString().startsWith(QLatin1String("sz:"))
+                         || s.value(k).toString().startsWith(QLatin1String("dword:")),
+                     qPrintable(k));
+    }
+
+    // On a slow disk (each sync 300 ms) the writes land in their order: a
+    // write made while another syncs lands after it and its values win,
+    // several made meanwhile land as their last; reads see each value as
+    // soon as it is written; no sync runs on the caller's thread.
+    void writesLandInTheirOrder()
+    {
+        const QString order = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Order");
+        const QString folder = QFileInfo(platform::userStoreFile()).absolutePath();
+        QVERIFY(landed());
+        const qsizetype before = slowsync::syncs().size();
+        slowsync::slowUnder(folder, 300);
+        const auto fast = qScopeGuard([] { slowsync::slowUnder(QString(), 0); });
+        QElapsedTimer held;
+        held.start();
+        WriteInteger(CU, order, QStringLiteral("A"), 1);
+        QTRY_VERIFY(slowsync::syncs().size() > before);
+        WriteInteger(CU, order, QStringLiteral("A"), 2);
+        WriteInteger(CU, order, QStringLiteral("B"), 2);
+        QCOMPARE(ReadInteger(CU, order, QStringLiteral("A"), 0), 2);
+        WriteInteger(CU, order, QStringLiteral("A"), 3);
+        QCOMPARE(ReadInteger(CU, order, QStringLiteral("A"), 0), 3);
+        QCOMPARE(ReadInteger(CU, order, QStringLiteral("B"), 0), 2);
+        QVERIFY(landed());
+        const QList<slowsync::Sync> syncs = slowsync::syncs().mid(before);
+        QStringList files;
+        for (const slowsync::Sync& s : syncs) {
+            QVERIFY(!s.onMainThread);
+            if (!s.content.isEmpty())
+                files << QString::fromUtf8(s.content);
+        }
+        // The first write, then its followers as one or a few, newest last.
+        QVERIFY2(files.size() >= 2 && files.size() <= 4, qPrintable(QString::number(files.size())));
+        QVERIFY(files.first().contains(QLatin1String("A=\"dword:00000001\"")));
+        QVERIFY(!files.first().contains(QLatin1String("B=")));
+        int newest = 0;
+        for (const QString& f : files) {
+            const int a = f.contains(QLatin1String("A=\"dword:00000003\"")) ? 3
+                : f.contains(QLatin1String("A=\"dword:00000002\""))          ? 2
+                                                                              : 1;
+            QVERIFY2(a >= newest, qPrintable(f));
+            newest = a;
+        }
+        QCOMPARE(newest, 3);
+        // Each write syncs its file and its folder.
+        QCOMPARE(syncs.size(), 2 * files.size());
+        QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Order/A")).toString(),
+                 QStringLiteral("dword:00000003"));
+        QCOMPARE(s.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Order/B")).toString(),
+                 QStringLiteral("dword:00000002"));
+    }
+
     void occasionLeftUncommittedWritesNothing()
     {
         StoreWrites rewrites(platform::userStoreFile());
@@ -171,6 +248,7 @@ private slots:
             WriteInteger(CU, other, QStringLiteral("Dropped"), 1);
         }
         QVERIFY(!ValueExists(CU, other, QStringLiteral("Dropped")));
+        QVERIFY(landed());
         QCOMPARE(rewrites.count(), 0);
     }
 
@@ -199,6 +277,7 @@ private slots:
         static int row = 0;
         const QString nest = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Nest%1").arg(++row);
         WriteInteger(CU, nest, QStringLiteral("A"), 0);
+        QVERIFY(landed());
         StoreWrites rewrites(platform::userStoreFile());
         QVERIFY(rewrites.ok());
         const auto value = [&](const char* name) { return ReadInteger(CU, nest, QLatin1String(name), -1); };
@@ -226,10 +305,12 @@ private slots:
             QCOMPARE(value("A"), middleCommits ? (innerCommits ? 3 : 2) : 1);
             QCOMPARE(value("M"), middleCommits ? 2 : -1);
             QCOMPARE(value("I"), middleCommits && innerCommits ? 3 : -1);
+            QVERIFY(landed());
             QCOMPARE(rewrites.count(), 0);
             if (outerCommits)
                 outer.commit();
         }
+        QVERIFY(landed());
         QCOMPARE(rewrites.count(), outerCommits ? 1 : 0);
 
         // What a later start reads.
@@ -251,6 +332,7 @@ private slots:
     void fileChangedOnTheDiskIsReadAgain()
     {
         WriteInteger(CU, other, QStringLiteral("Outside"), 1);
+        QVERIFY(landed());
         {
             QSettings s(platform::userStoreFile(), QSettings::IniFormat);
             s.setValue(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/Outside"), QStringLiteral("dword:00000002"));
@@ -261,35 +343,60 @@ private slots:
         QCOMPARE(ReadInteger(CU, other, QStringLiteral("Outside"), 7), 7);
     }
 
-    // A write the disk refuses is raised to the caller, at once or at its
-    // occasion's commit, and the store keeps what the file holds.
-    void refusedWriteIsRaised()
+    // A write the disk refuses (the store's folder cannot be made: a file
+    // stands in its place, which even root cannot write through) is told
+    // once it is known, on the loop's thread, one telling for the writes
+    // refused meanwhile; the values stay as set for the reads, and the next
+    // write the disk takes brings them.
+    void refusedWriteIsTold()
     {
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+        QList<QStringList> told;
+        bool onLoopThread = true;
+        platform::setWriteFailureHandler([&](const QStringList& reasons) {
+            told << reasons;
+            onLoopThread = onLoopThread && QThread::currentThread() == qApp->thread();
+        });
+        const auto restore = qScopeGuard([&] {
+            platform::setWriteFailureHandler(nullptr);
+            qputenv("XDG_CONFIG_HOME", config);
+        });
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
         const QString folder = QFileInfo(platform::userStoreFile()).absolutePath();
-        QVERIFY(QDir().mkpath(folder));
-        ReadOnlyFolder readOnly(folder);
-        if (!readOnly.usable())
-            QSKIP("No mount of this test's own here, and root writes any folder.");
-        WriteInteger(CU, other, QStringLiteral("Kept"), 1);
-        QVERIFY(readOnly.seal());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
 
-        QVERIFY_THROWS_EXCEPTION(RegistryError, WriteInteger(CU, other, QStringLiteral("Kept"), 2));
-        QCOMPARE(ReadInteger(CU, other, QStringLiteral("Kept"), 0), 1);
+        WriteInteger(CU, other, QStringLiteral("Kept"), 2);
         {
             platform::KeyStoreWrites occasion;
-            WriteInteger(CU, other, QStringLiteral("Kept"), 3);
             WriteString(CU, other, QStringLiteral("New"), QStringLiteral("x"));
-            QVERIFY_THROWS_EXCEPTION(RegistryError, occasion.commit());
+            occasion.commit();
         }
-        QCOMPARE(ReadInteger(CU, other, QStringLiteral("Kept"), 0), 1);
-        QVERIFY(!ValueExists(CU, other, QStringLiteral("New")));
-        // Nothing to write, nothing refused.
-        WriteInteger(CU, other, QStringLiteral("Kept"), 1);
+        QVERIFY(landed());
+        QCOMPARE(ReadInteger(CU, other, QStringLiteral("Kept"), 0), 2);
+        QCOMPARE(ReadString(CU, other, QStringLiteral("New"), QString()), QStringLiteral("x"));
+        QTRY_VERIFY(!told.isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(onLoopThread);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told[0].size() == 1 || told[0].size() == 2);
+        for (const QString& reason : told[0])
+            QCOMPARE(reason, QStringLiteral("Unable to create the key store folder."));
+        QVERIFY(QFileInfo(folder).isFile());
+
+        QVERIFY(QFile::remove(folder));
+        WriteInteger(CU, other, QStringLiteral("Later"), 1);
+        QVERIFY(landed());
+        QSettings s(platform::userStoreFile(), QSettings::IniFormat);
+        const QString group = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/");
+        QCOMPARE(s.value(group + "Kept").toString(), QStringLiteral("dword:00000002"));
+        QCOMPARE(s.value(group + "New").toString(), QStringLiteral("sz:x"));
+        QCOMPARE(s.value(group + "Later").toString(), QStringLiteral("dword:00000001"));
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 1);
     }
 
     void machineKeysAreReadOnly()

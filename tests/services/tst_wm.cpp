@@ -69,6 +69,8 @@ private slots:
     void initTestCase() { InitUILs(); }
     void init()
     {
+        // The last test's write lands first, or it would bring the file back.
+        QVERIFY(platform::keyStore().waitForWrites(QDeadlineTimer(30000)));
         QFile::remove(platform::userStoreFile());
         platform::setWorkArea(kArea);
         m_rec.requests.clear();

@@ -1,0 +1,30 @@
+#pragma once
+// A disk that syncs slowly, for the test program that links slow_sync.cpp:
+// its fsync and fdatasync stand in for the C library's, so the program's own
+// syncs and the toolkit's alike wait `ms` before syncing when the file (or
+// folder) lies under the folder given. Each such sync is recorded: when it
+// ran (CLOCK_MONOTONIC, ns), whether on the program's main thread, and the
+// bytes of the file it synced.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace slowsync {
+
+struct Sync {
+    qint64 startNs = 0;
+    qint64 endNs = 0; // 0 while under way
+    bool onMainThread = false;
+    QByteArray path;
+    QByteArray content; // empty for a folder
+};
+
+// From now on syncs under `folder` take `ms` longer; an empty folder ends it.
+// Called on the main thread.
+void slowUnder(const QString& folder, int ms);
+// The slowed syncs so far (those under way too), in the order they began.
+QList<Sync> syncs();
+// The monotonic clock the records use.
+qint64 nowNs();
+
+} // namespace slowsync

@@ -1,0 +1,112 @@
+// The slow disk of SlowSync.h: fsync and fdatasync of the whole process pass
+// through here, and on to the C library's.
+#include "SlowSync.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace slowsync {
+namespace {
+
+std::mutex g_mutex;
+QByteArray g_folder;
+int g_ms = 0;
+pthread_t g_main;
+QList<Sync> g_syncs;
+
+QByteArray pathOf(int fd)
+{
+    char buf[4096];
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
+    return n > 0 ? QByteArray(buf, n) : QByteArray();
+}
+
+QByteArray contentOf(int fd)
+{
+    struct stat sb;
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode))
+        return {};
+    QByteArray out(qsizetype(sb.st_size), '\0');
+    const ssize_t n = ::pread(fd, out.data(), size_t(out.size()), 0);
+    out.truncate(n > 0 ? n : 0);
+    return out;
+}
+
+template <typename Real>
+int slowed(int fd, const char* name)
+{
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, name));
+    QByteArray folder;
+    int ms = 0;
+    {
+        std::lock_guard lock(g_mutex);
+        folder = g_folder;
+        ms = g_ms;
+    }
+    const QByteArray path = folder.isEmpty() ? QByteArray() : pathOf(fd);
+    if (folder.isEmpty() || !(path == folder || path.startsWith(folder + '/')))
+        return real(fd);
+    Sync s;
+    s.startNs = nowNs();
+    s.onMainThread = pthread_equal(pthread_self(), g_main);
+    s.path = path;
+    s.content = contentOf(fd);
+    qsizetype at = 0;
+    {
+        std::lock_guard lock(g_mutex);
+        at = g_syncs.size();
+        g_syncs << s;
+    }
+    ::usleep(useconds_t(ms) * 1000);
+    const int rc = real(fd);
+    std::lock_guard lock(g_mutex);
+    g_syncs[at].endNs = nowNs();
+    return rc;
+}
+
+} // namespace
+
+void slowUnder(const QString& folder, int ms)
+{
+    std::lock_guard lock(g_mutex);
+    g_folder = QFile::encodeName(folder);
+    while (g_folder.endsWith('/'))
+        g_folder.chop(1);
+    g_ms = ms;
+    g_main = pthread_self();
+}
+
+QList<Sync> syncs()
+{
+    std::lock_guard lock(g_mutex);
+    QList<Sync> out = g_syncs;
+    std::sort(out.begin(), out.end(), [](const Sync& a, const Sync& b) { return a.startNs < b.startNs; });
+    return out;
+}
+
+qint64 nowNs()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+} // namespace slowsync
+
+extern "C" int fsync(int fd)
+{
+    return slowsync::slowed<int (*)(int)>(fd, "fsync");
+}
+
+extern "C" int fdatasync(int fd)
+{
+    return slowsync::slowed<int (*)(int)>(fd, "fdatasync");
+}
