@@ -65,8 +65,9 @@ void OpenWorkbookStep(const QString& fileLabel, const QString& fileName, const Q
     StepLine(Format(UIT(382), {fileLabel}), [&] {
         // The office opens an empty file as a new, empty workbook; what the
         // user chose is no workbook at all, which is what to tell.
-        // Looked at apart: the file may be on a share that stopped answering.
-        const platform::PathLook file = platform::fileAccess().look(fileName);
+        // Among the command's looks: the file may be on a share that
+        // stopped answering.
+        const platform::PathLook file = RunLooks::look(fileName, fileLabel);
         if (file.outcome == platform::PathLook::Outcome::Cancelled)
             throw OperationAborted();
         if (file.outcome == platform::PathLook::Outcome::Stuck)
@@ -105,11 +106,13 @@ void QuitServerStep()
 void ShowProgress(const QString& operation, int steps)
 {
     Progress::ShowOperation(operation, steps);
+    RunLooks::runForm(true);
 }
 
 void CloseProgress()
 {
     Progress::CloseOperation();
+    RunLooks::runForm(false);
 }
 
 namespace {
@@ -217,12 +220,10 @@ bool TzyProcess::Process(int sdIndex)
         Msgs() << UIT(1110) << QString();
         Init(sdIndex);
 
-        m_beforeProgress = true;
         CheckDistinctFiles();
         // The overwrite question is asked once per run, here.
         OverwriteChecked = false;
         checkOutputFile();
-        m_beforeProgress = false;
 
         ShowProgress(UIT(252), CountSteps());
 
@@ -251,7 +252,6 @@ bool TzyProcess::Process(int sdIndex)
 
 void TzyProcess::report(const char* msgId, const std::exception* failure)
 {
-    m_beforeProgress = false;
     CloseProgress();
     // A server that cannot be ended leaves the run here, with its lines.
     if (XL) {

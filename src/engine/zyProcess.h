@@ -127,9 +127,6 @@ private:
     // The Output File's and its folder's looks judged; a look that did not
     // answer raises here.
     OutputChecks::File lookAtOutputFile();
-    // The checks at a run's start come before the progress form: a look
-    // held there brings it up, with its Cancel.
-    bool m_beforeProgress = false;
     template <class Body>
     bool browse(int headingId, int steps, int captionId, const QString& fileLabel, const char* cancelId,
                 const char* failId, int hintId, const std::function<void()>& resetCache, Body&& body);

@@ -29,10 +29,9 @@ void SavePreferences()
 
 platform::PathLook TzyProcess::lookAt(const QString& path, const QString& label)
 {
-    // Before the progress form (the checks at a run's start) a look that
-    // goes on brings the form up, with its Cancel.
-    const platform::PathLook found =
-        RunLooks::look(path, label, m_beforeProgress ? RunLooks::Form::Raise : RunLooks::Form::Up);
+    // Before the run's progress form (the checks at a run's start) a look
+    // that goes on brings the form up, with its Cancel.
+    const platform::PathLook found = RunLooks::look(path, label);
     // The windows' events between two looks: a row of quick ones, each
     // waited for without them, does not add up to a held window.
     Progress::Pump();

@@ -8,21 +8,23 @@
 #include <QHash>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace RunLooks {
 
 namespace {
 
-// How long a look may go on before the progress form comes up for it: a
-// moment, so that a sound disk never shows it.
-constexpr int kSlowLookMs = 250;
+// The progress form's line of a look that goes on.
+constexpr int kWaitingText = 1164;
 
-// What stands for the rest of the command: the outcomes by path, and the
-// user's Cancel, which ends every look after it.
+// What stands for the rest of the command: the outcomes by path, the user's
+// Cancel, which ends every look after it, and whose the progress form is.
 struct Kept {
     QHash<QString, platform::PathLook> byPath;
     bool cancelled = false;
+    enum class FormUp { None, Looks, Run } form = FormUp::None;
 };
 std::optional<Kept> g_kept;
 
@@ -30,6 +32,46 @@ bool standsForCommand(const platform::PathLook& found)
 {
     using Outcome = platform::PathLook::Outcome;
     return found.outcome == Outcome::Stuck || found.outcome == Outcome::Cancelled;
+}
+
+// `work` at `path` as one of the command's looks: a kept outcome given back
+// at once; the form raised once it goes on a moment, where no form is up; an
+// outcome the share did not answer kept.
+platform::PathLook watched(const QString& path, const QString& label,
+                           const std::function<platform::PathLook()>& work)
+{
+    if (!g_kept)
+        return work();
+    using Outcome = platform::PathLook::Outcome;
+    if (g_kept->cancelled)
+        return {Outcome::Cancelled, 0};
+    const QString k = Utils::AbsolutePath(path);
+    if (const auto kept = g_kept->byPath.constFind(k); kept != g_kept->byPath.cend())
+        return *kept;
+    // The look waits handling the windows' events, so the timer fires
+    // meanwhile; the form's Cancel ends the wait.
+    QTimer slow;
+    slow.setSingleShot(true);
+    QObject::connect(&slow, &QTimer::timeout, &slow, [&] {
+        if (!g_kept || g_kept->form == Kept::FormUp::Run)
+            return;
+        if (g_kept->form == Kept::FormUp::None) {
+            Progress::ShowOperation(UIT(252), 0);
+            g_kept->form = Kept::FormUp::Looks;
+        }
+        Progress::form().AddLine(Utils::Format(UIT(kWaitingText), {label}));
+    });
+    slow.start(kSlowLookMs);
+    platform::PathLook found = work();
+    slow.stop();
+    // A Cancel pressed as the look answered is the user's all the same.
+    if (g_kept && g_kept->form == Kept::FormUp::Looks && Progress::form().Cancelled())
+        found.outcome = Outcome::Cancelled;
+    if (standsForCommand(found) && g_kept) {
+        g_kept->byPath.insert(k, found);
+        g_kept->cancelled = g_kept->cancelled || found.outcome == Outcome::Cancelled;
+    }
+    return found;
 }
 
 } // namespace
@@ -42,48 +84,65 @@ Scope::Scope() : m_outer(!g_kept)
 
 Scope::~Scope()
 {
-    if (m_outer)
-        g_kept.reset();
+    if (!m_outer)
+        return;
+    giveWay();
+    g_kept.reset();
 }
 
-platform::PathLook look(const QString& path, const QString& label, Form form)
+platform::PathLook look(const QString& path, const QString& label)
+{
+    return watched(path, label, [&] { return platform::fileAccess().look(path); });
+}
+
+platform::PathLook makeFolder(const QString& path, const QString& label)
+{
+    return watched(path, label, [&] { return platform::fileAccess().makeFolder(path); });
+}
+
+bool isLocked(const QString& file, const QString& label)
+{
+    using Outcome = platform::PathLook::Outcome;
+    // The access's answer and raises, carried as a look's outcome.
+    bool locked = false;
+    std::string unanswered = "The file system stopped answering.";
+    const platform::PathLook found = watched(file, label, [&] {
+        platform::PathLook r;
+        try {
+            locked = platform::fileAccess().isLocked(file);
+        } catch (const platform::FileNotAnswering& e) {
+            unanswered = e.what();
+            r.outcome = Outcome::Stuck;
+        } catch (const OperationAborted&) {
+            r.outcome = Outcome::Cancelled;
+        }
+        return r;
+    });
+    if (found.outcome == Outcome::Cancelled)
+        throw OperationAborted();
+    if (found.outcome == Outcome::Stuck)
+        throw platform::FileNotAnswering(unanswered);
+    return locked;
+}
+
+void runForm(bool up)
 {
     if (!g_kept)
-        return platform::fileAccess().look(path);
-    using Outcome = platform::PathLook::Outcome;
-    if (g_kept->cancelled)
-        return {Outcome::Cancelled, 0};
-    const QString k = Utils::AbsolutePath(path);
-    if (const auto kept = g_kept->byPath.constFind(k); kept != g_kept->byPath.cend())
-        return *kept;
-    // The look waits handling the windows' events, so the timer fires
-    // meanwhile; the form's Cancel ends the wait.
-    QTimer slow;
-    bool shown = false;
-    if (form == Form::Raise) {
-        slow.setSingleShot(true);
-        QObject::connect(&slow, &QTimer::timeout, &slow, [&] {
-            Progress::ShowOperation(UIT(252), 0);
-            Progress::form().AddLine(
-                Utils::Format(QStringLiteral("Waiting for the %s to answer..."), {label}));
-            shown = true;
-        });
-        slow.start(kSlowLookMs);
-    }
-    platform::PathLook found = platform::fileAccess().look(path);
-    slow.stop();
-    // A Cancel pressed as the look answered is the user's all the same: the
-    // form's closing would clear it.
-    if (shown && Progress::form().Cancelled())
-        found.outcome = Outcome::Cancelled;
-    // Gone again before the questions or the report that follow.
-    if (shown)
-        Progress::CloseOperation();
-    if (standsForCommand(found) && g_kept) {
-        g_kept->byPath.insert(k, found);
-        g_kept->cancelled = g_kept->cancelled || found.outcome == Outcome::Cancelled;
-    }
-    return found;
+        return;
+    // A Cancel pressed on the looks' form is kept: the run's form clears it.
+    if (up && g_kept->form == Kept::FormUp::Looks && Progress::form().Cancelled())
+        g_kept->cancelled = true;
+    g_kept->form = up ? Kept::FormUp::Run : Kept::FormUp::None;
+}
+
+void giveWay()
+{
+    if (!g_kept || g_kept->form != Kept::FormUp::Looks)
+        return;
+    if (Progress::form().Cancelled())
+        g_kept->cancelled = true;
+    g_kept->form = Kept::FormUp::None;
+    Progress::CloseOperation();
 }
 
 } // namespace RunLooks

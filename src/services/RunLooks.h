@@ -2,14 +2,20 @@
 // The looks at the user's files and folders during one Process command, from
 // its validation to the run's end, through one owner. A look that goes on
 // past a moment while no progress form is up brings the form up, with its
-// Cancel, whoever asks; a look the share did not answer stands for the rest
-// of the command, so the same path is never waited on twice, and a Cancel
+// Cancel, whoever asks, and the form stays up for the command's later looks
+// until a message or a form of the command shows, or the run's own form
+// takes its place; a look the share did not answer stands for the rest of
+// the command, so the same path is never waited on twice, and a Cancel
 // pressed while a look went on ends every later one.
 #include "FileAccess.h"
 
 #include <QString>
 
 namespace RunLooks {
+
+// How long a look may go on before the progress form comes up for it: a
+// moment, so that a sound disk never shows it.
+constexpr int kSlowLookMs = 250;
 
 // The command's looks, from here to the scope's end; a scope opened within
 // another is part of it.
@@ -24,12 +30,22 @@ private:
     bool m_outer = false;
 };
 
-// Whether a look that goes on brings the progress form up (a look made
-// under the run's own form waits under it).
-enum class Form { Raise, Up };
-
 // What is at `path` (named `label` on the form), through the program's access
 // (platform::fileAccess). Outside a command: the plain look.
-platform::PathLook look(const QString& path, const QString& label, Form form = Form::Raise);
+platform::PathLook look(const QString& path, const QString& label);
+// The folder made with every missing folder above it, then looked at
+// (platform::IFileAccess::makeFolder), as a look is.
+platform::PathLook makeFolder(const QString& path, const QString& label);
+// Whether another program holds the file (platform::IFileAccess::isLocked),
+// as a look is; raises platform::FileNotAnswering or OperationAborted as the
+// access does, and at once for a path the command has seen unanswered.
+bool isLocked(const QString& file, const QString& label);
+
+// The run's own progress form came up (`up`): the looks wait under it, and
+// the looks' form, where it was up, is the run's from here; or it closed.
+void runForm(bool up);
+// The looks' form, where it is up, closed for a message or a form of the
+// command.
+void giveWay();
 
 } // namespace RunLooks

@@ -1,5 +1,6 @@
 #include "StdDlg.h"
 
+#include "RunLooks.h"
 #include "zyUIL.h"
 
 #include <cstdio>
@@ -20,6 +21,14 @@ public:
 };
 
 IPrompter* g_prompter = nullptr;
+
+// A message shown: the progress form a look of the command raised gives way
+// to it.
+Answer ask(const Request& r)
+{
+    RunLooks::giveWay();
+    return prompter().prompt(r);
+}
 
 Button make(const QString& hint, int captionId, int mr, int glyph)
 {
@@ -44,7 +53,7 @@ int ShowMsg1(int level, const QString& msgId, const QStringList& lines,
 {
     Request r{level, msgId, lines};
     r.buttons[2] = {true, hint, caption, modalResult, glyph};
-    return prompter().prompt(r).modalResult;
+    return ask(r).modalResult;
 }
 
 int ShowMsg2(int level, const QString& msgId, const QStringList& lines,
@@ -54,7 +63,7 @@ int ShowMsg2(int level, const QString& msgId, const QStringList& lines,
     Request r{level, msgId, lines};
     r.buttons[1] = {true, hintM, captionM, modalResultM, glyphM};
     r.buttons[2] = {true, hintR, captionR, modalResultR, glyphR};
-    return prompter().prompt(r).modalResult;
+    return ask(r).modalResult;
 }
 
 Answer ShowMsg3(int level, const QString& msgId, const QStringList& lines, const QString& cbCaption,
@@ -64,7 +73,7 @@ Answer ShowMsg3(int level, const QString& msgId, const QStringList& lines, const
     r.hasCheckBox = true;
     r.checkCaption = cbCaption;
     r.buttons = {left, middle, right};
-    return prompter().prompt(r);
+    return ask(r);
 }
 
 int ShowClose(int level, const QString& msgId, const QStringList& lines, int hintId)

@@ -10,6 +10,7 @@
 #include "zyUIL.h"
 #include "StdDlg.h"
 #include "Progress.h"
+#include "RunLooks.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -84,9 +85,10 @@ platform::PathLook answeredOrRaise(const platform::PathLook& found)
     return found;
 }
 
-platform::PathLook lookAtUserPath(const QString& path)
+// A look at the user's path (named `label`), among a command's looks.
+platform::PathLook lookAtUserPath(const QString& path, const QString& label)
 {
-    return answeredOrRaise(platform::fileAccess().look(path));
+    return answeredOrRaise(RunLooks::look(path, label));
 }
 
 // The standard-dialog form of the file tests' failure report.
@@ -440,7 +442,7 @@ bool DirExists(const QString& label, const QString& folder)
         return false;
     try {
         requireValidPath(folder);
-        return lookAtUserPath(folder).isDir;
+        return lookAtUserPath(folder, label).isDir;
     } catch (const OperationAborted&) {
         throw;
     } catch (const std::exception& e) {
@@ -457,9 +459,9 @@ bool ForceFolder(const QString& label, const QString& folder)
         return false;
     try {
         requireValidPath(f);
-        if (lookAtUserPath(f).isDir)
+        if (lookAtUserPath(f, label).isDir)
             return false;
-        answeredOrRaise(platform::fileAccess().makeFolder(f));
+        answeredOrRaise(RunLooks::makeFolder(f, label));
         return true;
     } catch (const OperationAborted&) {
         throw;
@@ -472,7 +474,7 @@ bool FileExists(const QString& label, const QString& fileName, bool /*checkDrive
 {
     try {
         requireValidPath(fileName);
-        const platform::PathLook found = lookAtUserPath(fileName);
+        const platform::PathLook found = lookAtUserPath(fileName, label);
         return found.exists && !found.isDir;
     } catch (const OperationAborted&) {
         throw;
@@ -488,10 +490,10 @@ bool IsFileInUse(const QString& label, const QString& fileName)
         requireValidPath(fileName);
         // Held by another program only: a file this user may not write is
         // read-only, which no waiting for the other program mends.
-        const platform::PathLook found = lookAtUserPath(fileName);
+        const platform::PathLook found = lookAtUserPath(fileName, label);
         if (!found.exists || found.isDir)
             return false;
-        return platform::fileAccess().isLocked(fileName);
+        return RunLooks::isLocked(fileName, label);
     } catch (const OperationAborted&) {
         throw;
     } catch (const platform::FileNotAnswering&) {
@@ -505,7 +507,7 @@ bool IsFileReadOnly(const QString& label, const QString& fileName)
 {
     try {
         requireValidPath(fileName);
-        const platform::PathLook found = lookAtUserPath(fileName);
+        const platform::PathLook found = lookAtUserPath(fileName, label);
         if (!found.exists)
             return true; // no attributes to read
         return !found.writable;

@@ -5,17 +5,22 @@
  * the closing of a file, which nobody waits for. After SIGRTMIN every
  * rename waits before it is done; after SIGRTMIN+1 every rename is done and
  * its answer then waits, as a share's whose answer is lost on the way. After
- * SIGRTMIN+2 the share answers again: what waits goes on, done late, and no
+ * SIGRTMIN+3 every open of a file waits, as well as what SIGUSR1 holds,
+ * while the looks at attributes and listings answer, as on a share that
+ * answers them from a cache. After SIGRTMIN+2 the share answers again: what waits goes on, done late, and no
  * request waits from then on. Killing the daemon ends the waits (the kernel
  * fails them), which is how a test cleans up.
  * On standard output, "stalled" (after SIGUSR2 "all stalled", after the
  * real-time signals "renames stalled", "rename answers stalled",
- * "answering") once the change is in force, then a line for each request held with the id of the thread
+ * "answering", "opens stalled") once the change is in force, then a line for each request held with the id of the thread
  * that made it: that thread waits in the kernel from then on, and a kill does
  * not end it (nor its process) before the daemon has gone. After SIGHUP
  * ("failing") every request but the closing of a file fails with EIO at once,
  * as on a share whose server returns errors.
- * Usage: zol_stall_fs <backing folder> <mount point> [fuse options] */
+ * With "lookups-in-turn" the kernel keeps the attributes and the names it was
+ * told and sends the lookups of one folder one after the other: a lookup held
+ * holds every later one in its folder.
+ * Usage: zol_stall_fs <backing folder> <mount point> [lookups-in-turn] [fuse options] */
 #define FUSE_USE_VERSION 31
 #define _GNU_SOURCE
 
@@ -40,7 +45,9 @@ static volatile sig_atomic_t g_stalled;
 static volatile sig_atomic_t g_stalledAll;
 static volatile sig_atomic_t g_renamesStalled;
 static volatile sig_atomic_t g_renameAnswersStalled;
+static volatile sig_atomic_t g_opensStalled;
 static volatile sig_atomic_t g_failing;
+static int g_lookupsInTurn;
 
 static void on_fail(int sig)
 {
@@ -65,8 +72,12 @@ static void on_stall(int sig)
         g_renameAnswersStalled = 1;
         said = "rename answers stalled\n";
     } else if (sig == SIGRTMIN + 2) {
-        g_stalled = g_stalledAll = g_renamesStalled = g_renameAnswersStalled = 0;
+        g_stalled = g_stalledAll = g_renamesStalled = g_renameAnswersStalled = g_opensStalled = 0;
         said = "answering\n";
+    } else if (sig == SIGRTMIN + 3) {
+        g_opensStalled = 1;
+        g_stalled = 1;
+        said = "opens stalled\n";
     } else {
         g_stalled = 1;
     }
@@ -94,6 +105,13 @@ static void stall_if_asked(void)
 {
     if (g_stalled)
         hold(&g_stalled);
+}
+
+/* The opening of a file. */
+static void stall_open_if_asked(void)
+{
+    if (g_opensStalled)
+        hold(&g_opensStalled);
 }
 
 /* Every other request but the release of a file. */
@@ -147,6 +165,7 @@ static int fs_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t o
 static int fs_open(const char *path, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    stall_open_if_asked();
     if (g_failing)
         return -EIO;
     REAL(path);
@@ -160,6 +179,7 @@ static int fs_open(const char *path, struct fuse_file_info *fi)
 static int fs_create(const char *path, mode_t mode, struct fuse_file_info *fi)
 {
     stall_all_if_asked();
+    stall_open_if_asked();
     if (g_failing)
         return -EIO;
     REAL(path);
@@ -343,11 +363,19 @@ static int fs_symlink(const char *target, const char *path)
 
 static void *fs_init(struct fuse_conn_info *conn, struct fuse_config *cfg)
 {
-    (void)conn;
     cfg->use_ino = 0;
     cfg->direct_io = 1; /* every write goes to the daemon at once */
     cfg->attr_timeout = 0;
     cfg->entry_timeout = 0;
+    if (g_lookupsInTurn) {
+        /* The attributes and the names found kept (not a name's absence),
+         * so that a look at a new name reaches its lookup, as on a share
+         * that keeps them a while. */
+        conn->want &= ~(unsigned)FUSE_CAP_PARALLEL_DIROPS;
+        cfg->attr_timeout = 3600;
+        cfg->entry_timeout = 3600;
+        cfg->negative_timeout = 0;
+    }
     return NULL;
 }
 
@@ -393,7 +421,7 @@ int main(int argc, char **argv)
     sa.sa_handler = on_stall;
     sigaction(SIGUSR1, &sa, NULL);
     sigaction(SIGUSR2, &sa, NULL);
-    for (int sig = SIGRTMIN; sig <= SIGRTMIN + 2; ++sig)
+    for (int sig = SIGRTMIN; sig <= SIGRTMIN + 3; ++sig)
         sigaction(sig, &sa, NULL);
     sa.sa_handler = on_fail;
     sigaction(SIGHUP, &sa, NULL);
@@ -415,7 +443,12 @@ int main(int argc, char **argv)
     args[n++] = "-f";
     args[n++] = "-o";
     args[n++] = options;
-    for (int i = 3; i < argc && n < 15; ++i)
+    int i = 3;
+    if (i < argc && strcmp(argv[i], "lookups-in-turn") == 0) {
+        g_lookupsInTurn = 1;
+        ++i;
+    }
+    for (; i < argc && n < 15; ++i)
         args[n++] = argv[i];
     args[n++] = argv[2];
     return fuse_main(n, args, &ops, NULL);

@@ -17,8 +17,16 @@ namespace lofix {
 
 class StallFs {
 public:
+    // How the kernel sends the lookups of one folder: side by side, or in
+    // turn, one after the other, as to a share that takes one at a time
+    // (a lookup the share holds then holds every other in its folder); the
+    // latter keeps the attributes and the names it was told, so that a look
+    // at a new name reaches its lookup rather than waiting on its folder's.
+    enum class Lookups { Parallel, InTurn };
+
     // Mounts `backing` on `mountPoint`; on failure says why in `whyNot`.
-    StallFs(const QString& backing, const QString& mountPoint) : m_mount(mountPoint)
+    StallFs(const QString& backing, const QString& mountPoint, Lookups lookups = Lookups::Parallel)
+        : m_mount(mountPoint)
     {
         const QString program = qEnvironmentVariable("ZOL_STALL_FS");
         if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
@@ -32,7 +40,10 @@ public:
         QDir().mkpath(backing);
         QDir().mkpath(mountPoint);
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(program, {backing, mountPoint});
+        QStringList args{backing, mountPoint};
+        if (lookups == Lookups::InTurn)
+            args << QStringLiteral("lookups-in-turn");
+        m_daemon.start(program, args);
         if (!m_daemon.waitForStarted()) {
             m_whyNot = QStringLiteral("the stalling file system did not start");
             return;
@@ -67,6 +78,10 @@ public:
     void stallRenames() { tell(SIGRTMIN, "\nrenames stalled\n"); }
     // From now on every rename is done, and its answer then waits.
     void stallRenameAnswers() { tell(SIGRTMIN + 1, "\nrename answers stalled\n"); }
+    // From now on every open of a file waits for ever, as well as what
+    // stall() holds, while the looks at attributes and listings answer, as
+    // on a share that answers them from a cache.
+    void stallOpens() { tell(SIGRTMIN + 3, "\nopens stalled\n"); }
     // The share answers again: what waits goes on, done late, as a share
     // does whose server came back; nothing waits from then on.
     void answerAgain() { tell(SIGRTMIN + 2, "\nanswering\n"); }

@@ -5,6 +5,7 @@
 // the Output File found once the share answered again; and a sync that fails
 // (the C library's fsync standing in, preloaded by the suite), which fails
 // the save with the system's reason and leaves the file as the message says.
+#include "LoApart.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
 #include "LoReplace.h"
@@ -17,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -373,6 +375,17 @@ private slots:
         // A Cancel that came too late for the save is not left for the run.
         const bool cancelLeft = Progress::form().Cancelled();
         Progress::form().SetCancelled(false);
+        // A rename left to finish holds its folder: the next look at another
+        // name there, which waits behind it, is told within a moment, not
+        // after the stall time, nor three where it waits as for the disk.
+        if (got == Told::Held) {
+            QElapsedTimer t;
+            t.start();
+            lo::lookApart(folder + "/Other.xlsx");
+            const qint64 lookedMs = t.elapsed();
+            qInfo("a look in the folder told at %lld ms (stall time %d ms)", lookedMs, lo::stallTimeoutMs());
+            QVERIFY2(lookedMs < 2 * lo::stallTimeoutMs(), qPrintable(QString::number(lookedMs)));
+        }
 
         // What the save left going ends once the share answers again.
         letGo();

@@ -9,11 +9,14 @@
 #include "LoApart.h"
 #include "LoCall.h"
 #include "Progress.h"
+#include "RunLooks.h"
 #include "XLBackend.h"
 #include "stall_fs.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -63,6 +66,24 @@ struct Child {
 private:
     pid_t m_pid = -1;
 };
+
+// The children of `parent` in `state` ('Z': ended, not reaped).
+int childrenOf(pid_t parent, char state)
+{
+    int n = 0;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == QByteArray(1, state) && fields[1].toInt() == parent)
+            ++n;
+    }
+    return n;
+}
 
 bool ended(pid_t pid)
 {
@@ -607,22 +628,32 @@ private slots:
     }
 
     // A look at the share given up, and held by the kernel: the next look at
-    // the same path is told within a moment, whether the file is there (the share
-    // holds its attributes) or not yet (its name's lookup, behind which the
-    // next look would wait for the disk).
+    // the same path, or at another name in its folder, is told within a
+    // moment, whether the file is there (the share holds its attributes) or
+    // not yet (its name's lookup, behind which a look in the folder may wait
+    // for the disk). The process given up is reaped as soon as the share
+    // lets it go, no look needed.
     void lookAtHeldPath_data()
     {
         QTest::addColumn<bool>("there");
-        QTest::newRow("file there") << true;
-        QTest::newRow("file not there yet") << false;
+        QTest::addColumn<QString>("next"); // the second look's name, in the same folder
+        QTest::addColumn<bool>("inTurn"); // the share's lookups in one folder taken in turn
+        QTest::newRow("file there") << true << QStringLiteral("data.txt") << false;
+        QTest::newRow("file not there yet") << false << QStringLiteral("data.txt") << false;
+        QTest::newRow("another name not there yet") << false << QStringLiteral("other.txt") << false;
+        QTest::newRow("another name, lookups in turn") << false << QStringLiteral("other.txt") << true;
+        QTest::newRow("below another name") << false << QStringLiteral("sub/other.txt") << false;
     }
     void lookAtHeldPath()
     {
         QFETCH(bool, there);
+        QFETCH(QString, next);
+        QFETCH(bool, inTurn);
         constexpr int kStill = 1500;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
-        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"),
+                          inTurn ? lofix::StallFs::Lookups::InTurn : lofix::StallFs::Lookups::Parallel);
         if (!fs.isMounted())
             QSKIP(qPrintable(fs.whyNot()));
         const QString file = tmp.filePath("share/data.txt");
@@ -630,6 +661,9 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
+        // The folder looked at while the share answers (what it keeps of
+        // it, it keeps).
+        QVERIFY(QFileInfo(tmp.filePath("share")).isDir());
         const int before = lo::stallTimeoutMs();
         lo::setStallTimeoutMs(kStill);
         const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
@@ -638,11 +672,39 @@ private slots:
         t.start();
         QCOMPARE(int(lo::lookApart(file).outcome), int(platform::PathLook::Outcome::Stuck));
         const qint64 first = t.restart();
-        QCOMPARE(int(lo::lookApart(file).outcome), int(platform::PathLook::Outcome::Stuck));
+        QCOMPARE(int(lo::lookApart(tmp.filePath("share/" + next)).outcome), int(platform::PathLook::Outcome::Stuck));
         const qint64 second = t.elapsed();
         qInfo("first look given up at %lld ms, the second at %lld ms", first, second);
         QVERIFY2(first >= kStill, qPrintable(QString::number(first)));
         QVERIFY2(second < kStill, qPrintable(QString::number(second)));
+        fs.release();
+        QVERIFY2(QTest::qWaitFor([] { return childrenOf(::getpid(), 'Z') + childrenOf(::getpid(), 'D') == 0; }, 5000),
+                 "a look given up stands as a zombie once the share let it go");
+    }
+
+    // Which looks wait behind a held one: the held path, and any name in its
+    // folder or below one; not the folder, nor another folder.
+    void waitsBehind_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("behind");
+        QTest::newRow("the held path") << "/s/out/a.xlsx" << "/s/out/a.xlsx" << true;
+        QTest::newRow("another name in its folder") << "/s/out/b.xlsx" << "/s/out/a.xlsx" << true;
+        QTest::newRow("below the held folder") << "/s/out/x/b.xlsx" << "/s/out" << true;
+        QTest::newRow("below another name") << "/s/out/x/b.xlsx" << "/s/out/a.xlsx" << true;
+        QTest::newRow("a name sharing the start") << "/s/out/a.xlsx.bak" << "/s/out/a.xlsx" << true;
+        QTest::newRow("its folder") << "/s/out" << "/s/out/a.xlsx" << false;
+        QTest::newRow("a folder beside") << "/s/out2/a.xlsx" << "/s/out/a.xlsx" << false;
+        QTest::newRow("a folder above") << "/s/b.xlsx" << "/s/out/a.xlsx" << false;
+        QTest::newRow("held in the root") << "/other" << "/s" << true;
+    }
+    void waitsBehind()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, held);
+        QFETCH(bool, behind);
+        QCOMPARE(lo::waitsBehind(path, held), behind);
     }
 
     // A look at a path whose earlier look the share still holds: waited
@@ -657,9 +719,9 @@ private slots:
         QTest::newRow("none held") << qint64(-1) << 30000 << true;
         QTest::newRow("held a moment (a Cancel's)") << qint64(0) << 30000 << false;
         QTest::newRow("held a third of the stall time") << qint64(10000) << 20000 << false;
-        QTest::newRow("held just short of the stall time") << qint64(29900) << 250 << false;
-        QTest::newRow("held for the stall time") << qint64(30000) << 250 << false;
-        QTest::newRow("held for minutes") << qint64(360000) << 250 << false;
+        QTest::newRow("held just short of the stall time") << qint64(29900) << 125 << false;
+        QTest::newRow("held for the stall time") << qint64(30000) << 125 << false;
+        QTest::newRow("held for minutes") << qint64(360000) << 125 << false;
     }
     void lookWait()
     {
@@ -672,6 +734,10 @@ private slots:
         // the share held before.
         QCOMPARE(w.bounds.waitMs, 90000);
         QCOMPARE(w.diskWaitIsMachine, diskWaitIsMachine);
+        // Told before the progress form would come for it: no form shown
+        // only to give way to the message at once.
+        if (heldForMs >= 30000)
+            QVERIFY(w.bounds.idleMs < RunLooks::kSlowLookMs);
     }
 
 private:

@@ -29,8 +29,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <csignal>
 #include <limits>
 #include <mutex>
@@ -299,8 +301,12 @@ private slots:
         QVERIFY(tmp.isValid());
         const QString disk = tmp.filePath("small-disk");
         QVERIFY(QDir().mkpath(disk));
-        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
-            QSKIP("a small file system needs the right to mount one");
+        if (::geteuid() != 0)
+            QSKIP("mounts a 1 MB tmpfs of its own: needs the suite run as root");
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP(qPrintable(QStringLiteral("mounts a 1 MB tmpfs of its own, which the system refused to root here "
+                                            "(a container needs CAP_SYS_ADMIN): %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
         auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
         const QByteArray oldTemp = qgetenv("TMPDIR");
         auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });

@@ -1,10 +1,14 @@
 // The main form's Process command (the validation included) with the Output
-// File on the test's own share, which stops answering every request just
-// before Process: the progress form with its Cancel comes up within a second
-// of Yes, the share is told as one that stopped answering within the stall
-// time, a Cancel ends the wait within a second; and a second Process on the
-// same share, the first one's look still held by the kernel, keeps the same
-// bounds. With the Output File already there and not there yet.
+// File on the test's own share, which stops answering just before Process:
+// every request, or the opening of a file alone while the looks at
+// attributes answer (the look for a lock on the file then waits). The
+// progress form with its Cancel comes up within a second of Yes, once for
+// the command; the share is told as one that stopped answering within the
+// stall time, a Cancel ends the wait within a second; and a second Process,
+// the first one's look still held by the kernel, keeps the same bounds,
+// whether on the same name or another new name in the same folder; the
+// main form takes no second command meanwhile. With the Output File already
+// there and not there yet.
 #include "FakeRunEnv.h"
 #include "LoCall.h"
 #include "LoSafeSave.h"
@@ -19,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <string_view>
 
 namespace {
 
@@ -51,6 +57,20 @@ struct Answering : StdDlg::IPrompter {
     }
 };
 
+// Counts the times a widget is shown.
+struct ShowCounter : QObject {
+    explicit ShowCounter(QWidget* w) : widget(w) { widget->installEventFilter(this); }
+    ~ShowCounter() override { widget->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+    QWidget* widget;
+    int count = 0;
+};
+
 } // namespace
 
 class TstMainProcessShares : public QObject {
@@ -69,7 +89,9 @@ class TstMainProcessShares : public QObject {
         qint64 messageAtMs = -1;
         QString messageId;
         QString message;
-        bool mainEnabledWhileUp = false; // the main form, while the progress form was up
+        int formShown = 0; // times the progress form came up
+        qint64 clickedAgainAtMs = -1; // Process clicked again after Yes
+        bool mainEnabledMeanwhile = false; // the main form, then
         int questions = 0; // "Do you wish to process ...?" asked
     };
     Attempt process(TUF_Main& main, bool cancel)
@@ -79,16 +101,19 @@ class TstMainProcessShares : public QObject {
         m_prompter->clock.start();
         UP->SetPromptOnProcess(true);
         Attempt a;
+        ShowCounter shows(UF_Progress);
         QTimer watch;
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (a.formAtMs < 0 && UF_Progress->isVisible() && UF_Progress->CancelButton()->isEnabled()) {
-                a.formAtMs = m_prompter->clock.elapsed();
-                // A second Process while the first waits on the share
-                // starts nothing.
-                a.mainEnabledWhileUp = main.isEnabled();
+            // A second Process while the first goes on starts nothing,
+            // whether the progress form is up yet or not.
+            if (m_prompter->yesAtMs >= 0 && a.clickedAgainAtMs < 0) {
+                a.clickedAgainAtMs = m_prompter->clock.elapsed();
+                a.mainEnabledMeanwhile = main.isEnabled();
                 QTest::mouseClick(main.BBtn_Process, Qt::LeftButton);
             }
+            if (a.formAtMs < 0 && UF_Progress->isVisible() && UF_Progress->CancelButton()->isEnabled())
+                a.formAtMs = m_prompter->clock.elapsed();
             if (cancel && a.cancelAtMs < 0 && a.formAtMs >= 0 && UF_Progress->isVisible()) {
                 QTest::mouseClick(UF_Progress->CancelButton(), Qt::LeftButton);
                 a.cancelAtMs = m_prompter->clock.elapsed();
@@ -97,6 +122,7 @@ class TstMainProcessShares : public QObject {
         watch.start();
         QTest::mouseClick(main.BBtn_Process, Qt::LeftButton);
         watch.stop();
+        a.formShown = shows.count;
         for (const Answering::Seen& s : m_prompter->seen) {
             if (s.request.msgId == u"MF010")
                 ++a.questions;
@@ -110,6 +136,8 @@ class TstMainProcessShares : public QObject {
             a.formAtMs -= m_prompter->yesAtMs;
         if (a.cancelAtMs >= 0)
             a.cancelAtMs -= m_prompter->yesAtMs;
+        if (a.clickedAgainAtMs >= 0)
+            a.clickedAgainAtMs -= m_prompter->yesAtMs;
         return a;
     }
 
@@ -134,20 +162,39 @@ private slots:
 
     void shareStopsAnswering_data()
     {
+        QTest::addColumn<bool>("opensOnly"); // the opening of a file alone waits, or every request
         QTest::addColumn<bool>("there"); // the Output File is there already
+        QTest::addColumn<bool>("another"); // the second Process is on another new name in the same folder
+        QTest::addColumn<bool>("inTurn"); // the share's lookups in one folder taken in turn
         QTest::addColumn<bool>("cancel"); // Cancel pressed once the form is up, or the stall time waited out
-        for (const bool there : {true, false})
+        struct Case {
+            const char* name;
+            bool opensOnly, there, another, inTurn;
+        };
+        // The look for a lock on the file is made only where it is there.
+        // Where the lookups are taken in turn, the second command's lookup
+        // waits in the kernel behind the first one's, given up and held.
+        const Case cases[] = {{"all held, file there", false, true, false, false},
+                              {"all held, file not there yet", false, false, false, false},
+                              {"all held, another new name", false, false, true, false},
+                              {"all held, another new name, lookups in turn", false, false, true, true},
+                              {"opens held, file there", true, true, false, false}};
+        for (const Case& c : cases)
             for (const bool cancel : {false, true})
-                QTest::addRow("%s, %s", there ? "file there" : "file not there yet", cancel ? "cancel" : "bound")
-                    << there << cancel;
+                QTest::addRow("%s, %s", c.name, cancel ? "cancel" : "bound")
+                    << c.opensOnly << c.there << c.another << c.inTurn << cancel;
     }
     void shareStopsAnswering()
     {
+        QFETCH(bool, opensOnly);
         QFETCH(bool, there);
+        QFETCH(bool, another);
+        QFETCH(bool, inTurn);
         QFETCH(bool, cancel);
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u',');
         lofix::StallFs fs(m_tmp.filePath(row + QStringLiteral("-backing")),
-                          m_tmp.filePath(row + QStringLiteral("-share")));
+                          m_tmp.filePath(row + QStringLiteral("-share")),
+                          inTurn ? lofix::StallFs::Lookups::InTurn : lofix::StallFs::Lookups::Parallel);
         if (!fs.isMounted())
             QSKIP(qPrintable(fs.whyNot()));
         const QString folder = m_tmp.filePath(row + QStringLiteral("-share/out"));
@@ -184,19 +231,28 @@ private slots:
         QCOMPARE(DV->Count(), 0);
 
         lo::setStallTimeoutMs(cancel ? kCancelStallMs : kStallMs);
-        fs.stallAll();
+        if (opensOnly)
+            fs.stallOpens();
+        else
+            fs.stallAll();
         for (const char* attempt : {"first", "second"}) {
+            if (another && attempt == std::string_view("second")) {
+                SDs->getItems(SDs->ActiveSD()).SCF.SetOutputFile(folder + QStringLiteral("/c2.xlsx"));
+                main.LoadPage(main.CurrentPage);
+            }
             const Attempt a = process(main, cancel);
-            qInfo("%s attempt: form at %lld ms, Cancel at %lld ms, %s at %lld ms", attempt, a.formAtMs, a.cancelAtMs,
-                  qPrintable(a.messageId), a.messageAtMs);
+            qInfo("%s attempt: form at %lld ms (shown %d times), Cancel at %lld ms, %s at %lld ms", attempt,
+                  a.formAtMs, a.formShown, a.cancelAtMs, qPrintable(a.messageId), a.messageAtMs);
             QVERIFY2(a.messageAtMs >= 0, attempt);
             // The form with its Cancel within a second of Yes, or the
-            // message before then.
+            // message before then; the form shown once for the command.
             QVERIFY2((a.formAtMs >= 0 && a.formAtMs <= kFormUpMs) || a.messageAtMs <= kFormUpMs,
                      qPrintable(QStringLiteral("%1 attempt: form at %2 ms, message at %3 ms")
                                     .arg(attempt)
                                     .arg(a.formAtMs)
                                     .arg(a.messageAtMs)));
+            QVERIFY2(a.formShown == 1 || (a.formShown == 0 && a.messageAtMs <= kFormUpMs),
+                     qPrintable(QStringLiteral("%1 attempt: the form shown %2 times").arg(attempt).arg(a.formShown)));
             if (cancel) {
                 QVERIFY2(a.cancelAtMs >= 0, attempt);
                 QCOMPARE(a.messageId, QStringLiteral("UP001"));
@@ -207,15 +263,24 @@ private slots:
                                         .arg(a.messageAtMs)));
             } else {
                 QCOMPARE(a.messageId, QStringLiteral("UP002"));
-                QVERIFY2(a.message.contains(QStringLiteral("The following Output File Folder stopped answering.")),
-                         qPrintable(a.message));
-                QVERIFY2(a.message.contains(
-                             QStringLiteral("The Output File Folder may be on a share that is not available.")),
-                         qPrintable(a.message));
+                const QStringList told =
+                    opensOnly ? QStringList{QStringLiteral("The folder of the Output File stopped answering.")}
+                              : QStringList{QStringLiteral("The following Output File Folder stopped answering."),
+                                            QStringLiteral(
+                                                "The Output File Folder may be on a share that is not available.")};
+                for (const QString& line : told)
+                    QVERIFY2(a.message.contains(line), qPrintable(a.message));
                 QVERIFY2(a.messageAtMs <= kStallMs + kMarginMs,
                          qPrintable(QStringLiteral("%1 attempt: message at %2 ms").arg(attempt).arg(a.messageAtMs)));
             }
-            QVERIFY2(!a.mainEnabledWhileUp, attempt);
+            // Clicked again while the command went on, whenever the form
+            // came: the main form took no second command.
+            QVERIFY2(a.clickedAgainAtMs >= 0 && a.clickedAgainAtMs <= a.messageAtMs,
+                     qPrintable(QStringLiteral("%1 attempt: clicked again at %2 ms, message at %3 ms")
+                                    .arg(attempt)
+                                    .arg(a.clickedAgainAtMs)
+                                    .arg(a.messageAtMs)));
+            QVERIFY2(!a.mainEnabledMeanwhile, attempt);
             QCOMPARE(a.questions, 1);
             QVERIFY(main.isEnabled());
             QVERIFY(!main.Busy);

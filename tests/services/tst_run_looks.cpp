@@ -1,11 +1,14 @@
 // The looks at the user's paths during one Process command: a look that goes
 // on past a moment brings the progress form up with its Cancel, unless the
-// run's own form is up; an outcome the share did not answer stands for the
-// command, and a Cancel ends every later look, even one pressed as the look
-// answered; outside a command a look is the plain one.
+// run's own form is up, and the form stays up for the command's later looks
+// until a message shows or the run's form takes its place; an outcome the
+// share did not answer stands for the command, and a Cancel ends every later
+// look, even one pressed as the look answered; outside a command a look is
+// the plain one. A folder made and a file's lock looked for are looks alike.
 #include "FileAccess.h"
 #include "Progress.h"
 #include "RunLooks.h"
+#include "StdDlg.h"
 #include "zyUIL.h"
 
 #include <QEventLoop>
@@ -30,7 +33,16 @@ struct SlowAccess : platform::IFileAccess {
     QStringList lines;
     bool canWrite(const QString&) override { return true; }
     bool canWriteIn(const QString&) override { return true; }
-    bool isLocked(const QString&) override { return false; }
+    bool isLocked(const QString& file) override
+    {
+        const platform::PathLook found = look(file);
+        if (found.outcome == Outcome::Stuck)
+            throw platform::FileNotAnswering("held");
+        if (found.outcome == Outcome::Cancelled)
+            throw OperationAborted();
+        return true;
+    }
+    platform::PathLook makeFolder(const QString& path) override { return look(path); }
     platform::PathLook look(const QString&) override
     {
         ++looks;
@@ -124,16 +136,20 @@ private slots:
         access.answer = Outcome(answer);
         access.slowMs = slowMs;
         access.pressCancel = pressCancel;
-        const RunLooks::Form form = formUp ? RunLooks::Form::Up : RunLooks::Form::Raise;
-        QCOMPARE(int(RunLooks::look(kOut, QStringLiteral("Output File"), form).outcome), outcome);
+        if (formUp)
+            RunLooks::runForm(true);
+        QCOMPARE(int(RunLooks::look(kOut, QStringLiteral("Output File")).outcome), outcome);
         QCOMPARE(access.formSeen, formSeen);
         if (formSeen) {
             QCOMPARE(access.lines.size(), 1);
             QVERIFY2(access.lines[0].contains(QStringLiteral("Waiting for the Output File to answer...")),
                      qPrintable(access.lines[0]));
         }
-        // Gone again, its Cancel cleared, before what follows the look.
-        QVERIFY(!static_cast<MemoryProgress&>(Progress::form()).visible());
+        // Up still, for the command's later looks, until a message shows.
+        auto& shown = static_cast<MemoryProgress&>(Progress::form());
+        QCOMPARE(shown.visible(), formSeen);
+        StdDlg::ShowClose(StdDlg::Warning, QStringLiteral("T001"), {QStringLiteral("told")}, 985);
+        QVERIFY(!shown.visible());
         QVERIFY(!Progress::form().Cancelled());
 
         // The same path, spelt another way, and another path; quick, the
@@ -141,11 +157,86 @@ private slots:
         access.looks = 0;
         access.slowMs = 0;
         access.pressCancel = false;
-        QCOMPARE(int(RunLooks::look(QStringLiteral("/share//out/./Out.xlsx"), QStringLiteral("Output File"), form)
-                         .outcome),
+        QCOMPARE(int(RunLooks::look(QStringLiteral("/share//out/./Out.xlsx"), QStringLiteral("Output File")).outcome),
                  outcome);
         QCOMPARE(access.looks, againLooks);
-        QCOMPARE(int(RunLooks::look(kOther, QStringLiteral("Data Source File"), form).outcome), otherOutcome);
+        QCOMPARE(int(RunLooks::look(kOther, QStringLiteral("Data Source File")).outcome), otherOutcome);
+        if (formUp)
+            RunLooks::runForm(false);
+    }
+
+    // One form for the command's looks: raised by the first slow one and
+    // kept up through the next (a line for each), never closed between two;
+    // under the run's own form, which takes its place, a look adds nothing.
+    void oneFormForTheCommandsLooks()
+    {
+        struct Counting : MemoryProgress {
+            int shows = 0;
+            int closes = 0;
+            void Show() override { ++shows, MemoryProgress::Show(); }
+            void Close() override { ++closes, MemoryProgress::Close(); }
+        } counting;
+        Progress::setForm(&counting);
+        const auto restore = qScopeGuard([] { Progress::setForm(nullptr); });
+        access.slowMs = 400;
+        {
+            RunLooks::Scope command;
+            for (const char* label : {"Data Source File", "Template File", "Output File"})
+                QCOMPARE(RunLooks::look(kOther, QString::fromLatin1(label)).outcome, Outcome::Answered);
+            QCOMPARE(counting.shows, 1);
+            QCOMPARE(counting.closes, 0);
+            QCOMPARE(counting.lines().size(), 3);
+            QVERIFY(counting.lines()[0].contains(QStringLiteral("Waiting for the Data Source File to answer...")));
+            QVERIFY(counting.lines()[1].contains(QStringLiteral("Waiting for the Template File to answer...")));
+            QVERIFY(counting.lines()[2].contains(QStringLiteral("Waiting for the Output File to answer...")));
+            // The run's form takes its place, unclosed; its looks wait
+            // under it.
+            Progress::ShowOperation(QStringLiteral("run"), 10);
+            RunLooks::runForm(true);
+            QCOMPARE(RunLooks::look(kOther, QStringLiteral("Output File")).outcome, Outcome::Answered);
+            QCOMPARE(counting.closes, 0);
+            QVERIFY(counting.lines().isEmpty());
+            Progress::CloseOperation();
+            RunLooks::runForm(false);
+        }
+        QCOMPARE(counting.closes, 1);
+        // A form raised and left up by the command's looks goes with it.
+        {
+            RunLooks::Scope command;
+            QCOMPARE(RunLooks::look(kOther, QStringLiteral("Output File")).outcome, Outcome::Answered);
+            QVERIFY(counting.visible());
+        }
+        QVERIFY(!counting.visible());
+    }
+
+    // A folder made and a file's lock looked for are the command's looks: a
+    // share that did not answer one stands for every later look at the path,
+    // none waited on again; the lock's look raises as the access does.
+    void foldersAndLocksAreLooks()
+    {
+        RunLooks::Scope command;
+        access.answer = Outcome::Stuck;
+        QVERIFY_THROWS_EXCEPTION(platform::FileNotAnswering,
+                                 RunLooks::isLocked(kOut, QStringLiteral("Output File")));
+        QCOMPARE(access.looks, 1);
+        access.answer = Outcome::Answered;
+        QVERIFY_THROWS_EXCEPTION(platform::FileNotAnswering,
+                                 RunLooks::isLocked(kOut, QStringLiteral("Output File")));
+        QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Stuck);
+        QVERIFY(RunLooks::isLocked(kOther, QStringLiteral("Data Source File")));
+        QCOMPARE(access.looks, 2);
+        const QString folder = QStringLiteral("/share/new");
+        access.answer = Outcome::Stuck;
+        QCOMPARE(RunLooks::makeFolder(folder, QStringLiteral("Output File Folder")).outcome, Outcome::Stuck);
+        access.answer = Outcome::Answered;
+        QCOMPARE(RunLooks::makeFolder(folder, QStringLiteral("Output File Folder")).outcome, Outcome::Stuck);
+        QCOMPARE(access.looks, 3);
+        access.answer = Outcome::Cancelled;
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, RunLooks::isLocked(kOther, QStringLiteral("Data Source File")));
+        access.answer = Outcome::Answered;
+        QCOMPARE(RunLooks::look(QStringLiteral("/elsewhere"), QStringLiteral("Template File")).outcome,
+                 Outcome::Cancelled);
+        QCOMPARE(access.looks, 4);
     }
 
     // A scope opened within the command's is part of it: its end keeps what

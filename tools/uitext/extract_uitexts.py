@@ -121,6 +121,8 @@ PLATFORM_TEXTS = {
     1161: "Please ensure a PDF viewer is installed, such as the Debian package evince or okular.",
     1162: "Please ensure a spreadsheet program is installed, such as the Debian package libreoffice-calc.",
     1163: "Please ensure a web browser is installed, such as the Debian package firefox-esr.",
+    # The progress form's line while a look at the user's files goes on.
+    1164: "Waiting for the %s to answer...",
     # xdg-open's exit code 4: gio open and exo-open report no program so.
     1166: "No program could open it, or the program for it failed.",
     1167: "The desktop's opener, xdg-open, failed.",  # a bad call (1), another code, a signal

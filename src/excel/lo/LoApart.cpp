@@ -3,10 +3,14 @@
 #include "LoStall.h"
 #include "LoWait.h"
 #include "Progress.h"
+#include "RunLooks.h"
 #include "Utils.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +22,7 @@
 
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +33,10 @@ namespace {
 // How long work is waited for before the windows' events are handled.
 constexpr qint64 kQuickMs = 20;
 // How long a look is given at a path the share has held a look at for the
-// stall time: a sound share answers within it.
-constexpr int kHeldLookMs = 250;
+// stall time: a sound share answers within it, and the progress form, which
+// comes for a look that goes on longer, does not come for this one only to
+// give way to its message at once.
+constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
 // How long looks apart are waited for once told to stop: a look takes
 // microseconds, and the copy sleeps a millisecond between two.
 constexpr qint64 kLooksStopMs = 100;
@@ -68,10 +75,37 @@ void reapLeft()
                   [](const HeldLook& h) { return std::find(g_left.begin(), g_left.end(), h.pid) == g_left.end(); });
 }
 
-ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& work, const StallBounds& bounds,
-                      bool honourCancel, LeftWork left, bool diskWaitIsMachine, pid_t* leftPid,
-                      const std::function<bool(quint64 progress)>& cancelEnds)
+// A copy left to its work, among those reaped once ended; and reaped the
+// moment it ends where the program's events are handled (elsewhere the next
+// work apart reaps it), so that none stands as a zombie meanwhile.
+void leave(pid_t pid)
 {
+    {
+        std::lock_guard lock(g_leftLock);
+        g_left.push_back(pid);
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return;
+    auto* ended = new QSocketNotifier(fd, QSocketNotifier::Read, app);
+    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, fd] {
+        ended->setEnabled(false);
+        ended->deleteLater();
+        ::close(fd);
+        reapLeft();
+    });
+}
+
+// Work given up whose process the kernel may still hold, remembered as held
+// at `heldAt` (none where empty) from `since`.
+ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& work, const StallBounds& bounds,
+                      bool honourCancel, LeftWork left, bool diskWaitIsMachine,
+                      const std::function<bool(quint64 progress)>& cancelEnds, const QString& heldAt)
+{
+    const auto since = std::chrono::steady_clock::now();
     reapLeft();
     void* shared = ::mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED)
@@ -151,10 +185,11 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
         r.outcome = cancelled ? FileWork::Cancelled : FileWork::Stuck;
         if (left == LeftWork::Ended)
             ::kill(pid, SIGKILL);
-        std::lock_guard lock(g_leftLock);
-        g_left.push_back(pid);
-        if (leftPid)
-            *leftPid = pid;
+        if (!heldAt.isEmpty()) {
+            std::lock_guard lock(g_leftLock);
+            g_held.push_back({heldAt, pid, since});
+        }
+        leave(pid);
     }
     r.progress = report->progress.load();
     // The copy keeps its own mapping for as long as it runs.
@@ -165,9 +200,11 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
 } // namespace
 
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
-                          bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds)
+                          bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds,
+                          const QString& heldAt)
 {
-    return workApart(work, {stallMs, 3 * stallMs}, honourCancel, left, true, nullptr, cancelEnds);
+    return workApart(work, {stallMs, 3 * stallMs}, honourCancel, left, true, cancelEnds,
+                     heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt));
 }
 
 LookWait lookWait(qint64 heldForMs, int stallMs)
@@ -177,9 +214,16 @@ LookWait lookWait(qint64 heldForMs, int stallMs)
     return {{int(std::max<qint64>(kHeldLookMs, stallMs - heldForMs)), 3 * stallMs}, false};
 }
 
+bool waitsBehind(const QString& path, const QString& heldPath)
+{
+    // "/a/b" is in "/a"; "/a" in the root, whose names are all behind it.
+    const QString folder = heldPath.left(heldPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return path == heldPath || (!folder.isEmpty() && path.size() > folder.size() && path.startsWith(folder));
+}
+
 namespace {
 
-// How long the longest held look at `path`, or at a folder above it, has
+// How long the longest held look that a look at `path` waits behind has
 // been held; < 0: none is.
 qint64 heldFor(const QString& path)
 {
@@ -188,18 +232,27 @@ qint64 heldFor(const QString& path)
     qint64 longest = -1;
     std::lock_guard lock(g_leftLock);
     for (const HeldLook& h : g_held)
-        if (path == h.path || path.startsWith(h.path + QLatin1Char('/')))
+        if (waitsBehind(path, h.path))
             longest = std::max<qint64>(
                 longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - h.since).count());
     return longest;
 }
 
-// `work` done apart, what it found handed back through memory both share.
-platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)(const QByteArray&))
+} // namespace
+
+ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work)
 {
-    using Outcome = platform::PathLook::Outcome;
     const QString where = Utils::AbsolutePath(path);
     const LookWait wait = lookWait(heldFor(where), stallTimeoutMs());
+    return workApart(work, wait.bounds, true, LeftWork::Ended, wait.diskWaitIsMachine, {}, where);
+}
+
+namespace {
+
+// `work` done apart, what it found handed back through memory both share.
+platform::PathLook pathLookApart(const QString& path, platform::PathLook (*work)(const QByteArray&))
+{
+    using Outcome = platform::PathLook::Outcome;
     const QByteArray name = QFile::encodeName(path);
     void* shared = ::mmap(nullptr, sizeof(platform::PathLook), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
                           -1, 0);
@@ -207,18 +260,10 @@ platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)
         return {Outcome::Failed, errno};
     static_assert(std::is_trivially_copyable_v<platform::PathLook>);
     auto* found = new (shared) platform::PathLook;
-    const auto began = std::chrono::steady_clock::now();
-    pid_t left = 0;
-    const ApartResult r = workApart(
-        [&](std::atomic<quint64>&) {
-            *found = work(name);
-            return 0;
-        },
-        wait.bounds, true, LeftWork::Ended, wait.diskWaitIsMachine, &left, {});
-    if (left > 0) {
-        std::lock_guard lock(g_leftLock);
-        g_held.push_back({where, left, began});
-    }
+    const ApartResult r = pathWorkApart(path, [&](std::atomic<quint64>&) {
+        *found = work(name);
+        return 0;
+    });
     platform::PathLook look;
     switch (r.outcome) {
     case FileWork::Done:
@@ -243,12 +288,12 @@ platform::PathLook pathWorkApart(const QString& path, platform::PathLook (*work)
 
 platform::PathLook lookApart(const QString& path)
 {
-    return pathWorkApart(path, platform::lookAtPath);
+    return pathLookApart(path, platform::lookAtPath);
 }
 
 platform::PathLook makeFolderApart(const QString& path)
 {
-    return pathWorkApart(path, platform::makeFolderPath);
+    return pathLookApart(path, platform::makeFolderPath);
 }
 
 struct LooksApart::Shared {
@@ -305,8 +350,7 @@ qint64 LooksApart::stop()
     m_found = m_shared->found.load();
     if (!ended) {
         ::kill(m_pid, SIGKILL);
-        std::lock_guard lock(g_leftLock);
-        g_left.push_back(m_pid);
+        leave(m_pid);
     }
     // The copy keeps its own mapping for as long as it runs.
     ::munmap(m_shared, sizeof(Shared));

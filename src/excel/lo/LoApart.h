@@ -40,10 +40,13 @@ struct ApartResult {
 
 // With the Cancel honoured, `cancelEnds` (when given) says from the work's
 // progress whether a Cancel pressed ends the wait yet: until it does, the
-// work is waited for, the stall bound still watching it.
+// work is waited for, the stall bound still watching it. Work on the user's
+// files that the share may hold once given up (a rename left to finish, a
+// sync) names the path it holds in `heldAt`: later looks there are waited
+// for as lookWait says.
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
                           bool honourCancel, LeftWork left,
-                          const std::function<bool(quint64 progress)>& cancelEnds = {});
+                          const std::function<bool(quint64 progress)>& cancelEnds = {}, const QString& heldAt = {});
 
 // How a look at a path is waited for while an earlier look at it (or at a
 // folder above it), given up, is still held by the share (`heldForMs` since
@@ -58,11 +61,22 @@ struct LookWait {
 };
 LookWait lookWait(qint64 heldForMs, int stallMs);
 
+// Whether a look at `path` waits behind a held look at `heldPath` (both
+// absolute): the kernel takes the lookups of one folder in turn, so a look
+// at any name in the held look's folder, or below one, waits behind it, as
+// one at the held path does.
+bool waitsBehind(const QString& path, const QString& heldPath);
+
+// Work on the user's `path` done apart as a look at it is: waited for as
+// lookWait says from the held looks it waits behind, a Cancel honoured;
+// given up, it is ended and remembered as held at the path.
+ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work);
+
 // A look at the user's file or folder (platform::lookAtPath) made apart in
 // the same way, bounded by the stall time, a Cancel honoured: its outcome
 // tells a share that stopped answering (Stuck) and a Cancel. A look given
-// up is remembered while the kernel holds it; a later one at the same path
-// is waited for as lookWait says.
+// up is remembered while the kernel holds it; a later one that waits
+// behind it (see waitsBehind) is waited for as lookWait says.
 platform::PathLook lookApart(const QString& path);
 // The folder made with every missing folder above it
 // (platform::makeFolderPath), apart in the same way.

@@ -221,9 +221,10 @@ public:
     bool isLocked(const QString& file) override
     {
         constexpr int kHeld = 1;
-        const ApartResult r = fileWorkApart(
-            [&](std::atomic<quint64>&) { return m_system.isLocked(file) ? kHeld : 0; }, stallTimeoutMs(), true,
-            LeftWork::Ended);
+        // Bounded as a look at the file is, and remembered as held there
+        // when given up: a later look at the file waits behind its read.
+        const ApartResult r =
+            pathWorkApart(file, [&](std::atomic<quint64>&) { return m_system.isLocked(file) ? kHeld : 0; });
         if (r.outcome == FileWork::Cancelled)
             throw OperationAborted();
         if (r.outcome == FileWork::Stuck)
@@ -374,7 +375,8 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
     // The copy on the disk, with the Output File's permissions, before it
     // replaces anything: a crash after the rename must not leave an empty or
     // torn Output File in place of the old one. Given up, this process is
-    // killed, and renames nothing.
+    // killed, and renames nothing; held by the share, it is remembered as a
+    // held look in the folder.
     const ApartResult durable = fileWorkApart(
         [&](std::atomic<quint64>&) {
             struct stat st {};
@@ -388,14 +390,15 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
             const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
             return synced != 0 ? synced : closed;
         },
-        stallTimeoutMs(), true, LeftWork::Ended);
+        stallTimeoutMs(), true, LeftWork::Ended, {}, targetPath);
     SaveEnd at = nextEnd(SaveEnd::MakingDurable,
                          {durable.outcome, durable.error, ReplaceStep::NotBegun, Progress::form().Cancelled()});
     int error = durable.error;
 
     // The rename, then the folder synced so that the new name survives a
     // crash. Given up, this process is left to finish: a rename the share
-    // holds lands once it answers, whatever became of its process. A Cancel
+    // holds lands once it answers, whatever became of its process; the next
+    // looks in the folder wait behind it, as behind a held look. A Cancel
     // ends the wait only where nextEnd says it may.
     if (at == SaveEnd::Replacing) {
         const ApartResult replaced = fileWorkApart(
@@ -412,7 +415,7 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
                 return synced;
             },
             stallTimeoutMs(), true, LeftWork::Finishes,
-            [](quint64 step) { return cancelEndsStage(SaveEnd::Replacing, ReplaceStep(step)); });
+            [](quint64 step) { return cancelEndsStage(SaveEnd::Replacing, ReplaceStep(step)); }, targetPath);
         at = nextEnd(at, {replaced.outcome, replaced.error, ReplaceStep(replaced.progress),
                           Progress::form().Cancelled()});
         error = replaced.error;

@@ -40,6 +40,7 @@ Outcome XferData(ISteps& s)
     // the progress form comes up for it, and it is not waited on again.
     RunLooks::Scope looks;
     if (s.Validate() > 0) {
+        RunLooks::giveWay();
         s.ShowCfgErrs();
         // The page shows the definition again, corrections included.
         s.LoadPage(s.CurrentPage());
