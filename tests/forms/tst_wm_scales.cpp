@@ -161,6 +161,26 @@ void drag(QPoint grip, QPoint by)
     XCloseDisplay(dpy);
 }
 
+// The user double-clicks the title bar at `grip`.
+void doubleClick(QPoint grip)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    XTestFakeMotionEvent(dpy, -1, grip.x(), grip.y(), CurrentTime);
+    XSync(dpy, False);
+    QTest::qWait(30);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XSync(dpy, False);
+        QTest::qWait(20);
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+        XSync(dpy, False);
+        QTest::qWait(40);
+    }
+    XCloseDisplay(dpy);
+}
+
 // One program start: the globals as start-up makes them, the main form
 // created and shown, then STEPs one by one, each reported on a line
 // "verb ok|timeout x y w h maximised logicalW logicalH minW minH needW needH"
@@ -260,6 +280,10 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("place")) {
             WmWindows().place(form.winId(), r);
             ok = QTest::qWaitFor([&] { return serverFrame(form) == r; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("title-maximise")) {
+            const QRect from = serverFrame(form);
+            doubleClick(from.topLeft() + QPoint(from.width() / 2, 8));
+            ok = QTest::qWaitFor([&] { return form.isMaximized(); }, kPatience) && settles(form, kPatience);
         } else if (verb == QLatin1String("maximise") || verb == QLatin1String("restore")) {
             const bool on = verb == QLatin1String("maximise");
             WmWindows().maximise(form.winId(), on);
@@ -417,17 +441,19 @@ class TestWmScales : public QObject {
     std::unique_ptr<WmDisplay> m_display;
     std::unique_ptr<Starts> m_starts;
 
-    // The display of the monitor left of the primary, at scale 2.
-    bool useRightPrimary()
+    // A display of these monitors (the first the primary) at these scales.
+    bool useMonitors(const QList<QRect>& monitors, const QByteArray& scales)
     {
         m_starts.reset();
-        m_display = std::make_unique<WmDisplay>(QList<QRect>{kRightPrimary, kLeftOfIt}, kManager);
+        m_display = std::make_unique<WmDisplay>(monitors, kManager);
         if (!m_display->ok())
             return false;
         m_starts = std::make_unique<Starts>(*m_display);
-        qputenv("QT_SCREEN_SCALE_FACTORS", kRightPrimaryScales);
+        qputenv("QT_SCREEN_SCALE_FACTORS", scales);
         return true;
     }
+    // The display of the monitor left of the primary, at scale 2.
+    bool useRightPrimary() { return useMonitors({kRightPrimary, kLeftOfIt}, kRightPrimaryScales); }
 
 private slots:
     void init()
@@ -548,32 +574,111 @@ private slots:
     // Carried onto the monitor of scale 2, too short for what its layout
     // needs there, it stood 5 pixels below the screen: its minimum there
     // was counted with the maximised frame's thickness.
+    //
+    // Started maximised from its record (its normal frame never shown, its
+    // thickness taken only as the maximise waited for the frame), the same:
+    // restored on the monitor of scale 2 it stood 5 pixels below the screen
+    // (openbox), its normal frame carried there with the maximised frame's
+    // thickness.
     void maximisedCarriedOntoTheOtherScaleRestoresWhole_data()
     {
         QTest::addColumn<bool>("rightPrimary");
         QTest::addColumn<QRect>("to");
-        QTest::newRow("from scale 2 onto the primary of scale 1") << true << kRightPrimary;
-        QTest::newRow("from the primary of scale 1 onto scale 2") << false << kSecond;
+        QTest::addColumn<bool>("fromRecord");
+        QTest::newRow("from scale 2 onto the primary of scale 1") << true << kRightPrimary << false;
+        QTest::newRow("from the primary of scale 1 onto scale 2") << false << kSecond << false;
+        QTest::newRow("started maximised, from the primary of scale 1 onto scale 2") << false << kSecond << true;
+        QTest::newRow("started maximised, from scale 2 onto the primary of scale 1") << true << kRightPrimary << true;
     }
     void maximisedCarriedOntoTheOtherScaleRestoresWhole()
     {
         QFETCH(bool, rightPrimary);
         QFETCH(QRect, to);
+        QFETCH(bool, fromRecord);
         QStringList steps{QStringLiteral("settle")};
         if (rightPrimary) {
             QVERIFY(useRightPrimary());
             steps << arg("drag", QRect(100, 100, 0, 0));
         }
-        steps << QStringLiteral("maximise") << arg("carry", QRect(to.topLeft() + QPoint(20, 20), QSize(0, 0)))
-              << QStringLiteral("restore") << QStringLiteral("settle") << QStringLiteral("exit");
+        steps << QStringLiteral("maximise");
+        Step one;
+        if (fromRecord) {
+            // Left maximised: the next start opens so from its record.
+            const StartReport left = m_starts->run(steps << QStringLiteral("exit"));
+            QVERIFY2(left.ok(QStringLiteral("maximise")) && left.record.value(4) == 1, qPrintable(left.raw));
+            one = left.step(QStringLiteral("settle"));
+            steps = QStringList{QStringLiteral("settle")};
+        }
+        steps << arg("carry", QRect(to.topLeft() + QPoint(20, 20), QSize(0, 0))) << QStringLiteral("restore")
+              << QStringLiteral("settle") << QStringLiteral("exit");
         const StartReport r = m_starts->run(steps);
-        QVERIFY2(r.ok(QStringLiteral("maximise")) && r.ok(QStringLiteral("carry")) && r.ok(QStringLiteral("restore")),
+        QVERIFY2(r.ok(QStringLiteral("carry")) && r.ok(QStringLiteral("restore")), qPrintable(r.raw));
+        QVERIFY2(fromRecord ? r.step(QStringLiteral("settle")).maximised : r.ok(QStringLiteral("maximise")),
                  qPrintable(r.raw));
-        const Step one = r.step(QStringLiteral("settle")), restored = r.step(QStringLiteral("settle"), 1);
+        if (!fromRecord)
+            one = r.step(QStringLiteral("settle"));
+        const Step restored = r.step(QStringLiteral("settle"), 1);
         QVERIFY2(r.ok(QStringLiteral("settle"), 1) && !restored.maximised, qPrintable(r.raw));
         QVERIFY2(to.contains(restored.frame), qPrintable(r.raw));
         QVERIFY2(restored.logical.width() == one.logical.width(), qPrintable(r.raw));
         QVERIFY2(whole(restored, to, to == kSecond ? 2 : 1), qPrintable(r.raw));
+    }
+
+    // Maximised, then dragged by its title bar onto the other monitor as a
+    // user drags it: the main form stands there maximised (openbox moves a
+    // maximised window whole) or at its normal logical size (metacity takes
+    // the maximise off as the drag begins), never filling the monitor
+    // unmaximised, and comes back so on that monitor at the next start;
+    // maximised, it restores there whole, at its normal logical size.
+    // metacity left it 2560 x 1439 unmaximised for good (the maximised
+    // client's size taken for the normal one); openbox brought it back
+    // maximised on the monitor it was maximised on, also at one scale.
+    void maximisedDraggedOntoTheOtherMonitorStaysAsItWas_data()
+    {
+        QTest::addColumn<QRect>("from"); // the primary, where the form starts
+        QTest::addColumn<QRect>("to");
+        QTest::addColumn<QByteArray>("scales");
+        QTest::addColumn<qreal>("toRatio");
+        const QRect left(0, 0, 2560, 1440), right(2560, 0, 1920, 1080);
+        QTest::newRow("from the primary of scale 1 onto scale 2") << right << left << QByteArray("M1=1;M2=2") << 2.0;
+        QTest::newRow("from the primary of scale 2 onto scale 1") << left << right << QByteArray("M1=2;M2=1") << 1.0;
+        QTest::newRow("both at scale 1") << right << left << QByteArray("M1=1;M2=1") << 1.0;
+    }
+    void maximisedDraggedOntoTheOtherMonitorStaysAsItWas()
+    {
+        QFETCH(QRect, from);
+        QFETCH(QRect, to);
+        QFETCH(QByteArray, scales);
+        QFETCH(qreal, toRatio);
+        QVERIFY(useMonitors({from, to}, scales));
+        const StartReport first =
+            m_starts->run({QStringLiteral("settle"), QStringLiteral("title-maximise"),
+                           arg("drag", QRect(to.topLeft() + QPoint(200, 0), QSize())), QStringLiteral("exit")});
+        QVERIFY2(first.ok(QStringLiteral("title-maximise")) && first.ok(QStringLiteral("drag")), qPrintable(first.raw));
+        const Step normal = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("drag"));
+        QVERIFY2(from.contains(normal.frame) && to.contains(dropped.frame), qPrintable(first.raw));
+        QVERIFY2(dropped.maximised || (dropped.logical == normal.logical && whole(dropped, to, toRatio)),
+                 qPrintable(first.raw));
+        // The normal frame kept is on that monitor, at its normal size there.
+        const QRect stored = first.stored();
+        QVERIFY2(to.contains(stored) && stored.width() < to.width() && stored.height() < to.height() - 1,
+                 qPrintable(first.raw));
+        QCOMPARE(first.record.value(4) == 1, dropped.maximised);
+        if (!dropped.maximised)
+            QCOMPARE(stored, dropped.frame);
+
+        const StartReport again = m_starts->run({QStringLiteral("settle"), QStringLiteral("restore"),
+                                                 QStringLiteral("settle"), QStringLiteral("exit")});
+        QVERIFY2(again.ok(QStringLiteral("settle")) && again.ok(QStringLiteral("restore")), qPrintable(again.raw));
+        const Step back = again.step(QStringLiteral("settle")), restored = again.step(QStringLiteral("settle"), 1);
+        QVERIFY2(to.contains(back.frame) && back.maximised == dropped.maximised, qPrintable(again.raw));
+        if (!dropped.maximised)
+            QCOMPARE(back.frame, dropped.frame);
+        // Restored, where it stood on that monitor before the maximise.
+        QVERIFY2(again.ok(QStringLiteral("settle"), 1) && !restored.maximised && to.contains(restored.frame),
+                 qPrintable(again.raw));
+        QVERIFY2(restored.logical == normal.logical && whole(restored, to, toRatio), qPrintable(again.raw));
+        QCOMPARE(again.stored(), restored.frame);
     }
 
     // The Options form, of a fixed size, dragged onto the monitor of scale

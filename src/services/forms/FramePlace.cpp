@@ -503,8 +503,11 @@ void FramePlace::NoteNormal()
 
 void FramePlace::NormalNow()
 {
+    // A maximise still waiting for the frame (a form started maximised from
+    // its record) has not been asked: the frame is the normal one, and its
+    // thickness the normal frame's, unless the manager maximised it itself.
     if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
-        && !m_life.Pending()) {
+        && !MaximisedOnServer()) {
         m_normal = Frame();
         m_normalMargins = Seen();
     }
@@ -825,6 +828,19 @@ void FramePlace::NormalToScale(qreal from, const QRect& client)
     m_life.FitMaximised(true, [&] { onScaleChanged ? onScaleChanged(frame) : Set(frame); });
 }
 
+void FramePlace::NormalToMonitor()
+{
+    // A maximised form the manager moved whole onto another monitor of the
+    // same scale (one of another scale is ScaleChanged's): it restores on
+    // that monitor, and is left there maximised with a normal frame there.
+    if (!m_life.IsSettled() || !m_form->isVisible() || !m_form->isMaximized() || m_form->isMinimized()
+        || !m_normal.isValid() || RatioOf(Client()) != m_life.LastScale().ratio)
+        return;
+    const QList<FormPlaceRule::Screen> screens = Screens();
+    if (FormPlaceRule::MonitorOf(Client(), screens) != FormPlaceRule::MonitorOf(m_normal, screens))
+        NormalToScale(m_life.LastScale().ratio, Client());
+}
+
 void FramePlace::FollowWindow()
 {
     // A form that places itself, mapped on a monitor of another scale: the
@@ -968,6 +984,7 @@ void FramePlace::GeometryChanged(bool resized, bool spontaneous)
     }
     if (resized)
         NoteScale(false);
+    NormalToMonitor();
     refit();
     // The program's own change is taken at once; the window manager's
     // once its state has been seen too.

@@ -183,6 +183,7 @@ private:
     void NoteScale(bool shown);
     void ScaleChanged();
     void NormalToScale(qreal from, const QRect& client);
+    void NormalToMonitor();
     void FollowWindow();
     struct ScalePlace {
         qreal ratio; // of the monitor the window stands on
