@@ -639,10 +639,17 @@ private slots:
         QTest::addColumn<QRect>("to");
         QTest::addColumn<QByteArray>("scales");
         QTest::addColumn<qreal>("toRatio");
+        // Where the pointer lets go, below the monitor's top: along it, as a
+        // maximised window's title bar lies, metacity maximises a window
+        // dropped there again.
+        QTest::addColumn<int>("dropAt");
         const QRect left(0, 0, 2560, 1440), right(2560, 0, 1920, 1080);
-        QTest::newRow("from the primary of scale 1 onto scale 2") << right << left << QByteArray("M1=1;M2=2") << 2.0;
-        QTest::newRow("from the primary of scale 2 onto scale 1") << left << right << QByteArray("M1=2;M2=1") << 1.0;
-        QTest::newRow("both at scale 1") << right << left << QByteArray("M1=1;M2=1") << 1.0;
+        const QByteArray up("M1=1;M2=2"), down("M1=2;M2=1"), one("M1=1;M2=1");
+        QTest::newRow("from the primary of scale 1 onto scale 2") << right << left << up << 2.0 << 100;
+        QTest::newRow("from the primary of scale 1 onto scale 2, along the top") << right << left << up << 2.0 << 0;
+        QTest::newRow("from the primary of scale 2 onto scale 1") << left << right << down << 1.0 << 100;
+        QTest::newRow("from the primary of scale 2 onto scale 1, along the top") << left << right << down << 1.0 << 0;
+        QTest::newRow("both at scale 1, along the top") << right << left << one << 1.0 << 0;
     }
     void maximisedDraggedOntoTheOtherMonitorStaysAsItWas()
     {
@@ -650,10 +657,11 @@ private slots:
         QFETCH(QRect, to);
         QFETCH(QByteArray, scales);
         QFETCH(qreal, toRatio);
+        QFETCH(int, dropAt);
         QVERIFY(useMonitors({from, to}, scales));
         const StartReport first =
             m_starts->run({QStringLiteral("settle"), QStringLiteral("title-maximise"),
-                           arg("drag", QRect(to.topLeft() + QPoint(200, 0), QSize())), QStringLiteral("exit")});
+                           arg("drag", QRect(to.topLeft() + QPoint(200, dropAt), QSize())), QStringLiteral("exit")});
         QVERIFY2(first.ok(QStringLiteral("title-maximise")) && first.ok(QStringLiteral("drag")), qPrintable(first.raw));
         const Step normal = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("drag"));
         QVERIFY2(from.contains(normal.frame) && to.contains(dropped.frame), qPrintable(first.raw));
@@ -679,6 +687,7 @@ private slots:
                  qPrintable(again.raw));
         QVERIFY2(restored.logical == normal.logical && whole(restored, to, toRatio), qPrintable(again.raw));
         QCOMPARE(again.stored(), restored.frame);
+        qInfo().noquote() << "DEBUG" << first.raw << again.raw;
     }
 
     // The Options form, of a fixed size, dragged onto the monitor of scale

@@ -996,6 +996,16 @@ void FramePlace::GeometryChanged(bool resized, bool spontaneous)
 
 void FramePlace::ScreenChanged()
 {
+    // The toolkit gives the manager the window's limits in screen pixels and
+    // converts them again only when they change: on a monitor of another
+    // scale the manager would keep the old monitor's, and maximise a window
+    // dropped there (metacity, at a monitor's top edge) to a minimum larger
+    // than the monitor. Any change of a limit sends them all, converted.
+    if (QWindow* window = m_form->windowHandle(); window && managerFrames()) {
+        const QSize most = window->maximumSize();
+        window->setMaximumSize(most - QSize(1, 1));
+        window->setMaximumSize(most);
+    }
     NoteScale(false);
     if (!m_wanted.isValid())
         QTimer::singleShot(0, this, [this] { FollowWindow(); });
