@@ -779,8 +779,16 @@ void FramePlace::NoteScale(bool shown)
         const bool asPlaced = m_wanted.isValid() && placed.ratio == at.ratio;
         return m_life.ScaleTaken({at.ratio, asPlaced ? placed.logical : at.logical});
     }
-    const QSize own = Ratio() == at.ratio ? m_form->size() : QSize();
-    if (m_life.ScaleSeen({at.ratio, at.logical}, own, m_userSized) & FrameLife::ScaleLater)
+    // Maximised, the size it keeps across scales is its normal one: the
+    // manager may take the maximise off on the way (metacity, as a drag
+    // begins), and the report of the new monitor be read before the one of
+    // the normal size.
+    const bool maximised = m_form->isMaximized() && m_normal.isValid();
+    const QSize logical = maximised ? FormPlaceRule::ClientSize(m_normal.size(), qRound(RatioOf(m_normal) * 100),
+                                                                m_normalMargins.isNull() ? Margins() : m_normalMargins)
+                                    : at.logical;
+    const QSize own = Ratio() == at.ratio && !maximised ? m_form->size() : QSize();
+    if (m_life.ScaleSeen({at.ratio, logical}, own, m_userSized) & FrameLife::ScaleLater)
         QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
 }
 
@@ -954,6 +962,9 @@ void FramePlace::StateChanged(const QWindowStateChangeEvent& e)
 #endif
     Request(m_life.StateChanged(e.spontaneous(), m_form->isMaximized(), wasMaximised,
                                 m_life.Framed() && !m_life.IsSettled(), watch));
+    // The size kept across scales, maximised or not, whichever came first.
+    if (m_life.IsSettled() && m_form->isVisible())
+        NoteScale(false);
     // A manager may publish the maximised frame's thickness before it
     // sizes and marks the window (xfwm4): read alone, it was taken for
     // the normal frame's, and the form fitted to it moved. The normal
@@ -996,16 +1007,6 @@ void FramePlace::GeometryChanged(bool resized, bool spontaneous)
 
 void FramePlace::ScreenChanged()
 {
-    // The toolkit gives the manager the window's limits in screen pixels and
-    // converts them again only when they change: on a monitor of another
-    // scale the manager would keep the old monitor's, and maximise a window
-    // dropped there (metacity, at a monitor's top edge) to a minimum larger
-    // than the monitor. Any change of a limit sends them all, converted.
-    if (QWindow* window = m_form->windowHandle(); window && managerFrames()) {
-        const QSize most = window->maximumSize();
-        window->setMaximumSize(most - QSize(1, 1));
-        window->setMaximumSize(most);
-    }
     NoteScale(false);
     if (!m_wanted.isValid())
         QTimer::singleShot(0, this, [this] { FollowWindow(); });
