@@ -509,7 +509,10 @@ void FramePlace::NormalNow()
     if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
         && !MaximisedOnServer()) {
         m_normal = Frame();
-        m_normalMargins = Seen();
+        // A thickness not read this moment is no thinner frame: the one
+        // known is kept, or a maximised form's own would stand for it.
+        if (const QMargins seen = Seen(); !seen.isNull())
+            m_normalMargins = seen;
     }
 }
 
@@ -543,8 +546,12 @@ void FramePlace::Set(const QRect& frame)
     m_userPlaces.clear();
     m_asked = frame;
     apply();
-    if ((!m_form->isMaximized() || m_life.FittingMaximised()) && !m_form->isMinimized())
+    if ((!m_form->isMaximized() || m_life.FittingMaximised()) && !m_form->isMinimized()) {
         m_normal = m_wanted;
+        // Put for the real frame, it is the normal frame's thickness too.
+        if (!m_life.FittingMaximised() && Decorated())
+            m_normalMargins = m_used;
+    }
 }
 
 void FramePlace::TakeManagersStep()
@@ -969,9 +976,13 @@ void FramePlace::StateChanged(const QWindowStateChangeEvent& e)
     // sizes and marks the window (xfwm4): read alone, it was taken for
     // the normal frame's, and the form fitted to it moved. The normal
     // frame is the one before, with the thickness it had.
-    if (const auto n =
-            m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used))
-        std::tie(m_normal, m_normalMargins) = std::tie(n->frame, n->thickness);
+    const auto n =
+        m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used);
+    if (n) {
+        m_normal = n->frame;
+        if (!n->thickness.isNull())
+            m_normalMargins = n->thickness;
+    }
 }
 
 void FramePlace::GeometryChanged(bool resized, bool spontaneous)
