@@ -507,7 +507,7 @@ void FramePlace::NormalNow()
     // its record) has not been asked: the frame is the normal one, and its
     // thickness the normal frame's, unless the manager maximised it itself.
     if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
-        && !MaximisedOnServer()) {
+        && !MaximisedOnServer() && !StillMaximisedThickness(Seen())) {
         m_normal = Frame();
         // A thickness not read this moment is no thinner frame: the one
         // known is kept, or a maximised form's own would stand for it.
@@ -665,16 +665,28 @@ void FramePlace::DropUnaskedMaximise()
 #endif
 }
 
+bool FramePlace::StillMaximisedThickness(const QMargins& seen) const
+{
+    return !seen.isNull() && seen == m_maximisedMargins && !m_normalMargins.isNull() && seen != m_normalMargins;
+}
+
 void FramePlace::refit()
 {
     NoteSeen();
+    const QMargins seen = Seen();
+    if (m_form->isMaximized() && !seen.isNull())
+        m_maximisedMargins = seen;
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.
     if (!m_life.Framed() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized() || !m_wanted.isValid()
         || Client().size() != m_wanted.marginsRemoved(m_used).size())
         return;
-    const QMargins seen = Seen();
+    // Just restored, the manager may still publish the maximised frame's
+    // thickness (openbox, on a busy machine): the normal frame's, known, is
+    // the one the restored form gets.
+    if (StillMaximisedThickness(seen))
+        return;
     if (!seen.isNull() && seen != m_used) {
         if (!m_used.isNull())
             m_life.Refitted({m_normal, m_normalMargins});
