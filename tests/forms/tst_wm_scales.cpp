@@ -8,7 +8,8 @@
 // left, on either monitor; dragged back it is its first size again. With
 // the primary at the right and the monitor of scale 2 left of it, a form
 // dropped partly past the screen's left edge stays on that monitor, and a
-// maximised one carried across monitors restores whole.
+// maximised one carried or dragged across monitors stays there and restores
+// whole, also when it started maximised.
 //
 // Each start is a process of its own over one preferences folder, as the
 // program starts (see oneStart).
@@ -136,49 +137,65 @@ const QScreen* screenHolding(QPoint p)
     return nullptr;
 }
 
-// A hand on the pointer: the title bar taken at `grip` and carried by
-// `by`, in steps, as a user drags a window.
+// A hand on the pointer, played through the X test extension.
+class Hand {
+public:
+    Hand()
+        : m_dpy(XOpenDisplay(nullptr))
+    {
+    }
+    ~Hand()
+    {
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
+    }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+    explicit operator bool() const { return m_dpy; }
+    void moveTo(QPoint p, int settle = 30)
+    {
+        XTestFakeMotionEvent(m_dpy, -1, p.x(), p.y(), CurrentTime);
+        XSync(m_dpy, False);
+        QTest::qWait(settle);
+    }
+    void button(bool down, int settle)
+    {
+        XTestFakeButtonEvent(m_dpy, 1, down ? True : False, CurrentTime);
+        XSync(m_dpy, False);
+        QTest::qWait(settle);
+    }
+
+private:
+    Display* m_dpy;
+};
+
+// The title bar taken at `grip` and carried by `by`, in steps, as a user
+// drags a window.
 void drag(QPoint grip, QPoint by)
 {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
+    Hand hand;
+    if (!hand)
         return;
-    const auto moveTo = [&](QPoint p) {
-        XTestFakeMotionEvent(dpy, -1, p.x(), p.y(), CurrentTime);
-        XSync(dpy, False);
-        QTest::qWait(30);
-    };
-    moveTo(grip);
-    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-    XSync(dpy, False);
-    QTest::qWait(200);
+    hand.moveTo(grip);
+    hand.button(true, 200);
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i)
-        moveTo(grip + by * i / kSteps);
+        hand.moveTo(grip + by * i / kSteps);
     QTest::qWait(200);
-    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-    XSync(dpy, False);
-    XCloseDisplay(dpy);
+    hand.button(false, 0);
 }
 
 // The user double-clicks the title bar at `grip`.
 void doubleClick(QPoint grip)
 {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
+    Hand hand;
+    if (!hand)
         return;
-    XTestFakeMotionEvent(dpy, -1, grip.x(), grip.y(), CurrentTime);
-    XSync(dpy, False);
-    QTest::qWait(30);
+    hand.moveTo(grip);
     for (int i = 0; i < 2; ++i) {
-        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-        XSync(dpy, False);
-        QTest::qWait(20);
-        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-        XSync(dpy, False);
-        QTest::qWait(40);
+        hand.button(true, 20);
+        hand.button(false, 40);
     }
-    XCloseDisplay(dpy);
 }
 
 // One program start: the globals as start-up makes them, the main form

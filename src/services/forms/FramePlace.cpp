@@ -508,7 +508,10 @@ void FramePlace::NormalNow()
     // thickness the normal frame's, unless the manager maximised it itself.
     if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
         && !MaximisedOnServer() && !StillMaximisedThickness(Seen())) {
-        m_normal = Frame();
+        // While that maximise waits, the normal frame is the one the record
+        // put, to the pixel; only its thickness is new.
+        if (!m_life.Pending())
+            m_normal = Frame();
         // A thickness not read this moment is no thinner frame: the one
         // known is kept, or a maximised form's own would stand for it.
         if (const QMargins seen = Seen(); !seen.isNull())
