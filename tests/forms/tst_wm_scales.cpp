@@ -8,7 +8,8 @@
 // left, on either monitor; dragged back it is its first size again. With
 // the primary at the right and the monitor of scale 2 left of it, a form
 // dropped partly past the screen's left edge stays on that monitor, and a
-// maximised one carried across monitors restores whole.
+// maximised one carried or dragged across monitors stays there and restores
+// whole, also when it started maximised.
 //
 // Each start is a process of its own over one preferences folder, as the
 // program starts (see oneStart).
@@ -167,29 +168,65 @@ const QScreen* screenHolding(QPoint p)
     return nullptr;
 }
 
-// A hand on the pointer: the title bar taken at `grip` and carried by
-// `by`, in steps, as a user drags a window.
+// A hand on the pointer, played through the X test extension.
+class Hand {
+public:
+    Hand()
+        : m_dpy(XOpenDisplay(nullptr))
+    {
+    }
+    ~Hand()
+    {
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
+    }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+    explicit operator bool() const { return m_dpy; }
+    void moveTo(QPoint p, int settle = 30)
+    {
+        XTestFakeMotionEvent(m_dpy, -1, p.x(), p.y(), CurrentTime);
+        XSync(m_dpy, False);
+        QTest::qWait(settle);
+    }
+    void button(bool down, int settle)
+    {
+        XTestFakeButtonEvent(m_dpy, 1, down ? True : False, CurrentTime);
+        XSync(m_dpy, False);
+        QTest::qWait(settle);
+    }
+
+private:
+    Display* m_dpy;
+};
+
+// The title bar taken at `grip` and carried by `by`, in steps, as a user
+// drags a window.
 void drag(QPoint grip, QPoint by)
 {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
+    Hand hand;
+    if (!hand)
         return;
-    const auto moveTo = [&](QPoint p) {
-        XTestFakeMotionEvent(dpy, -1, p.x(), p.y(), CurrentTime);
-        XSync(dpy, False);
-        QTest::qWait(30);
-    };
-    moveTo(grip);
-    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-    XSync(dpy, False);
-    QTest::qWait(200);
+    hand.moveTo(grip);
+    hand.button(true, 200);
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i)
-        moveTo(grip + by * i / kSteps);
+        hand.moveTo(grip + by * i / kSteps);
     QTest::qWait(200);
-    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-    XSync(dpy, False);
-    XCloseDisplay(dpy);
+    hand.button(false, 0);
+}
+
+// The user double-clicks the title bar at `grip`.
+void doubleClick(QPoint grip)
+{
+    Hand hand;
+    if (!hand)
+        return;
+    hand.moveTo(grip);
+    for (int i = 0; i < 2; ++i) {
+        hand.button(true, 20);
+        hand.button(false, 40);
+    }
 }
 
 // One program start: the globals as start-up makes them, the main form
@@ -296,6 +333,10 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("place")) {
             WmWindows().place(form.winId(), r);
             ok = QTest::qWaitFor([&] { return serverFrame(form) == r; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("title-maximise")) {
+            const QRect from = serverFrame(form);
+            doubleClick(from.topLeft() + QPoint(from.width() / 2, 8));
+            ok = QTest::qWaitFor([&] { return form.isMaximized(); }, kPatience) && settles(form, kPatience);
         } else if (verb == QLatin1String("maximise") || verb == QLatin1String("restore")) {
             const bool on = verb == QLatin1String("maximise");
             WmWindows().maximise(form.winId(), on);
@@ -468,17 +509,19 @@ class TestWmScales : public QObject {
     std::unique_ptr<WmDisplay> m_display;
     std::unique_ptr<Starts> m_starts;
 
-    // The display of the monitor left of the primary, at scale 2.
-    bool useRightPrimary()
+    // A display of these monitors (the first the primary) at these scales.
+    bool useMonitors(const QList<QRect>& monitors, const QByteArray& scales)
     {
         m_starts.reset();
-        m_display = std::make_unique<WmDisplay>(QList<QRect>{kRightPrimary, kLeftOfIt}, kManager);
+        m_display = std::make_unique<WmDisplay>(monitors, kManager);
         if (!m_display->ok())
             return false;
         m_starts = std::make_unique<Starts>(*m_display);
-        qputenv("QT_SCREEN_SCALE_FACTORS", kRightPrimaryScales);
+        qputenv("QT_SCREEN_SCALE_FACTORS", scales);
         return true;
     }
+    // The display of the monitor left of the primary, at scale 2.
+    bool useRightPrimary() { return useMonitors({kRightPrimary, kLeftOfIt}, kRightPrimaryScales); }
 
 private slots:
     void init()
@@ -599,32 +642,118 @@ private slots:
     // Carried onto the monitor of scale 2, too short for what its layout
     // needs there, it stood 5 pixels below the screen: its minimum there
     // was counted with the maximised frame's thickness.
+    //
+    // Started maximised from its record (its normal frame never shown, its
+    // thickness taken only as the maximise waited for the frame), the same:
+    // restored on the monitor of scale 2 it stood 5 pixels below the screen
+    // (openbox), its normal frame carried there with the maximised frame's
+    // thickness.
     void maximisedCarriedOntoTheOtherScaleRestoresWhole_data()
     {
         QTest::addColumn<bool>("rightPrimary");
         QTest::addColumn<QRect>("to");
-        QTest::newRow("from scale 2 onto the primary of scale 1") << true << kRightPrimary;
-        QTest::newRow("from the primary of scale 1 onto scale 2") << false << kSecond;
+        QTest::addColumn<bool>("fromRecord");
+        QTest::newRow("from scale 2 onto the primary of scale 1") << true << kRightPrimary << false;
+        QTest::newRow("from the primary of scale 1 onto scale 2") << false << kSecond << false;
+        QTest::newRow("started maximised, from the primary of scale 1 onto scale 2") << false << kSecond << true;
+        QTest::newRow("started maximised, from scale 2 onto the primary of scale 1") << true << kRightPrimary << true;
     }
     void maximisedCarriedOntoTheOtherScaleRestoresWhole()
     {
         QFETCH(bool, rightPrimary);
         QFETCH(QRect, to);
+        QFETCH(bool, fromRecord);
         QStringList steps{QStringLiteral("settle")};
         if (rightPrimary) {
             QVERIFY(useRightPrimary());
             steps << arg("drag", QRect(100, 100, 0, 0));
         }
-        steps << QStringLiteral("maximise") << arg("carry", QRect(to.topLeft() + QPoint(20, 20), QSize(0, 0)))
-              << QStringLiteral("restore") << QStringLiteral("settle") << QStringLiteral("exit");
+        steps << QStringLiteral("maximise");
+        Step one;
+        if (fromRecord) {
+            // Left maximised: the next start opens so from its record.
+            const StartReport left = m_starts->run(steps << QStringLiteral("exit"));
+            QVERIFY2(left.ok(QStringLiteral("maximise")) && left.record.value(4) == 1, qPrintable(left.raw));
+            one = left.step(QStringLiteral("settle"));
+            steps = QStringList{QStringLiteral("settle")};
+        }
+        steps << arg("carry", QRect(to.topLeft() + QPoint(20, 20), QSize(0, 0))) << QStringLiteral("restore")
+              << QStringLiteral("settle") << QStringLiteral("exit");
         const StartReport r = m_starts->run(steps);
-        QVERIFY2(r.ok(QStringLiteral("maximise")) && r.ok(QStringLiteral("carry")) && r.ok(QStringLiteral("restore")),
+        QVERIFY2(r.ok(QStringLiteral("carry")) && r.ok(QStringLiteral("restore")), qPrintable(r.raw));
+        QVERIFY2(fromRecord ? r.step(QStringLiteral("settle")).maximised : r.ok(QStringLiteral("maximise")),
                  qPrintable(r.raw));
-        const Step one = r.step(QStringLiteral("settle")), restored = r.step(QStringLiteral("settle"), 1);
+        if (!fromRecord)
+            one = r.step(QStringLiteral("settle"));
+        const Step restored = r.step(QStringLiteral("settle"), 1);
         QVERIFY2(r.ok(QStringLiteral("settle"), 1) && !restored.maximised, qPrintable(r.raw));
         QVERIFY2(to.contains(restored.frame), qPrintable(r.raw));
         QVERIFY2(restored.logical.width() == one.logical.width(), qPrintable(r.raw));
         QVERIFY2(whole(restored, to, to == kSecond ? 2 : 1), qPrintable(r.raw));
+    }
+
+    // Maximised, then dragged by its title bar onto the other monitor as a
+    // user drags it: the main form stands there maximised (openbox moves a
+    // maximised window whole) or at its normal logical size (metacity takes
+    // the maximise off as the drag begins), never filling the monitor
+    // unmaximised, and comes back so on that monitor at the next start;
+    // maximised, it restores there whole, at its normal logical size.
+    // metacity left it 2560 x 1439 unmaximised for good (the maximised
+    // client's size taken for the normal one); openbox brought it back
+    // maximised on the monitor it was maximised on, also at one scale.
+    void maximisedDraggedOntoTheOtherMonitorStaysAsItWas_data()
+    {
+        QTest::addColumn<QRect>("from"); // the primary, where the form starts
+        QTest::addColumn<QRect>("to");
+        QTest::addColumn<QByteArray>("scales");
+        QTest::addColumn<qreal>("toRatio");
+        // Where the pointer lets go, below the monitor's top: along it, as a
+        // maximised window's title bar lies, metacity maximises a window
+        // dropped there again.
+        QTest::addColumn<int>("dropAt");
+        const QRect left(0, 0, 2560, 1440), right(2560, 0, 1920, 1080);
+        const QByteArray up("M1=1;M2=2"), down("M1=2;M2=1"), one("M1=1;M2=1");
+        QTest::newRow("from the primary of scale 1 onto scale 2") << right << left << up << 2.0 << 100;
+        QTest::newRow("from the primary of scale 1 onto scale 2, along the top") << right << left << up << 2.0 << 0;
+        QTest::newRow("from the primary of scale 2 onto scale 1") << left << right << down << 1.0 << 100;
+        QTest::newRow("both at scale 1, along the top") << right << left << one << 1.0 << 0;
+    }
+    void maximisedDraggedOntoTheOtherMonitorStaysAsItWas()
+    {
+        QFETCH(QRect, from);
+        QFETCH(QRect, to);
+        QFETCH(QByteArray, scales);
+        QFETCH(qreal, toRatio);
+        QFETCH(int, dropAt);
+        QVERIFY(useMonitors({from, to}, scales));
+        const StartReport first =
+            m_starts->run({QStringLiteral("settle"), QStringLiteral("title-maximise"),
+                           arg("drag", QRect(to.topLeft() + QPoint(200, dropAt), QSize())), QStringLiteral("exit")});
+        QVERIFY2(first.ok(QStringLiteral("title-maximise")) && first.ok(QStringLiteral("drag")), qPrintable(first.raw));
+        const Step normal = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("drag"));
+        QVERIFY2(from.contains(normal.frame) && to.contains(dropped.frame), qPrintable(first.raw));
+        QVERIFY2(dropped.maximised || (dropped.logical == normal.logical && whole(dropped, to, toRatio)),
+                 qPrintable(first.raw));
+        // The normal frame kept is on that monitor, at its normal size there.
+        const QRect stored = first.stored();
+        QVERIFY2(to.contains(stored) && stored.width() < to.width() && stored.height() < to.height() - 1,
+                 qPrintable(first.raw));
+        QCOMPARE(first.record.value(4) == 1, dropped.maximised);
+        if (!dropped.maximised)
+            QCOMPARE(stored, dropped.frame);
+
+        const StartReport again = m_starts->run({QStringLiteral("settle"), QStringLiteral("restore"),
+                                                 QStringLiteral("settle"), QStringLiteral("exit")});
+        QVERIFY2(again.ok(QStringLiteral("settle")) && again.ok(QStringLiteral("restore")), qPrintable(again.raw));
+        const Step back = again.step(QStringLiteral("settle")), restored = again.step(QStringLiteral("settle"), 1);
+        QVERIFY2(to.contains(back.frame) && back.maximised == dropped.maximised, qPrintable(again.raw));
+        if (!dropped.maximised)
+            QCOMPARE(back.frame, dropped.frame);
+        // Restored, where it stood on that monitor before the maximise.
+        QVERIFY2(again.ok(QStringLiteral("settle"), 1) && !restored.maximised && to.contains(restored.frame),
+                 qPrintable(again.raw));
+        QVERIFY2(restored.logical == normal.logical && whole(restored, to, toRatio), qPrintable(again.raw));
+        QCOMPARE(again.stored(), restored.frame);
     }
 
     // The Options form, of a fixed size, dragged onto the monitor of scale

@@ -503,10 +503,19 @@ void FramePlace::NoteNormal()
 
 void FramePlace::NormalNow()
 {
+    // A maximise still waiting for the frame (a form started maximised from
+    // its record) has not been asked: the frame is the normal one, and its
+    // thickness the normal frame's, unless the manager maximised it itself.
     if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
-        && !m_life.Pending()) {
-        m_normal = Frame();
-        m_normalMargins = Seen();
+        && !MaximisedOnServer() && !StillMaximisedThickness(Seen())) {
+        // While that maximise waits, the normal frame is the one the record
+        // put, to the pixel; only its thickness is new.
+        if (!m_life.Pending())
+            m_normal = Frame();
+        // A thickness not read this moment is no thinner frame: the one
+        // known is kept, or a maximised form's own would stand for it.
+        if (const QMargins seen = Seen(); !seen.isNull())
+            m_normalMargins = seen;
     }
 }
 
@@ -540,8 +549,12 @@ void FramePlace::Set(const QRect& frame)
     m_userPlaces.clear();
     m_asked = frame;
     apply();
-    if ((!m_form->isMaximized() || m_life.FittingMaximised()) && !m_form->isMinimized())
+    if ((!m_form->isMaximized() || m_life.FittingMaximised()) && !m_form->isMinimized()) {
         m_normal = m_wanted;
+        // Put for the real frame, it is the normal frame's thickness too.
+        if (!m_life.FittingMaximised() && Decorated())
+            m_normalMargins = m_used;
+    }
 }
 
 void FramePlace::TakeManagersStep()
@@ -655,16 +668,28 @@ void FramePlace::DropUnaskedMaximise()
 #endif
 }
 
+bool FramePlace::StillMaximisedThickness(const QMargins& seen) const
+{
+    return !seen.isNull() && seen == m_maximisedMargins && !m_normalMargins.isNull() && seen != m_normalMargins;
+}
+
 void FramePlace::refit()
 {
     NoteSeen();
+    const QMargins seen = Seen();
+    if (m_form->isMaximized() && !seen.isNull())
+        m_maximisedMargins = seen;
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.
     if (!m_life.Framed() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized() || !m_wanted.isValid()
         || Client().size() != m_wanted.marginsRemoved(m_used).size())
         return;
-    const QMargins seen = Seen();
+    // Just restored, the manager may still publish the maximised frame's
+    // thickness (openbox, on a busy machine): the normal frame's, known, is
+    // the one the restored form gets.
+    if (StillMaximisedThickness(seen))
+        return;
     if (!seen.isNull() && seen != m_used) {
         if (!m_used.isNull())
             m_life.Refitted({m_normal, m_normalMargins});
@@ -776,8 +801,16 @@ void FramePlace::NoteScale(bool shown)
         const bool asPlaced = m_wanted.isValid() && placed.ratio == at.ratio;
         return m_life.ScaleTaken({at.ratio, asPlaced ? placed.logical : at.logical});
     }
-    const QSize own = Ratio() == at.ratio ? m_form->size() : QSize();
-    if (m_life.ScaleSeen({at.ratio, at.logical}, own, m_userSized) & FrameLife::ScaleLater)
+    // Maximised, the size it keeps across scales is its normal one: the
+    // manager may take the maximise off on the way (metacity, as a drag
+    // begins), and the report of the new monitor be read before the one of
+    // the normal size.
+    const bool maximised = m_form->isMaximized() && m_normal.isValid();
+    const QSize logical = maximised ? FormPlaceRule::ClientSize(m_normal.size(), qRound(RatioOf(m_normal) * 100),
+                                                                m_normalMargins.isNull() ? Margins() : m_normalMargins)
+                                    : at.logical;
+    const QSize own = Ratio() == at.ratio && !maximised ? m_form->size() : QSize();
+    if (m_life.ScaleSeen({at.ratio, logical}, own, m_userSized) & FrameLife::ScaleLater)
         QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
 }
 
@@ -823,6 +856,19 @@ void FramePlace::NormalToScale(qreal from, const QRect& client)
     const QRect frame = d.frameScreen;
     // Only wanted for the restore: the maximised window stays.
     m_life.FitMaximised(true, [&] { onScaleChanged ? onScaleChanged(frame) : Set(frame); });
+}
+
+void FramePlace::NormalToMonitor()
+{
+    // A maximised form the manager moved whole onto another monitor of the
+    // same scale (one of another scale is ScaleChanged's): it restores on
+    // that monitor, and is left there maximised with a normal frame there.
+    if (!m_life.IsSettled() || !m_form->isVisible() || !m_form->isMaximized() || m_form->isMinimized()
+        || !m_normal.isValid() || RatioOf(Client()) != m_life.LastScale().ratio)
+        return;
+    const QList<FormPlaceRule::Screen> screens = Screens();
+    if (FormPlaceRule::MonitorOf(Client(), screens) != FormPlaceRule::MonitorOf(m_normal, screens))
+        NormalToScale(m_life.LastScale().ratio, Client());
 }
 
 void FramePlace::FollowWindow()
@@ -938,13 +984,20 @@ void FramePlace::StateChanged(const QWindowStateChangeEvent& e)
 #endif
     Request(m_life.StateChanged(e.spontaneous(), m_form->isMaximized(), wasMaximised,
                                 m_life.Framed() && !m_life.IsSettled(), watch));
+    // The size kept across scales, maximised or not, whichever came first.
+    if (m_life.IsSettled() && m_form->isVisible())
+        NoteScale(false);
     // A manager may publish the maximised frame's thickness before it
     // sizes and marks the window (xfwm4): read alone, it was taken for
     // the normal frame's, and the form fitted to it moved. The normal
     // frame is the one before, with the thickness it had.
-    if (const auto n =
-            m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used))
-        std::tie(m_normal, m_normalMargins) = std::tie(n->frame, n->thickness);
+    const auto n =
+        m_life.RefitUndone(m_form->isMaximized() && !wasMaximised && m_life.Refitting() && Seen() == m_used);
+    if (n) {
+        m_normal = n->frame;
+        if (!n->thickness.isNull())
+            m_normalMargins = n->thickness;
+    }
 }
 
 void FramePlace::GeometryChanged(bool resized, bool spontaneous)
@@ -968,6 +1021,7 @@ void FramePlace::GeometryChanged(bool resized, bool spontaneous)
     }
     if (resized)
         NoteScale(false);
+    NormalToMonitor();
     refit();
     // The program's own change is taken at once; the window manager's
     // once its state has been seen too.

@@ -162,6 +162,9 @@ private:
     void check();
     void DropUnaskedMaximise();
     void refit();
+    // A restored form's thickness read is still the maximised frame's: the
+    // manager publishes the normal one later.
+    bool StillMaximisedThickness(const QMargins& seen) const;
     void KeepPlace();
     // The thickness a frame is fitted for (FrameExtraScreen, Outer,
     // InnerLogical, the client placed): while a maximised form is fitted
@@ -181,6 +184,7 @@ private:
     void NoteScale(bool shown);
     void ScaleChanged();
     void NormalToScale(qreal from, const QRect& client);
+    void NormalToMonitor();
     void FollowWindow();
     struct ScalePlace {
         qreal ratio; // of the monitor the window stands on
@@ -214,6 +218,7 @@ private:
     QMargins m_guessed; // counted on until decorated
     QRect m_normal; // the frame in the normal state
     QMargins m_normalMargins; // its thickness then, as the manager published it
+    QMargins m_maximisedMargins; // the maximised frame's, as last published
     bool m_noteQueued = false;
     FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
