@@ -221,6 +221,17 @@ QSize ManagersStep(const QRect& asked, const QRect& given, int scale)
                                                                                                 : asked.size();
 }
 
+bool MaximisedFrameThickness(const QMargins& seen, const QMargins& normal)
+{
+    return !seen.isNull() && !normal.isNull() && seen != normal && seen.left() <= normal.left()
+        && seen.top() <= normal.top() && seen.right() <= normal.right() && seen.bottom() <= normal.bottom();
+}
+
+bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const QMargins& lastMaximised)
+{
+    return MaximisedFrameThickness(seen, normal) && (lastMaximised.isNull() || seen == lastMaximised);
+}
+
 Decision Beside(const QPoint& anchor, const QList<Screen>& screens, const Form& form)
 {
     Decision d;

@@ -136,6 +136,14 @@ QSize InnerLogical(const QSize& frameScreen, const QSize& frameExtraScreen, qrea
 // The client's logical size inside a frame of this size at `scale`.
 QSize ClientSize(const QSize& frameScreen, int scale, const QMargins& thickness);
 
+// A maximised frame has lost borders: no side thicker than the normal
+// frame's, one thinner. A manager publishes a frame's new thickness a moment
+// before or after the state, so what was read tells whose it is, not when.
+bool MaximisedFrameThickness(const QMargins& seen, const QMargins& normal);
+// A thickness read just after a restore is still the maximised frame's: one
+// of a maximised frame, and the one last seen maximised where one was.
+bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const QMargins& lastMaximised);
+
 // Keeping a frame on a work area: the arithmetic every form's place is
 // carried out by, Decide's included, so no form keeps a rule of its own.
 // Frame and work area in one unit, whichever the caller's.

@@ -716,6 +716,7 @@ private slots:
         QTest::newRow("from the primary of scale 1 onto scale 2") << right << left << up << 2.0 << 100;
         QTest::newRow("from the primary of scale 1 onto scale 2, along the top") << right << left << up << 2.0 << 0;
         QTest::newRow("from the primary of scale 2 onto scale 1") << left << right << down << 1.0 << 100;
+        QTest::newRow("from the primary of scale 2 onto scale 1, along the top") << left << right << down << 1.0 << 0;
         QTest::newRow("both at scale 1, along the top") << right << left << one << 1.0 << 0;
     }
     void maximisedDraggedOntoTheOtherMonitorStaysAsItWas()

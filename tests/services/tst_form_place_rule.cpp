@@ -676,6 +676,39 @@ private slots:
         QCOMPARE(ManagersStep(QRect(100, 100, 1001, 801), given, scale), wanted);
     }
 
+    // Whose thickness a read is, whenever the manager published it: a
+    // maximised frame's is thinner on a side and thicker on none.
+    void maximisedThickness_data()
+    {
+        QTest::addColumn<QMargins>("seen");
+        QTest::addColumn<QMargins>("lastMaximised");
+        QTest::addColumn<bool>("maximisedFrame");
+        QTest::addColumn<bool>("stillMaximised");
+        const QMargins openbox(0, 19, 0, 0);
+        QTest::newRow("the normal frame's, read while maximised")
+            << kFrame1 << QMargins() << false << false;
+        QTest::newRow("maximised, no side borders") << openbox << openbox << true << true;
+        QTest::newRow("maximised, none seen maximised yet") << openbox << QMargins() << true << true;
+        QTest::newRow("maximised, another than the last seen")
+            << QMargins(0, 20, 0, 0) << openbox << true << false;
+        QTest::newRow("a side thicker than the normal frame's")
+            << QMargins(0, 19, 0, 9) << openbox << false << false;
+        QTest::newRow("thicker all round (another theme)")
+            << QMargins(4, 30, 4, 4) << openbox << false << false;
+        QTest::newRow("unread") << QMargins() << openbox << false << false;
+    }
+    void maximisedThickness()
+    {
+        QFETCH(QMargins, seen);
+        QFETCH(QMargins, lastMaximised);
+        QFETCH(bool, maximisedFrame);
+        QFETCH(bool, stillMaximised);
+        QCOMPARE(MaximisedFrameThickness(seen, kFrame1), maximisedFrame);
+        QCOMPARE(StillMaximisedThickness(seen, kFrame1, lastMaximised), stillMaximised);
+        // Nothing is a maximised frame's where the normal frame's is unknown.
+        QVERIFY(!StillMaximisedThickness(seen, QMargins(), lastMaximised));
+    }
+
     // A browse dialog's Auto Align: its top-right corner at the anchor,
     // kept on the work area; with Auto Size (400 x 250, minimum 200 x 150)
     // shortened to the room below the anchor down to its minimum.

@@ -260,8 +260,10 @@ void FramePlace::CountOnFrame()
 
 QMargins FramePlace::FitMargins() const
 {
-    // The maximised frame's thickness is none of the restored frame's.
-    return m_life.FittingMaximised() && !m_normalMargins.isNull() ? m_normalMargins : Margins();
+    // The maximised frame's thickness is none of the restored frame's, nor
+    // is the one the manager still publishes just after the restore.
+    const QMargins m = Margins();
+    return !m_normalMargins.isNull() && (m_life.FittingMaximised() || StillMaximisedThickness(m)) ? m_normalMargins : m;
 }
 
 QSize FramePlace::FrameExtraScreen() const
@@ -670,15 +672,23 @@ void FramePlace::DropUnaskedMaximise()
 
 bool FramePlace::StillMaximisedThickness(const QMargins& seen) const
 {
-    return !seen.isNull() && seen == m_maximisedMargins && !m_normalMargins.isNull() && seen != m_normalMargins;
+    return m_restored && FormPlaceRule::StillMaximisedThickness(seen, m_normalMargins, m_maximisedMargins);
 }
 
 void FramePlace::refit()
 {
     NoteSeen();
     const QMargins seen = Seen();
-    if (m_form->isMaximized() && !seen.isNull())
+    // Read while the toolkit says maximised, a thickness may still be the
+    // normal frame's (the manager not yet there): only a maximised frame's
+    // counts as one.
+    if (m_form->isMaximized() && FormPlaceRule::MaximisedFrameThickness(seen, m_normalMargins))
         m_maximisedMargins = seen;
+    // Restored, the manager publishes a frame of its normal kind: what it
+    // publishes from then on is the frame's own.
+    if (m_restored && !m_form->isMaximized() && !seen.isNull()
+        && !FormPlaceRule::MaximisedFrameThickness(seen, m_normalMargins))
+        m_restored = false;
     // The frame's thickness changed round a client area still of the size it
     // was given (a maximised frame has no borders, the restored one has them
     // again): the frame goes back where it was wanted.
@@ -824,14 +834,18 @@ void FramePlace::ScaleChanged()
     });
     if (move.kind == FrameLife::ScaleMove::None)
         return NoteScale(false);
-    if (move.kind == FrameLife::ScaleMove::Wait)
+    if (move.kind == FrameLife::ScaleMove::Wait) {
+        MinimumToMonitor(true);
         return QTimer::singleShot(50, this, [this] { ScaleChanged(); });
+    }
     if (!m_form->isVisible() || m_form->isMinimized())
         return;
     // A maximised form is the manager's to size; its normal frame, and the
     // minimum it takes at the restore, go over to the new monitor.
-    if (m_form->isMaximized())
-        return NormalToScale(move.from, at.client);
+    if (m_form->isMaximized()) {
+        NormalToScale(move.from, at.client);
+        return MinimumToMonitor(false);
+    }
     if (!move.logical.isValid())
         return;
     const QRect frame = FormPlaceRule::AcrossScales(at.client.marginsAdded(Margins()), qRound(move.from * 100),
@@ -842,6 +856,29 @@ void FramePlace::ScaleChanged()
     else
         Set(frame);
     m_life.ScaleFitted(move.logical, AtServer().logical);
+    MinimumToMonitor(false);
+}
+
+void FramePlace::MinimumToMonitor(bool onlySmaller)
+{
+#ifdef ZOL_FRAME_XCB
+    // The manager keeps the window no smaller than the minimum in screen
+    // pixels it was last sent, the old monitor's: on a monitor of a smaller
+    // scale it maximises the window larger than the monitor (metacity,
+    // openbox). While the window is under the hand only a smaller one goes:
+    // a larger one would have the manager grow the window mid-drag.
+    const QSize logical = m_form->minimumSize();
+    if (!managerFrames() || !m_form->testAttribute(Qt::WA_WState_Created) || logical.isEmpty())
+        return;
+    const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
+    const QSize wanted = platform::toScreen(logical, AtServer().ratio);
+    const std::optional<QSize> sent = X11Frame::MinimumSize(w);
+    if (!sent || *sent == wanted || (onlySmaller && (wanted.width() > sent->width() || wanted.height() > sent->height())))
+        return;
+    X11Frame::SetMinimumSize(w, wanted);
+#else
+    Q_UNUSED(onlySmaller);
+#endif
 }
 
 void FramePlace::NormalToScale(qreal from, const QRect& client)
@@ -984,6 +1021,8 @@ void FramePlace::StateChanged(const QWindowStateChangeEvent& e)
 #endif
     Request(m_life.StateChanged(e.spontaneous(), m_form->isMaximized(), wasMaximised,
                                 m_life.Framed() && !m_life.IsSettled(), watch));
+    if (wasMaximised && !m_form->isMaximized())
+        m_restored = true;
     // The size kept across scales, maximised or not, whichever came first.
     if (m_life.IsSettled() && m_form->isVisible())
         NoteScale(false);

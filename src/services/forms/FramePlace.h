@@ -163,12 +163,14 @@ private:
     void DropUnaskedMaximise();
     void refit();
     // A restored form's thickness read is still the maximised frame's: the
-    // manager publishes the normal one later.
+    // manager publishes the normal one later (FormPlaceRule's rule).
     bool StillMaximisedThickness(const QMargins& seen) const;
     void KeepPlace();
     // The thickness a frame is fitted for (FrameExtraScreen, Outer,
     // InnerLogical, the client placed): while a maximised form is fitted
-    // for its restore, the normal frame's where it was seen, else Margins().
+    // for its restore, or just restored while the manager still publishes
+    // the maximised frame's, the normal frame's where it was seen, else
+    // Margins().
     QMargins FitMargins() const;
     // The form's events and its window's, each to one of these.
     void FormEvent(QEvent& e);
@@ -185,6 +187,9 @@ private:
     void ScaleChanged();
     void NormalToScale(qreal from, const QRect& client);
     void NormalToMonitor();
+    // The minimum the manager holds the window to, in the screen pixels of
+    // the monitor it now stands on.
+    void MinimumToMonitor(bool onlySmaller);
     void FollowWindow();
     struct ScalePlace {
         qreal ratio; // of the monitor the window stands on
@@ -219,6 +224,9 @@ private:
     QRect m_normal; // the frame in the normal state
     QMargins m_normalMargins; // its thickness then, as the manager published it
     QMargins m_maximisedMargins; // the maximised frame's, as last published
+    // Restored from maximised, the manager not yet seen to publish the
+    // normal frame's thickness again.
+    bool m_restored = false;
     bool m_noteQueued = false;
     FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen

@@ -211,6 +211,49 @@ void Configure(Window w, const QRect& r)
     xcb_flush(c);
 }
 
+namespace {
+// WM_NORMAL_HINTS: 18 longs, the flags first, the minimum's width and
+// height at 5 and 6; flag 16 says the minimum is given.
+constexpr uint32_t kHintLongs = 18, kMinimumGiven = 16, kMinWidth = 5, kMinHeight = 6;
+} // namespace
+
+std::optional<QSize> MinimumSize(Window w)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return std::nullopt;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kHintLongs), nullptr);
+    std::optional<QSize> m;
+    if (r && r->type == XCB_ATOM_WM_SIZE_HINTS && r->format == 32
+        && uint32_t(xcb_get_property_value_length(r)) >= kHintLongs * 4) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        if (v[0] & kMinimumGiven)
+            m = QSize(int(v[kMinWidth]), int(v[kMinHeight]));
+    }
+    free(r);
+    return m;
+}
+
+void SetMinimumSize(Window w, const QSize& minimum)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kHintLongs), nullptr);
+    uint32_t v[kHintLongs] = {};
+    if (r && r->type == XCB_ATOM_WM_SIZE_HINTS && r->format == 32
+        && uint32_t(xcb_get_property_value_length(r)) >= kHintLongs * 4)
+        std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(r)), kHintLongs, v);
+    free(r);
+    v[0] |= kMinimumGiven;
+    v[kMinWidth] = uint32_t(minimum.width());
+    v[kMinHeight] = uint32_t(minimum.height());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, kHintLongs, v);
+    xcb_flush(c);
+}
+
 quint16 SequenceAfterPending()
 {
     xcb_connection_t* c = Connection();
@@ -236,6 +279,8 @@ bool PointerButtonHeld() { return false; }
 bool HoldsFocus(Window) { return false; }
 std::optional<QRect> RootClient(Window) { return std::nullopt; }
 void Configure(Window, const QRect&) {}
+std::optional<QSize> MinimumSize(Window) { return std::nullopt; }
+void SetMinimumSize(Window, const QSize&) {}
 quint16 SequenceAfterPending() { return 0; }
 
 #endif

@@ -6,6 +6,7 @@
 // built without xcb, nothing is known: no connection, no thickness, no marks.
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 #include <optional>
@@ -49,6 +50,12 @@ bool HoldsFocus(Window w);
 std::optional<QRect> RootClient(Window w);
 // Puts the window's client area at `r` on the server (no reply awaited).
 void Configure(Window w, const QRect& r);
+// The client area's minimum the window asks of its manager
+// (WM_NORMAL_HINTS), and that minimum set, the rest of the hints kept: the
+// toolkit sends it again when the form's logical minimum changes, not when
+// the window's monitor scale does.
+std::optional<QSize> MinimumSize(Window w);
+void SetMinimumSize(Window w, const QSize& minimum);
 // The sequence number of a request made after every one made so far: a
 // report stamped with it or later came once the server had done them.
 quint16 SequenceAfterPending();
