@@ -835,7 +835,7 @@ void FramePlace::ScaleChanged()
     if (move.kind == FrameLife::ScaleMove::None)
         return NoteScale(false);
     if (move.kind == FrameLife::ScaleMove::Wait) {
-        MinimumToMonitor(true);
+        LimitsToMonitor(true);
         return QTimer::singleShot(50, this, [this] { ScaleChanged(); });
     }
     if (!m_form->isVisible() || m_form->isMinimized())
@@ -844,7 +844,7 @@ void FramePlace::ScaleChanged()
     // minimum it takes at the restore, go over to the new monitor.
     if (m_form->isMaximized()) {
         NormalToScale(move.from, at.client);
-        return MinimumToMonitor(false);
+        return LimitsToMonitor(false);
     }
     if (!move.logical.isValid())
         return;
@@ -856,28 +856,41 @@ void FramePlace::ScaleChanged()
     else
         Set(frame);
     m_life.ScaleFitted(move.logical, AtServer().logical);
-    MinimumToMonitor(false);
+    LimitsToMonitor(false);
 }
 
-void FramePlace::MinimumToMonitor(bool onlySmaller)
+void FramePlace::LimitsToMonitor(bool underHand)
 {
 #ifdef ZOL_FRAME_XCB
-    // The manager keeps the window no smaller than the minimum in screen
-    // pixels it was last sent, the old monitor's: on a monitor of a smaller
-    // scale it maximises the window larger than the monitor (metacity,
-    // openbox). While the window is under the hand only a smaller one goes:
-    // a larger one would have the manager grow the window mid-drag.
-    const QSize logical = m_form->minimumSize();
-    if (!managerFrames() || !m_form->testAttribute(Qt::WA_WState_Created) || logical.isEmpty())
+    // The manager keeps the window within the limits in screen pixels it
+    // was last sent, the old monitor's: on a monitor of a smaller scale it
+    // maximises the window larger than the monitor (metacity, openbox).
+    if (!managerFrames() || !m_form->testAttribute(Qt::WA_WState_Created))
         return;
+    const qreal ratio = AtServer().ratio;
+    const QSize min = m_form->minimumSize(), max = m_form->maximumSize();
+    // The server's coordinates end at 32767, as the toolkit's hints do.
+    const QSize most(32767, 32767);
+    const auto onScreen = [&](const QSize& s) { return platform::toScreen(s.boundedTo(most), ratio).boundedTo(most); };
+    X11Frame::SizeLimits wanted;
+    if (min.width() > 0 || min.height() > 0)
+        wanted.minimum = onScreen(min);
+    if (max.width() < QWIDGETSIZE_MAX || max.height() < QWIDGETSIZE_MAX)
+        wanted.maximum = onScreen(max);
     const X11Frame::Window w = X11Frame::Window(m_form->internalWinId());
-    const QSize wanted = platform::toScreen(logical, AtServer().ratio);
-    const std::optional<QSize> sent = X11Frame::MinimumSize(w);
-    if (!sent || *sent == wanted || (onlySmaller && (wanted.width() > sent->width() || wanted.height() > sent->height())))
+    const X11Frame::SizeLimits sent = X11Frame::Limits(w);
+    if (sent == wanted)
         return;
-    X11Frame::SetMinimumSize(w, wanted);
+    // Under the hand only limits that hold the window as it is go: others
+    // would have the manager size it mid-drag.
+    const auto within = [](const std::optional<QSize>& a, const std::optional<QSize>& b) {
+        return !a || (b && a->width() <= b->width() && a->height() <= b->height());
+    };
+    if (underHand && !(within(wanted.minimum, sent.minimum) && within(sent.maximum, wanted.maximum)))
+        return;
+    X11Frame::SetLimits(w, wanted);
 #else
-    Q_UNUSED(onlySmaller);
+    Q_UNUSED(underHand);
 #endif
 }
 

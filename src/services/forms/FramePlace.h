@@ -187,9 +187,9 @@ private:
     void ScaleChanged();
     void NormalToScale(qreal from, const QRect& client);
     void NormalToMonitor();
-    // The minimum the manager holds the window to, in the screen pixels of
+    // The limits the manager holds the window to, in the screen pixels of
     // the monitor it now stands on.
-    void MinimumToMonitor(bool onlySmaller);
+    void LimitsToMonitor(bool underHand);
     void FollowWindow();
     struct ScalePlace {
         qreal ratio; // of the monitor the window stands on

@@ -213,43 +213,54 @@ void Configure(Window w, const QRect& r)
 
 namespace {
 // WM_NORMAL_HINTS: 18 longs, the flags first, the minimum's width and
-// height at 5 and 6; flag 16 says the minimum is given.
-constexpr uint32_t kHintLongs = 18, kMinimumGiven = 16, kMinWidth = 5, kMinHeight = 6;
+// height at 5 and 6, the maximum's at 7 and 8; flags 16 and 32 say they
+// are given.
+constexpr uint32_t kHintLongs = 18, kMinimumGiven = 16, kMaximumGiven = 32, kMin = 5, kMax = 7;
 } // namespace
 
-std::optional<QSize> MinimumSize(Window w)
+namespace {
+// The window's WM_NORMAL_HINTS into `v`, where it has them.
+bool readSizeHints(xcb_connection_t* c, xcb_window_t w, uint32_t (&v)[kHintLongs])
 {
-    xcb_connection_t* c = Connection();
-    if (!c)
-        return std::nullopt;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
         c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kHintLongs), nullptr);
-    std::optional<QSize> m;
-    if (r && r->type == XCB_ATOM_WM_SIZE_HINTS && r->format == 32
-        && uint32_t(xcb_get_property_value_length(r)) >= kHintLongs * 4) {
-        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-        if (v[0] & kMinimumGiven)
-            m = QSize(int(v[kMinWidth]), int(v[kMinHeight]));
-    }
+    const bool has = r && r->type == XCB_ATOM_WM_SIZE_HINTS && r->format == 32
+        && uint32_t(xcb_get_property_value_length(r)) >= kHintLongs * 4;
+    if (has)
+        std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(r)), kHintLongs, v);
     free(r);
-    return m;
+    return has;
+}
+} // namespace
+
+SizeLimits Limits(Window w)
+{
+    xcb_connection_t* c = Connection();
+    uint32_t v[kHintLongs] = {};
+    SizeLimits limits;
+    if (!c || !readSizeHints(c, w, v))
+        return limits;
+    if (v[0] & kMinimumGiven)
+        limits.minimum = QSize(int(v[kMin]), int(v[kMin + 1]));
+    if (v[0] & kMaximumGiven)
+        limits.maximum = QSize(int(v[kMax]), int(v[kMax + 1]));
+    return limits;
 }
 
-void SetMinimumSize(Window w, const QSize& minimum)
+void SetLimits(Window w, const SizeLimits& limits)
 {
     xcb_connection_t* c = Connection();
     if (!c)
         return;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kHintLongs), nullptr);
     uint32_t v[kHintLongs] = {};
-    if (r && r->type == XCB_ATOM_WM_SIZE_HINTS && r->format == 32
-        && uint32_t(xcb_get_property_value_length(r)) >= kHintLongs * 4)
-        std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(r)), kHintLongs, v);
-    free(r);
-    v[0] |= kMinimumGiven;
-    v[kMinWidth] = uint32_t(minimum.width());
-    v[kMinHeight] = uint32_t(minimum.height());
+    readSizeHints(c, w, v);
+    const auto put = [&v](const std::optional<QSize>& size, uint32_t given, uint32_t at) {
+        v[0] = size ? v[0] | given : v[0] & ~given;
+        v[at] = size ? uint32_t(size->width()) : 0;
+        v[at + 1] = size ? uint32_t(size->height()) : 0;
+    };
+    put(limits.minimum, kMinimumGiven, kMin);
+    put(limits.maximum, kMaximumGiven, kMax);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, kHintLongs, v);
     xcb_flush(c);
 }
@@ -279,8 +290,8 @@ bool PointerButtonHeld() { return false; }
 bool HoldsFocus(Window) { return false; }
 std::optional<QRect> RootClient(Window) { return std::nullopt; }
 void Configure(Window, const QRect&) {}
-std::optional<QSize> MinimumSize(Window) { return std::nullopt; }
-void SetMinimumSize(Window, const QSize&) {}
+SizeLimits Limits(Window) { return {}; }
+void SetLimits(Window, const SizeLimits&) {}
 quint16 SequenceAfterPending() { return 0; }
 
 #endif

@@ -50,12 +50,16 @@ bool HoldsFocus(Window w);
 std::optional<QRect> RootClient(Window w);
 // Puts the window's client area at `r` on the server (no reply awaited).
 void Configure(Window w, const QRect& r);
-// The client area's minimum the window asks of its manager
-// (WM_NORMAL_HINTS), and that minimum set, the rest of the hints kept: the
-// toolkit sends it again when the form's logical minimum changes, not when
+// The client area's limits the window asks of its manager
+// (WM_NORMAL_HINTS), and those limits set, the rest of the hints kept: the
+// toolkit sends them again when the form's logical limits change, not when
 // the window's monitor scale does.
-std::optional<QSize> MinimumSize(Window w);
-void SetMinimumSize(Window w, const QSize& minimum);
+struct SizeLimits {
+    std::optional<QSize> minimum, maximum;
+    bool operator==(const SizeLimits&) const = default;
+};
+SizeLimits Limits(Window w);
+void SetLimits(Window w, const SizeLimits& limits);
 // The sequence number of a request made after every one made so far: a
 // report stamped with it or later came once the server had done them.
 quint16 SequenceAfterPending();
