@@ -105,7 +105,11 @@ enum class Measure {
     Cancelled, // a Cancel ended it
     CancelLate, // it ended with the size, a Cancel pressed meanwhile
     Failed,    // it failed too
-    Sized,     // it gave the size: the folder's room and `sizeOverRoom`
+    // It gave the size: the save needs the file twice (the office writes it
+    // whole beside its target, then copies it there), the room it needs
+    // being the folder's room and `againOverRoom`.
+    Sized,
+    SizedOnce, // it gave the size: the folder's room and `againOverRoom`
 };
 
 // A failed write whose written bytes the fake office does not count.
@@ -245,7 +249,7 @@ private slots:
 
     // A write that fails with the office's own error, on a small disk of
     // the test's own: the disk is told full only where the file the save
-    // makes (as the second write learnt it) cannot fit; one that fits, if
+    // makes (as the second write learnt it) cannot fit twice; one that fits, if
     // only just, and a second write that cannot tell (a Cancel during it, or
     // its own failure) leave the office's error to be told.
     // Where the office's written bytes are counted, the disk holding the
@@ -268,10 +272,12 @@ private slots:
         QTest::newRow("a Cancel as the second write ended")
             << kNotCounted << Measure::CancelLate << qint64(1 << 20) << true << false;
         QTest::newRow("the second write failed") << kNotCounted << Measure::Failed << qint64(0) << true << false;
-        QTest::newRow("room just over the size")
+        QTest::newRow("room just over twice the size")
             << kNotCounted << Measure::Sized << qint64(-16 << 10) << true << false;
-        QTest::newRow("room just short of the size")
+        QTest::newRow("room just short of twice the size")
             << kNotCounted << Measure::Sized << qint64(16 << 10) << true << true;
+        QTest::newRow("room just over the size, short of twice")
+            << kNotCounted << Measure::SizedOnce << qint64(-16 << 10) << true << true;
 
         constexpr qint64 kBlock = 4096;
         QTest::newRow("one disk: ran out of room, and so did the second write")
@@ -345,6 +351,8 @@ private slots:
             case Measure::Failed:
                 return -1;
             case Measure::Sized:
+                return again / 2;
+            case Measure::SizedOnce:
                 break;
             }
             return again;

@@ -190,9 +190,10 @@ Measured measureSave(const SaveWriter& writer)
 // only where the failed write wrote as much as the room left, and only then
 // is the workbook written again to learn the size of its file (a whole
 // second write for a failure of another kind would tell nothing). Less room
-// left than that size is a disk too small; so is that second write failing
-// for want of room in the temporary folder, which on the usual desktop is
-// on the disk of the user's folders too. Else the office's error is told.
+// left than twice that size is a disk too small; so is that second write
+// failing for want of room in the temporary folder, which on the usual
+// desktop is on the disk of the user's folders too. Else the office's error
+// is told.
 bool ranOutOfRoom(qint64 leastSeen, qint64 wrote, const SaveWriter& writer, const QString& path,
                   BesideFolder& beside, const QString& fileName)
 {
@@ -202,8 +203,10 @@ bool ranOutOfRoom(qint64 leastSeen, qint64 wrote, const SaveWriter& writer, cons
     if (couldFill(wrote, room) == false)
         return false;
     const Measured m = measureSave(writer);
+    // The office writes the file whole beside its target and then copies it
+    // there: the folder needs room for it twice.
     if (m.size >= 0)
-        return room >= 0 && room < m.size;
+        return room >= 0 && room < 2 * m.size;
     return m.outOfRoom;
 }
 
