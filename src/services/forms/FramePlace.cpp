@@ -266,6 +266,11 @@ QMargins FramePlace::FitMargins() const
     return !m_normalMargins.isNull() && (m_life.FittingMaximised() || StillMaximisedThickness(m)) ? m_normalMargins : m;
 }
 
+QMargins FramePlace::NormalMargins() const
+{
+    return m_normalMargins.isNull() ? Margins() : m_normalMargins;
+}
+
 QSize FramePlace::FrameExtraScreen() const
 {
     const QMargins m = FitMargins();
@@ -816,9 +821,9 @@ void FramePlace::NoteScale(bool shown)
     // begins), and the report of the new monitor be read before the one of
     // the normal size.
     const bool maximised = m_form->isMaximized() && m_normal.isValid();
-    const QSize logical = maximised ? FormPlaceRule::ClientSize(m_normal.size(), qRound(RatioOf(m_normal) * 100),
-                                                                m_normalMargins.isNull() ? Margins() : m_normalMargins)
-                                    : at.logical;
+    const QSize logical =
+        maximised ? FormPlaceRule::ClientSize(m_normal.size(), qRound(RatioOf(m_normal) * 100), NormalMargins())
+                  : at.logical;
     const QSize own = Ratio() == at.ratio && !maximised ? m_form->size() : QSize();
     if (m_life.ScaleSeen({at.ratio, logical}, own, m_userSized) & FrameLife::ScaleLater)
         QMetaObject::invokeMethod(this, [this] { ScaleChanged(); }, Qt::QueuedConnection);
@@ -898,7 +903,7 @@ void FramePlace::NormalToScale(qreal from, const QRect& client)
 {
     if (!m_normal.isValid())
         return;
-    const QMargins thickness = m_normalMargins.isNull() ? Margins() : m_normalMargins;
+    const QMargins thickness = NormalMargins();
     const FormPlaceRule::Decision d =
         FormPlaceRule::NormalAcross(m_normal, thickness, qRound(from * 100), client, Screens(), RuleForm());
     if (!d.isValid())

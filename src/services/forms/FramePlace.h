@@ -172,6 +172,8 @@ private:
     // the maximised frame's, the normal frame's where it was seen, else
     // Margins().
     QMargins FitMargins() const;
+    // The normal frame's thickness where it was seen, else Margins().
+    QMargins NormalMargins() const;
     // The form's events and its window's, each to one of these.
     void FormEvent(QEvent& e);
     void WindowEvent(QEvent& e);

@@ -216,9 +216,7 @@ namespace {
 // height at 5 and 6, the maximum's at 7 and 8; flags 16 and 32 say they
 // are given.
 constexpr uint32_t kHintLongs = 18, kMinimumGiven = 16, kMaximumGiven = 32, kMin = 5, kMax = 7;
-} // namespace
 
-namespace {
 // The window's WM_NORMAL_HINTS into `v`, where it has them.
 bool readSizeHints(xcb_connection_t* c, xcb_window_t w, uint32_t (&v)[kHintLongs])
 {
