@@ -1,10 +1,11 @@
 #pragma once
 // The placement records of the six resizable forms: normal bounds and
-// maximised state, kept per user between runs. The records work with plain
-// rectangles against the monitors' work areas (platform::workAreas(), the
-// primary's first): a form is kept on the monitor its bounds stand on, and
-// one with no bounds of its own is centred on its owner's monitor (the
-// primary's for a form of no owner); each form applies the result to itself.
+// maximised state, kept per user between runs. The records hold plain
+// figures; the placement rule decides from them (FormPlaceRule): the monitor
+// a frame stands on is told over the monitors' whole rectangles, and the
+// frame is kept within that monitor's work area; a form with no bounds of
+// its own is centred on its owner's monitor (the primary's for a form of no
+// owner); each form applies the result to itself.
 #include "FormPlaceRule.h"
 
 #include <QList>

@@ -112,7 +112,9 @@ MaximisedMarks Marks(Window w)
     MaximisedMarks marks;
     if (!c)
         return marks;
-    const auto [vert, horz] = maximisedAtoms();
+    // Plain locals: clang 14 refuses a structured binding captured by a lambda.
+    const xcb_atom_t vert = maximisedAtoms().first;
+    const xcb_atom_t horz = maximisedAtoms().second;
     withAtoms(c, w, WmStateAtom(), 64, [&](const xcb_atom_t* begin, const xcb_atom_t* end) {
         marks = {std::find(begin, end, vert) != end, std::find(begin, end, horz) != end};
     });
