@@ -112,7 +112,9 @@ private:
             for (const auto& [profile, procs] : users) {
                 int servers = 0;
                 QStringList seen;
-                for (const auto& [pid, parent] : procs) {
+                for (const auto& proc : procs) {
+                    const int pid = proc.first;
+                    const int parent = proc.second;
                     // Once a copy, always one: its parent may end before it
                     // execs (the office forks twice for some helpers).
                     const bool copy = m_copyPids.count(pid)

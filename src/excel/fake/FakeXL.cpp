@@ -512,7 +512,9 @@ public:
     void clearContents(const QString& range) override
     {
         o->enter(QStringLiteral("clearContents"), {range});
-        const auto [first, last] = FakeOffice::rangeAt(range);
+        const auto corners = FakeOffice::rangeAt(range);
+        const auto first = corners.first;
+        const auto last = corners.second;
         FakeSheet* s = ws();
         const auto inside = [&](const QPair<int, int>& at) {
             return at.first >= first.first && at.first <= last.first && at.second >= first.second
