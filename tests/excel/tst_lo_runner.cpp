@@ -235,6 +235,34 @@ private slots:
         Progress::form().SetCancelled(false);
     }
 
+    // On a busy machine the call may come back a while after the server it
+    // was ended with has gone (the bridge's threads and the worker wait for
+    // the processor). Nothing holds it in the kernel, so it is waited for,
+    // not let go: a call let go runs on, out of the caller's hands, and the
+    // runner would refuse every later call.
+    void serverSlowToDieIsWaitedFor()
+    {
+        lo::setStallTimeoutMs(60000);
+        Child c(QStringLiteral("exec sleep 600"));
+        const pid_t pid = c.pid();
+        lo::CallRunner run;
+        std::atomic<bool> giveUp{false};
+        run.setGiveUp(&giveUp);
+        QTimer::singleShot(200, [&] { giveUp = true; });
+        bool returned = false;
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, run(pid, [pid, &returned] {
+            callUntilEnded(pid, 60000)();
+            QThread::msleep(1500);
+            returned = true;
+        }));
+        QVERIFY(returned);
+        QVERIFY(!run.abandoned());
+        QVERIFY(groupEnded(pid));
+        run.setGiveUp(nullptr);
+        Child next(QStringLiteral("exec sleep 600"));
+        QCOMPARE(run(next.pid(), [] { return 5; }), 5);
+    }
+
     // A start's call looks for the server's connection again and again:
     // that work of ours is no progress of the server's. A server idle or
     // stopped while it starts is ended as hung after the start's idle bound,

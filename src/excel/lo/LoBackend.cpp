@@ -300,6 +300,11 @@ struct Backend::State {
     {
         // Removed once the state is whole again: the removal lets events in.
         const WorkbookCopy gone = std::move(docCopy);
+        if (office && office->callLetGo()) {
+            strand(sheet);
+            strand(doc);
+            strand(model);
+        }
         sheet.clear();
         doc.clear();
         model.clear();
@@ -316,8 +321,13 @@ struct Backend::State {
         dropDocument();
         // They go with their server; their copies once the state is whole.
         std::vector<WorkbookCopy> copies;
-        for (Kept& k : kept)
+        for (Kept& k : kept) {
             copies.push_back(std::move(k.copy));
+            if (office && office->callLetGo()) {
+                strand(k.doc);
+                strand(k.model);
+            }
+        }
         kept.clear();
         parked = false;
         serverTakenBack = false;

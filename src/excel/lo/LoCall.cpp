@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -38,8 +39,13 @@ constexpr int kDefaultStallMs = 30000;
 constexpr auto kQuickCall = std::chrono::milliseconds(20);
 // How often the wait looks at the cancel flag and the server.
 constexpr int kWatchMs = 100;
-// How long a server we ended may take to die before it is let go.
-constexpr int kLetGoMs = 500;
+// How long a server we ended may take to die before it is let go: soon
+// where the kernel holds one of its threads (a file system that stopped
+// answering), where no signal reaches it; a server merely slow to die on a
+// busy machine is waited for much longer, as a call let go runs on in its
+// worker, out of our hands.
+constexpr int kLetGoHeldMs = 500;
+constexpr int kLetGoMs = 10000;
 
 std::atomic<int> g_stallMs{0};
 
@@ -169,9 +175,9 @@ qint64 bytesWritten(pid_t pid)
 
 namespace {
 
-// Whether a thread of the process runs or waits to run, or waits for the
-// disk: the process's own state is its main thread's alone.
-bool threadWaitsOnMachine(pid_t pid)
+// Whether a thread of the process is in one of `states`: the process's own
+// state is its main thread's alone.
+bool anyThreadIn(pid_t pid, const char* states)
 {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/task", int(pid));
@@ -185,13 +191,19 @@ bool threadWaitsOnMachine(pid_t pid)
         char stat[96];
         std::snprintf(stat, sizeof stat, "/proc/%d/task/%.20s/stat", int(pid), e->d_name);
         const ProcessSample t = readStat(stat);
-        if (t.state == 'R' || t.state == 'D') {
+        if (t.state != 0 && std::strchr(states, t.state)) {
             waiting = true;
             break;
         }
     }
     ::closedir(tasks);
     return waiting;
+}
+
+// Runs or waits to run, or waits for the disk.
+bool threadWaitsOnMachine(pid_t pid)
+{
+    return anyThreadIn(pid, "RD");
 }
 
 // The live processes of a group, from a look at every process of the machine.
@@ -269,6 +281,20 @@ GroupSample sampleGroup(pid_t group)
     return group > 0 ? sampleMembers(group, groupMembers(group)) : GroupSample();
 }
 
+bool heldInKernel(pid_t group)
+{
+    if (group <= 0)
+        return false;
+    // The leader's threads are listed while any of them stands, a zombie
+    // leader's too: a killed process lingers for its one held thread.
+    if (anyThreadIn(group, "D"))
+        return true;
+    for (const pid_t pid : groupMembers(group))
+        if (pid != group && anyThreadIn(pid, "D"))
+            return true;
+    return false;
+}
+
 bool processEnded(pid_t pid)
 {
     if (pid <= 0)
@@ -295,7 +321,8 @@ bool processEnded(const ProcessTag& process)
 struct CallRunner::Worker {
     std::mutex m;
     std::condition_variable cv;
-    const std::function<void()>* job = nullptr;
+    // Its own copy: a call let go runs on after the caller has gone.
+    std::function<void()> job;
     bool done = false;
     bool stop = false;
     bool busy = false;
@@ -336,16 +363,16 @@ struct CallRunner::Worker {
             cv.wait(lock, [this] { return stop || job; });
             if (!job)
                 return;
-            const std::function<void()>* call = job;
+            const std::function<void()> call = std::move(job);
+            job = nullptr;
             lock.unlock();
             std::exception_ptr e;
             try {
-                (*call)();
+                call();
             } catch (...) {
                 e = std::current_exception();
             }
             lock.lock();
-            job = nullptr;
             error = e;
             done = true;
             if (wake)
@@ -549,7 +576,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         w->busy = true;
         w->done = false;
         w->error = nullptr;
-        w->job = &call;
+        w->job = call;
     }
     w->cv.notify_all();
 
@@ -557,6 +584,7 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
     StallWatch stall(server, w->tid, watch, answerWithinMs);
     QElapsedTimer sinceVerdict;
     bool stuck = false; // the server was ended but cannot die, and the call never returns
+    qint64 nextHoldLookMs = 0;
     // One look at the cancel flag and the server; true once the wait is over:
     // the call has returned (and a server we ended has died), or the server
     // cannot die.
@@ -598,7 +626,12 @@ void CallRunner::run(pid_t server, const std::function<void()>& call, Cancel can
         // stopped answering) does neither, perhaps never: it is let go.
         if (done && processEnded(server) && stall.groupGone())
             return true;
-        if (sinceVerdict.elapsed() >= kLetGoMs) {
+        const qint64 dying = sinceVerdict.elapsed();
+        // A look at every process of the machine: not at every tick.
+        const bool lookForHold = dying >= kLetGoHeldMs && dying >= nextHoldLookMs;
+        if (lookForHold)
+            nextHoldLookMs = dying + kWatchMs;
+        if (dying >= kLetGoMs || (lookForHold && heldInKernel(server))) {
             stuck = true;
             return true;
         }

@@ -63,6 +63,9 @@ bool onWindowsThread();
 // What the watch reads of a whole process group (see GroupSample): every
 // process of the machine is looked at to find its members.
 GroupSample sampleGroup(pid_t group);
+// Whether a thread of a process of the group waits in the kernel where not
+// even SIGKILL reaches it (state D: a file system that stopped answering).
+bool heldInKernel(pid_t group);
 // Whether a process has ended: for a child of ours, once it can be waited for
 // (all its threads gone; it is left unreaped); for another, once it is gone
 // or a zombie.
@@ -117,8 +120,10 @@ public:
     // as Busy.
     // A server ended by the watch or a cancel that cannot die (a thread held
     // in the kernel by a file system that stopped answering) is let go within
-    // half a second: the call raises as above, the worker is left blocked in
-    // it, and every later call raises NoAnswer at once.
+    // about half a second; one that is only slow to die (a busy machine)
+    // within ten seconds. The call raises as above, the worker is left blocked
+    // in it with its own copy of the call, and every later call raises
+    // NoAnswer at once.
     // `answerWithinMs` (>= 0) bounds the whole call, progress or not: for a
     // request a sound server answers at once, so that a server that does not
     // is given up in that time, not after the stall time.
@@ -145,9 +150,10 @@ public:
         if constexpr (std::is_void_v<R>) {
             run(server, std::function<void()>(std::forward<F>(f)), cancel, answerWithinMs, watch);
         } else {
-            std::optional<R> result;
-            run(server, [&] { result.emplace(f()); }, cancel, answerWithinMs, watch);
-            return std::move(*result);
+            // Where a call let go would still put what it returns.
+            auto result = std::make_shared<std::optional<R>>();
+            run(server, [result, &f] { result->emplace(f()); }, cancel, answerWithinMs, watch);
+            return std::move(**result);
         }
     }
 

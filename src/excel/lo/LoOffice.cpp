@@ -75,8 +75,23 @@ Reference<uno::XComponentContext> Office::localContext(const QString& program)
 
 Office::Office(OfficeOptions options) : m_options(std::move(options)) {}
 
+void strand(const css::uno::Reference<css::uno::XInterface>& object)
+{
+    if (!object.is())
+        return;
+    static std::mutex lock;
+    // Never freed, not even at the program's end: the call may be in it then.
+    static auto* kept = new std::vector<css::uno::Reference<css::uno::XInterface>>;
+    std::lock_guard hold(lock);
+    kept->push_back(object);
+}
+
 Office::~Office()
 {
+    if (m_calls.abandoned()) {
+        strand(m_desktop);
+        strand(m_context);
+    }
     m_desktop.clear();
     m_context.clear();
     kill();
@@ -578,6 +593,8 @@ void Office::letGo()
 {
     if (m_pid <= 0)
         return;
+    strand(m_desktop);
+    strand(m_context);
     m_desktop.clear();
     m_context.clear();
     ::kill(-m_pid, SIGKILL);

@@ -44,6 +44,10 @@ inline const QString kStartGivenUpText = QStringLiteral("The spreadsheet server'
 // gave meanwhile (none when it gave none).
 QString startLateText(int boundMs, const QString& serverError = {});
 
+// Keeps `object` for the rest of the program: a call let go may still be
+// inside it, and the last release would free it under that call.
+void strand(const css::uno::Reference<css::uno::XInterface>& object);
+
 class Office {
 public:
     explicit Office(OfficeOptions options);
@@ -93,6 +97,9 @@ public:
     // waiting for a file system, or left a server that could not die: a
     // folder it worked in stopped answering.
     bool heldByFolder() const { return m_calls.abandoned() || m_calls.stateAtVerdict() == 'D'; }
+    // Whether a call was let go, blocked in the kernel with the server: it
+    // may return one day, into the objects it was called on (see strand).
+    bool callLetGo() const { return m_calls.abandoned(); }
     // The server's peak resident memory so far in KiB (VmHWM); -1 when none runs.
     qint64 peakResidentKb() const;
     pid_t pid() const { return m_pid; }
