@@ -40,6 +40,7 @@
 
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -429,6 +430,56 @@ private slots:
         QVERIFY(held.open(QIODevice::ReadOnly));
         QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
         QVERIFY(platform::fileAccess().isLocked(output));
+    }
+
+    // The saved Output File's permissions: a new one gets 0666 less the
+    // user's umask, as any file the user makes; one already there keeps
+    // its own, whatever the umask.
+    void outputFileMode_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("existing"); // the mode of the file already there; -1: none is
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new, umask 077") << 077 << -1 << 0600;
+        QTest::newRow("new, umask 027") << 027 << -1 << 0640;
+        QTest::newRow("new, umask 022") << 022 << -1 << 0644;
+        QTest::newRow("existing 0600, umask 022") << 022 << 0600 << 0600;
+        QTest::newRow("existing 0600, umask 077") << 077 << 0600 << 0600;
+    }
+    void outputFileMode()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, existing);
+        QFETCH(int, mode);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString output = tmp.filePath("Report.xlsx");
+        if (existing >= 0) {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+            old.close();
+            QCOMPARE(::chmod(QFile::encodeName(output).constData(), mode_t(existing)), 0);
+        }
+        // The umask is the process's: set while no other thread of the test
+        // makes files, and the test's own restored after.
+        const mode_t before = ::umask(mode_t(umask));
+        auto restore = qScopeGuard([before] { ::umask(before); });
+        lo::SaveWriter writer;
+        writer.write = [](const QString& path) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the new report");
+        };
+        writer.heldByFolder = [] { return false; };
+        writer.saveSize = [] { return qint64(1) << 20; };
+        lo::saveSafely(output, writer);
+        restore.dismiss();
+        ::umask(before);
+        QCOMPARE(digest(output), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(output).constData(), &st), 0);
+        QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
     }
 };
 

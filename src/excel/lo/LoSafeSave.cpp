@@ -51,6 +51,24 @@ bool noSpaceError(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
+// The mode a file made now gets: 0666 less the process's umask, read from
+// the kernel's status of the process (umask() would set it, for every thread
+// at once, to read it). Where the kernel does not tell, the usual 022.
+mode_t newFileMode()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint read = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = mode_t(read) & 0777;
+            }
+    return 0666 & ~mask;
+}
+
 qint64 freeBytes(const QString& folder)
 {
     struct statvfs fs {};
@@ -374,16 +392,17 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
     const QByteArray copy = QFile::encodeName(copyPath);
     const QByteArray target = QFile::encodeName(targetPath);
     const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
+    const mode_t madeMode = newFileMode();
 
-    // The copy on the disk, with the Output File's permissions, before it
-    // replaces anything: a crash after the rename must not leave an empty or
-    // torn Output File in place of the old one. Given up, this process is
-    // killed, and renames nothing; held by the share, it is remembered as a
-    // held look in the folder.
+    // The copy on the disk, with the Output File's permissions (a new one's
+    // as the user's umask gives them), before it replaces anything: a crash
+    // after the rename must not leave an empty or torn Output File in place
+    // of the old one. Given up, this process is killed, and renames nothing;
+    // held by the share, it is remembered as a held look in the folder.
     const ApartResult durable = fileWorkApart(
         [&](std::atomic<quint64>&) {
             struct stat st {};
-            const mode_t mode = ::stat(target.constData(), &st) == 0 ? st.st_mode & 0777 : 0644;
+            const mode_t mode = ::stat(target.constData(), &st) == 0 ? st.st_mode & 0777 : madeMode;
             const int fd = ::open(copy.constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)
                 return errno;
