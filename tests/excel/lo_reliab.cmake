@@ -55,6 +55,7 @@ endif()
 if(TARGET zol_excel_lo)
   zol_add_test(tst_lo_safesave SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_safesave.cpp LIBS zol_excel_lo
     ENV ${stall_fs_env} TIMEOUT 600)
+  target_include_directories(tst_lo_safesave PRIVATE ${CMAKE_SOURCE_DIR}/tests) # the event-gap probe
   if(TARGET zol_stall_fs)
     add_dependencies(tst_lo_safesave zol_stall_fs)
   endif()

@@ -5,9 +5,10 @@
  * the closing of a file, which nobody waits for. After SIGRTMIN every
  * rename waits before it is done; after SIGRTMIN+1 every rename is done and
  * its answer then waits, as a share's whose answer is lost on the way. After
- * SIGRTMIN+3 every open of a file waits, as well as what SIGUSR1 holds,
- * while the looks at attributes and listings answer, as on a share that
- * answers them from a cache. After SIGRTMIN+2 the share answers again: what waits goes on, done late, and no
+ * SIGRTMIN+3 every open and creation of a file and every making of a folder
+ * waits, as well as what SIGUSR1 holds, while the looks at attributes and
+ * listings answer, as on a share that answers them from a cache. After
+ * SIGRTMIN+2 the share answers again: what waits goes on, done late, and no
  * request waits from then on. Killing the daemon ends the waits (the kernel
  * fails them), which is how a test cleans up.
  * On standard output, "stalled" (after SIGUSR2 "all stalled", after the
@@ -238,6 +239,7 @@ static int fs_release(const char *path, struct fuse_file_info *fi)
 static int fs_mkdir(const char *path, mode_t mode)
 {
     stall_all_if_asked();
+    stall_open_if_asked();
     if (g_failing)
         return -EIO;
     REAL(path);

@@ -78,9 +78,10 @@ public:
     void stallRenames() { tell(SIGRTMIN, "\nrenames stalled\n"); }
     // From now on every rename is done, and its answer then waits.
     void stallRenameAnswers() { tell(SIGRTMIN + 1, "\nrename answers stalled\n"); }
-    // From now on every open of a file waits for ever, as well as what
-    // stall() holds, while the looks at attributes and listings answer, as
-    // on a share that answers them from a cache.
+    // From now on every open or creation of a file and every making of a
+    // folder waits for ever, as well as what stall() holds, while the looks
+    // at attributes and listings answer, as on a share that answers them
+    // from a cache.
     void stallOpens() { tell(SIGRTMIN + 3, "\nopens stalled\n"); }
     // The share answers again: what waits goes on, done late, as a share
     // does whose server came back; nothing waits from then on.

@@ -5,7 +5,8 @@
 // behind; a program killed in the middle of a run leaves files that the
 // next start removes, and only those; a folder that cannot be removed, or
 // is on a share that is away, stays on record until it is gone, and a
-// Cancel does not wait for its removal.
+// Cancel does not wait for its removal. The folder a share made late for a
+// save given up goes at the next start, before any office start.
 #include "LoBackend.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
@@ -22,6 +23,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -466,6 +468,85 @@ private slots:
                  QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
     }
 
+    // A save on a new name onto a share whose opens, creations and folder
+    // makings hang while its attributes answer (the program a process of the
+    // test's, the spare server off, which ends after the failed save): the
+    // making of the save's folder is given up, and the share makes the empty
+    // folder once it answers, the program gone. The next start removes it
+    // without waiting for an office start, the spare server on or off:
+    // at once where the share answered before it, and once the share
+    // answers where it still held the making at the start.
+    void heldSavesFolderGoes_data()
+    {
+        QTest::addColumn<bool>("spare");
+        QTest::addColumn<bool>("heldAtStart");
+        QTest::newRow("answered before the start, spare server off") << false << false;
+        QTest::newRow("answered before the start, spare server on") << true << false;
+        QTest::newRow("held at the start, spare server off") << false << true;
+        QTest::newRow("held at the start, spare server on") << true << true;
+    }
+    void heldSavesFolderGoes()
+    {
+        QFETCH(bool, spare);
+        QFETCH(bool, heldAtStart);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+        const QString backing = m_tmp.filePath(tag + "-backing");
+        const QString share = m_tmp.filePath(tag + "-share");
+        lofix::StallFs fs(backing, share);
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        QVERIFY(QDir().mkpath(share + "/proj"));
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZOL_SPARE_SERVER", "0");
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"--save-to-share", m_fixtures + "/tasks.xlsx", share + "/proj/new.xlsx"});
+        QVERIFY(program.waitForStarted());
+        const pid_t pid = pid_t(program.processId());
+        QStringList said;
+        const auto waitFor = [&](const QString& word) { return lofix::waitForLine(program, said, word, 180000); };
+        QVERIFY2(waitFor("ready") && said.contains("ready"), qPrintable(said.join('|')));
+        fs.stallOpens();
+        program.write("save\n");
+        QVERIFY(waitFor("failed "));
+        QVERIFY2(said.filter(QRegularExpression("^failed ")).value(0).startsWith(
+                     QStringLiteral("failed %1 ").arg(int(XLErrorKind::FolderStuck))),
+                 qPrintable(said.join('|')));
+        QVERIFY(program.waitForFinished(30000));
+        const QString records = "zol-saving-" + QString::number(pid) + "-*";
+        const QString leftovers = ".~zol-" + QString::number(pid) + "-*";
+        QCOMPARE(entries(QDir::tempPath(), records).size(), 1);
+        QCOMPARE(entries(backing + "/proj", leftovers), QStringList());
+
+        lo::BackendOptions options;
+        options.spare = spare;
+        std::unique_ptr<lo::Backend> next;
+        QElapsedTimer started;
+        if (heldAtStart) {
+            started.start();
+            next = std::make_unique<lo::Backend>(options); // the next start
+            // Its look at the save's folder, made apart, waits in the kernel
+            // behind the held making (where it is made before the answer).
+            const bool held = QTest::qWaitFor([] { return childWaitsInKernel(); }, 5000);
+            qInfo("a look of the start's sweep %s", held ? "held" : "not seen held");
+        }
+        fs.answerAgain();
+        if (!heldAtStart) {
+            // The folder the share made late.
+            QTRY_COMPARE_WITH_TIMEOUT(entries(backing + "/proj", leftovers).size(), 1, 30000);
+            started.start();
+            next = std::make_unique<lo::Backend>(options); // the next start
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(entries(backing + "/proj", leftovers).isEmpty()
+                                     && entries(QDir::tempPath(), records).isEmpty(),
+                                 30000);
+        qInfo("gone %lld ms after the start", started.elapsed());
+        QCOMPARE(entries(backing + "/proj"), QStringList());
+    }
+
     // A save's folder on a share that stops answering anything while the
     // folder is removed, the share not known to be held (a server it stopped
     // could die): a Cancel meanwhile ends the wait for the removal, as the
@@ -660,6 +741,19 @@ private slots:
     }
 
 private:
+    // Whether a child process of this one waits in the kernel (D).
+    static bool childWaitsInKernel()
+    {
+        for (const QString& e : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(e));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray s = status.readAll();
+            if (s.contains("\nState:\tD") && s.contains("\nPPid:\t" + QByteArray::number(::getpid()) + '\n'))
+                return true;
+        }
+        return false;
+    }
     // The live processes of this program started to save to `output`, and
     // the copies they left to their work.
     static QList<pid_t> copiesOf(const QString& output)

@@ -9,7 +9,10 @@
 // is told as: a full disk only where the file it makes cannot fit, or where
 // the office wrote as much as the room left and so did its second write,
 // failing too; else the office's own error, a Cancel during the second
-// write included.
+// write included. The looks after a failure at what may be on a share too
+// (the temporary folder, the user's file) wait apart as well. And the
+// saved Output File's mode: the umask's for a new one, its own for one there.
+#include "EventGapProbe.h"
 #include "FileAccess.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
@@ -32,14 +35,17 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -53,6 +59,13 @@ constexpr int kLongStallMs = 600000;
 // thread: a look that held the thread itself then ends, and the test fails
 // on what it then decided, instead of waiting for ever.
 constexpr auto kRescue = std::chrono::seconds(60);
+// The looks after a failure: their bound, long enough that the copy's own
+// process is not given up before it failed, and the test's way out.
+constexpr int kAfterFailureStallMs = 2000;
+constexpr auto kRescueAfterFailure = std::chrono::seconds(20);
+// Longer than the thread may hold its events: a look that holds it holds
+// it for the share's silence.
+constexpr qint64 kHeldLimitMs = 1000;
 
 QByteArray digest(const QString& path)
 {
@@ -429,6 +442,159 @@ private slots:
         QVERIFY(held.open(QIODevice::ReadOnly));
         QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
         QVERIFY(platform::fileAccess().isLocked(output));
+    }
+
+    // The looks made after a failure at what may be on a share that has
+    // stopped answering since: the temporary folder's room after a failed
+    // write (the temporary folder on the share, TMPDIR), and the size of
+    // the user's file after its private copy failed (the share stopping
+    // just after the copy had opened it). Each waits apart: the thread
+    // serves its events, and the user is told what stopped answering.
+    void looksAfterFailureOnShareThatStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("copy"); // the failed copy, or the failed write
+        QTest::newRow("the temporary folder's room after a failed write") << false;
+        QTest::newRow("the user's file's size after a failed copy") << true;
+    }
+    void looksAfterFailureOnShareThatStopsAnswering()
+    {
+        QFETCH(bool, copy);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        lo::setStallTimeoutMs(kAfterFailureStallMs);
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        QString told;
+        Rescue rescue(kRescueAfterFailure, [daemon = pid_t(fs.daemonPid())] { ::kill(daemon, SIGKILL); });
+        probe::EventGapProbe gaps;
+        // The copy's private file, a pipe, and the thread that waits for
+        // the copy to open it; the thread let go should the copy never come.
+        const QByteArray pipe = QFile::encodeName(tmp.filePath("copy"));
+        std::thread swapper;
+        const auto joinSwapper = [&] {
+            if (!swapper.joinable())
+                return;
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            swapper.join();
+            if (writer >= 0)
+                ::close(writer);
+        };
+        auto swapperJoined = qScopeGuard(joinSwapper);
+        bool sawHeld = false;
+        {
+            Watch watch(fs, false);
+            try {
+                if (copy) {
+                    // The user's file as the copy opens it, a link to a file
+                    // of the test's; once the copy's process has it open (it
+                    // opens the private copy, here a pipe, next), the link
+                    // is turned to the share, and the copy's write fails.
+                    const QString local = tmp.filePath("Plan.xlsx");
+                    {
+                        QFile f(local);
+                        QVERIFY(f.open(QIODevice::WriteOnly));
+                        f.write(QByteArray(1 << 20, 'x')); // more than the pipe holds
+                    }
+                    QFile onShare(tmp.filePath("share/Plan.xlsx"));
+                    QVERIFY(onShare.open(QIODevice::WriteOnly));
+                    onShare.close();
+                    const QString from = tmp.filePath("link.xlsx");
+                    QVERIFY(QFile::link(local, from));
+                    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+                    fs.stallAll();
+                    swapper = std::thread([&, pipe, from, shared = onShare.fileName()] {
+                        const int reader = ::open(pipe.constData(), O_RDONLY | O_CLOEXEC);
+                        const QString turned = from + ".new";
+                        QFile::link(shared, turned);
+                        std::rename(QFile::encodeName(turned).constData(), QFile::encodeName(from).constData());
+                        ::close(reader);
+                    });
+                    gaps.start();
+                    lo::copyBounded(QStringLiteral("Plan.xlsx"), from, QFile::decodeName(pipe));
+                } else {
+                    QVERIFY(QDir().mkpath(tmp.filePath("share/tmp")));
+                    qputenv("TMPDIR", QFile::encodeName(tmp.filePath("share/tmp")));
+                    QCOMPARE(QDir::tempPath(), tmp.filePath("share/tmp"));
+                    lo::SaveWriter writer;
+                    writer.write = [&](const QString&) {
+                        fs.stallAll();
+                        throw XLError(XLErrorKind::Other, QStringLiteral("General input/output error."));
+                    };
+                    writer.heldByFolder = [] { return false; };
+                    writer.saveSize = [] { return qint64(1) << 20; };
+                    gaps.start();
+                    lo::saveSafely(tmp.filePath("Report.xlsx"), writer);
+                }
+                QFAIL("no failure told");
+            } catch (const XLError& e) {
+                told = e.message();
+            }
+            gaps.stop();
+            sawHeld = watch.sawHeld();
+        }
+        rescue.stop();
+        joinSwapper();
+        qInfo("%s; told: %s", qPrintable(gaps.describe()), qPrintable(told));
+        QVERIFY2(!rescue.fired(), "the look held the thread until the share was let go");
+        QVERIFY2(gaps.longestGapMs() < kHeldLimitMs, qPrintable(gaps.describe()));
+        QVERIFY2(sawHeld, "no event was served while the share held the look");
+        QCOMPARE(told, copy ? QStringLiteral("The folder of 'Plan.xlsx' stopped answering.")
+                            : QStringLiteral("The temporary folder '%1' stopped answering.")
+                                  .arg(tmp.filePath("share/tmp")));
+        fs.release();
+    }
+
+    // The saved Output File's permissions: a new one gets 0666 less the
+    // user's umask, as any file the user makes; one already there keeps
+    // its own, whatever the umask.
+    void outputFileMode_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("existing"); // the mode of the file already there; -1: none is
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new, umask 077") << 077 << -1 << 0600;
+        QTest::newRow("new, umask 027") << 027 << -1 << 0640;
+        QTest::newRow("new, umask 022") << 022 << -1 << 0644;
+        QTest::newRow("existing 0600, umask 022") << 022 << 0600 << 0600;
+        QTest::newRow("existing 0600, umask 077") << 077 << 0600 << 0600;
+    }
+    void outputFileMode()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, existing);
+        QFETCH(int, mode);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString output = tmp.filePath("Report.xlsx");
+        if (existing >= 0) {
+            QFile old(output);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+            old.close();
+            QCOMPARE(::chmod(QFile::encodeName(output).constData(), mode_t(existing)), 0);
+        }
+        // The umask is the process's: set while no other thread of the test
+        // makes files, and the test's own restored after.
+        const mode_t before = ::umask(mode_t(umask));
+        auto restore = qScopeGuard([before] { ::umask(before); });
+        lo::SaveWriter writer;
+        writer.write = [](const QString& path) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the new report");
+        };
+        writer.heldByFolder = [] { return false; };
+        writer.saveSize = [] { return qint64(1) << 20; };
+        lo::saveSafely(output, writer);
+        restore.dismiss();
+        ::umask(before);
+        QCOMPARE(digest(output), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(output).constData(), &st), 0);
+        QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
     }
 };
 

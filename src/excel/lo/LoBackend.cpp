@@ -59,17 +59,21 @@
 #include <rtl/ref.hxx>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <malloc.h>
@@ -88,6 +92,9 @@ namespace {
 
 // The last row of a worksheet of the office.
 constexpr int kMaxRows = 1048576;
+// How long the program's end waits for the sweep begun at its start: over
+// the bound of the one removal it may be waiting for (see LoLeftovers.cpp).
+constexpr qint64 kStartSweepEndMs = 3000;
 
 // The profile is rebuilt whenever it is missing, so it is cache, not data.
 QString defaultProfileDir()
@@ -205,6 +212,14 @@ struct Backend::State {
     // the next quit ends it.
     bool parked = false;
     bool serverTakenBack = false;
+
+    // The sweep of what runs of ours that died left behind, begun with the
+    // backend (the program's start) on a thread of its own: a save's folder
+    // that a share made late, once the program that gave it up had ended,
+    // goes at the next start, not at the first office start, which may be
+    // long after or never. An office start waits for it.
+    std::thread startSweep;
+    std::shared_ptr<std::atomic<bool>> startSwept = std::make_shared<std::atomic<bool>>(false);
 
     // Runs one office request off this thread (watched: see LoCall.h) and
     // turns whatever it raises into XLError; a cancel passes on as it is.
@@ -505,6 +520,14 @@ Backend::Backend(BackendOptions options) : d(std::make_unique<State>())
         d->keeper = std::make_unique<SpareKeeper>(officeOptions(d->options));
         d->keeper->prepare();
     }
+    d->startSweep = std::thread([swept = d->startSwept] {
+        try {
+            sweepLeftovers();
+        } catch (...) {
+            // what is left goes at a later sweep
+        }
+        *swept = true;
+    });
 }
 
 Backend::~Backend()
@@ -520,6 +543,20 @@ Backend::~Backend()
     }
     d->endOffice();
     d->keeper.reset();
+    // Each of the sweep's removals is waited for to a bound, one held longer
+    // going on by itself; but its look at the temporary folder is made on
+    // its thread, which a temporary folder on a share that stopped
+    // answering holds: the end waits for it only so long.
+    if (d->startSweep.joinable()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!*d->startSwept && waited.elapsed() < kStartSweepEndMs)
+            QThread::msleep(5);
+        if (*d->startSwept)
+            d->startSweep.join();
+        else
+            d->startSweep.detach();
+    }
 }
 
 int Backend::sparePid() const
@@ -559,7 +596,9 @@ void Backend::start()
     }
     // A server still held is ended, not left running on its own.
     d->endOffice();
-    // What runs of ours that died left behind goes before a new one starts.
+    // What runs of ours that died left behind goes before a new one starts:
+    // what the start's sweep found, and what is left since.
+    waitUntil([this] { return d->startSwept->load(); }, -1, CallRunner::Cancel::Honoured);
     sweepLeftovers(CallRunner::Cancel::Honoured);
     if (d->keeper) {
         StartedOffice spare = d->keeper->take();

@@ -25,6 +25,8 @@ struct BackendOptions {
 
 class Backend : public XLBackend {
 public:
+    // Made as the program starts: it sweeps what runs of ours that died left
+    // behind from then on, on a thread of its own (see sweepLeftovers).
     explicit Backend(BackendOptions options = {});
     ~Backend() override;
 

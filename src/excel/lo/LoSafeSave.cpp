@@ -51,12 +51,22 @@ bool noSpaceError(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
-qint64 freeBytes(const QString& folder)
+// The mode a file made now gets: 0666 less the process's umask, read from
+// the kernel's status of the process (umask() would set it, for every thread
+// at once, to read it). Where the kernel does not tell, the usual 022.
+mode_t newFileMode()
 {
-    struct statvfs fs {};
-    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return -1;
-    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint read = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = mode_t(read) & 0777;
+            }
+    return 0666 & ~mask;
 }
 
 // The least free space on the file systems of some folders while a save runs,
@@ -100,6 +110,44 @@ private:
 XLError folderStuck(const QString& fileName)
 {
     return XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
+}
+
+// The temporary folder as the environment names it: QDir::tempPath() less
+// the resolving of its links, which asks the file system in this process,
+// and a temporary folder on a share that stopped answering would hold it.
+QString tempFolder()
+{
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(QDir(named.isEmpty() ? QStringLiteral("/tmp") : named).absolutePath());
+}
+
+// The message of a temporary folder that stopped answering.
+XLError tempFolderStuck()
+{
+    return XLError(XLErrorKind::Other,
+                   QStringLiteral("The temporary folder '%1' stopped answering.").arg(tempFolder()));
+}
+
+// The room left in the temporary folder; -1 where it does not tell. Looked
+// at apart, as the user's folders are: the temporary folder may be on a
+// share too (TMPDIR), which may stop answering. Raises OperationAborted on
+// a Cancel, and tempFolderStuck() where it stopped answering.
+qint64 tempRoom()
+{
+    const QString temp = tempFolder();
+    const QByteArray path = QFile::encodeName(temp);
+    const ApartResult r = pathWorkApart(temp, [&](std::atomic<quint64>& room) {
+        struct statvfs fs {};
+        if (::statvfs(path.constData(), &fs) != 0)
+            return errno != 0 ? errno : EIO;
+        room = quint64(fs.f_bavail) * quint64(fs.f_frsize);
+        return 0;
+    });
+    if (r.outcome == FileWork::Cancelled)
+        throw OperationAborted();
+    if (r.outcome == FileWork::Stuck)
+        throw tempFolderStuck();
+    return r.outcome == FileWork::Done ? qint64(r.progress) : -1;
 }
 
 // What became of a look at the user's folder made apart: given up on a
@@ -155,7 +203,7 @@ qint64 leastRoom(const QString& path, BesideFolder& beside, const QString& fileN
         beside.setUnanswering();
     passOn(r.outcome, fileName);
     const qint64 there = r.outcome == FileWork::Done ? qint64(r.progress) : -1;
-    const qint64 temp = freeBytes(QDir::tempPath());
+    const qint64 temp = tempRoom();
     return there < 0 || temp < 0 ? std::max(there, temp) : std::min(there, temp);
 }
 
@@ -180,7 +228,7 @@ Measured measureSave(const SaveWriter& writer)
     } catch (const OperationAborted&) {
         return {};
     }
-    return {-1, couldFill(writtenSince(writer, before), freeBytes(QDir::tempPath())).value_or(false)};
+    return {-1, couldFill(writtenSince(writer, before), tempRoom()).value_or(false)};
 }
 
 // Whether a write that failed with the office's own error, having written
@@ -248,12 +296,17 @@ void installFileAccessApart()
 }
 
 // Why the private copy of `fileName` (`size` bytes) could not be made in the
-// temporary folder: the folder is full, or cannot be written. The user's
-// file is not to blame.
+// temporary folder: the folder is full, cannot be written, or stopped
+// answering. The user's file is not to blame.
 QString tempFolderFailure(qint64 size, int error, const QString& fileName)
 {
-    const QString temp = QDir::tempPath();
-    const qint64 room = freeBytes(temp);
+    const QString temp = tempFolder();
+    qint64 room = -1;
+    try {
+        room = tempRoom();
+    } catch (const XLError& stuck) {
+        return stuck.message();
+    }
     if (noSpaceError(error) || (room >= 0 && room < std::max<qint64>(size, 1) + (64 << 10)))
         return QStringLiteral("There is not enough free space in the temporary folder '%1' for a copy of '%2'.")
             .arg(temp, fileName);
@@ -311,7 +364,14 @@ void copyBounded(const QString& fileName, const QString& from, const QString& to
     }
     if (r.error & kReading)
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' cannot be read.").arg(fileName));
-    throw XLError(XLErrorKind::Other, tempFolderFailure(QFileInfo(from).size(), r.error, fileName));
+    // The size of the user's file, on a share that may stop answering now.
+    const platform::PathLook source = lookApart(from);
+    if (source.outcome == platform::PathLook::Outcome::Cancelled)
+        throw OperationAborted();
+    if (source.outcome == platform::PathLook::Outcome::Stuck)
+        throw folderStuck(fileName);
+    const qint64 size = source.outcome == platform::PathLook::Outcome::Answered ? source.size : 0;
+    throw XLError(XLErrorKind::Other, tempFolderFailure(size, r.error, fileName));
 }
 
 
@@ -374,16 +434,17 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
     const QByteArray copy = QFile::encodeName(copyPath);
     const QByteArray target = QFile::encodeName(targetPath);
     const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
+    const mode_t madeMode = newFileMode();
 
-    // The copy on the disk, with the Output File's permissions, before it
-    // replaces anything: a crash after the rename must not leave an empty or
-    // torn Output File in place of the old one. Given up, this process is
-    // killed, and renames nothing; held by the share, it is remembered as a
-    // held look in the folder.
+    // The copy on the disk, with the Output File's permissions (a new one's
+    // as the user's umask gives them), before it replaces anything: a crash
+    // after the rename must not leave an empty or torn Output File in place
+    // of the old one. Given up, this process is killed, and renames nothing;
+    // held by the share, it is remembered as a held look in the folder.
     const ApartResult durable = fileWorkApart(
         [&](std::atomic<quint64>&) {
             struct stat st {};
-            const mode_t mode = ::stat(target.constData(), &st) == 0 ? st.st_mode & 0777 : 0644;
+            const mode_t mode = ::stat(target.constData(), &st) == 0 ? st.st_mode & 0777 : madeMode;
             const int fd = ::open(copy.constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)
                 return errno;
@@ -467,7 +528,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
         throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write to the folder '%1'.").arg(folder));
     const QString tempPath = beside.filePath(target.fileName());
     {
-        SpaceWatch space({folder, QDir::tempPath()});
+        SpaceWatch space({folder, tempFolder()});
         const qint64 before = writtenNow(writer);
         try {
             try {

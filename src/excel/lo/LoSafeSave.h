@@ -60,7 +60,9 @@ void installFileAccessApart();
 void copyBounded(const QString& fileName, const QString& from, const QString& to);
 
 // Why the private copy of `fileName` (`size` bytes) could not be made in the
-// temporary folder, given the system's `error`.
+// temporary folder, given the system's `error`. The folder's room is looked
+// at apart, bounded as a look at the user's folder is: a Cancel meanwhile
+// raises OperationAborted.
 QString tempFolderFailure(qint64 size, int error, const QString& fileName);
 
 // The charts of a workbook held from laying themselves out while it is
