@@ -719,6 +719,64 @@ private slots:
         fs.release();
     }
 
+    // A look of a command on a share that has held a look for the stall
+    // time is given up at its bound, counted from its start, before the
+    // progress form's moment, however long its process runs first (as on a
+    // busy machine): the form never comes for it only to give way to the
+    // message at once.
+    void heldLookToldWithoutTheForm()
+    {
+        constexpr int kStill = 1500;
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const int before = lo::stallTimeoutMs();
+        lo::setStallTimeoutMs(kStill);
+        const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
+        fs.stallAll();
+        QCOMPARE(int(lo::lookApart(tmp.filePath("share/data.txt")).outcome),
+                 int(platform::PathLook::Outcome::Stuck));
+        // Each look's process runs past the form's moment before it looks.
+        struct Running : platform::IFileAccess {
+            bool canWrite(const QString&) override { return true; }
+            bool canWriteIn(const QString&) override { return true; }
+            bool isLocked(const QString&) override { return false; }
+            platform::PathLook look(const QString& path) override
+            {
+                const QByteArray name = QFile::encodeName(path);
+                const lo::ApartResult r = lo::pathWorkApart(path, [&](std::atomic<quint64>&) {
+                    QElapsedTimer busy;
+                    busy.start();
+                    while (busy.elapsed() < 2 * RunLooks::kSlowLookMs) {
+                    }
+                    struct stat st {};
+                    return ::stat(name.constData(), &st) == 0 ? 0 : errno;
+                });
+                platform::PathLook found;
+                found.outcome = r.outcome == lo::FileWork::Stuck ? platform::PathLook::Outcome::Stuck
+                                                                   : platform::PathLook::Outcome::Answered;
+                return found;
+            }
+        } running;
+        struct Counting : MemoryProgress {
+            int shows = 0;
+            void Show() override { ++shows, MemoryProgress::Show(); }
+        } counting;
+        platform::setFileAccess(&running);
+        Progress::setForm(&counting);
+        const auto back = qScopeGuard([] {
+            Progress::setForm(nullptr);
+            platform::setFileAccess(nullptr);
+        });
+        RunLooks::Scope command;
+        QCOMPARE(int(RunLooks::look(tmp.filePath("share/other.txt"), QStringLiteral("Output File")).outcome),
+                 int(platform::PathLook::Outcome::Stuck));
+        QCOMPARE(counting.shows, 0);
+        fs.release();
+    }
+
     // Which looks wait behind a held one: any on the held look's file
     // system, by the mount points alone (a bind of the share too); none
     // elsewhere, though its mount point be in the held look's folder.
