@@ -258,8 +258,9 @@ private slots:
                 main.LoadPage(main.CurrentPage);
             }
             const Attempt a = process(main, cancel);
-            qInfo("%s attempt: form at %lld ms (shown %d times), Cancel at %lld ms, %s at %lld ms", attempt,
-                  a.formAtMs, a.formShown, a.cancelAtMs, qPrintable(a.messageId), a.messageAtMs);
+            qInfo("%s attempt: form at %lld ms (shown %d times: %s), Cancel at %lld ms, %s at %lld ms", attempt,
+                  a.formAtMs, a.formShown, qPrintable(a.formLines.join(u'|').simplified()), a.cancelAtMs,
+                  qPrintable(a.messageId), a.messageAtMs);
             QVERIFY2(a.messageAtMs >= 0, attempt);
             // The form with its Cancel within a second of Yes, or the
             // message before then; the form shown once for the command.
@@ -290,10 +291,12 @@ private slots:
                 QVERIFY2(a.messageAtMs <= kStallMs + kMarginMs,
                          qPrintable(QStringLiteral("%1 attempt: message at %2 ms").arg(attempt).arg(a.messageAtMs)));
                 // Behind the first command's look, held for the stall time:
-                // told within a moment, the form never brought up for a look
-                // on the share (a slow look at the sources may bring it).
+                // told within one stall time of Yes, as a look given a stall
+                // time again (or three, as a busy machine) could not be; the
+                // form never brought up for a look on the share (a slow look
+                // at the sources may bring it).
                 if (retry) {
-                    QVERIFY2(a.messageAtMs <= kFormUpMs,
+                    QVERIFY2(a.messageAtMs < kStallMs,
                              qPrintable(QStringLiteral("retry: message at %1 ms").arg(a.messageAtMs)));
                     QVERIFY2(!a.formLines.join(u'\n').contains(QStringLiteral("Output File")),
                              qPrintable(QStringLiteral("retry: the form shown %1 times: %2")
