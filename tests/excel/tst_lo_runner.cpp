@@ -655,42 +655,55 @@ private slots:
         QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
     }
 
-    // A look at the share given up, and held by the kernel: the next look at
-    // the same path, or at another name in its folder, is told within a
-    // moment, whether the file is there (the share holds its attributes) or
-    // not yet (its name's lookup, behind which a look in the folder may wait
-    // for the disk). The process given up is reaped as soon as the share
-    // lets it go, no look needed.
+    // A look at the share given up, and held by the kernel: the next look on
+    // the share is told within a moment, whether at the same file, there
+    // (the share holds its attributes) or not yet (its name's lookup, behind
+    // which a look in the folder may wait for the disk), at another name in
+    // its folder, or in another folder of the share (the held lookup in the
+    // share's root holds it in turn, or the share holds its own). The
+    // process given up is reaped as soon as the share lets it go, no look
+    // needed.
     void lookAtHeldPath_data()
     {
         QTest::addColumn<bool>("there");
-        QTest::addColumn<QString>("next"); // the second look's name, in the same folder
+        QTest::addColumn<QString>("first"); // the held look's path on the share
+        QTest::addColumn<QString>("next"); // the second look's
         QTest::addColumn<bool>("inTurn"); // the share's lookups in one folder taken in turn
-        QTest::newRow("file there") << true << QStringLiteral("data.txt") << false;
-        QTest::newRow("file not there yet") << false << QStringLiteral("data.txt") << false;
-        QTest::newRow("another name not there yet") << false << QStringLiteral("other.txt") << false;
-        QTest::newRow("another name, lookups in turn") << false << QStringLiteral("other.txt") << true;
-        QTest::newRow("below another name") << false << QStringLiteral("sub/other.txt") << false;
+        const QString data = QStringLiteral("data.txt");
+        QTest::newRow("file there") << true << data << data << false;
+        QTest::newRow("file not there yet") << false << data << data << false;
+        QTest::newRow("another name not there yet") << false << data << QStringLiteral("other.txt") << false;
+        QTest::newRow("another name, lookups in turn") << false << data << QStringLiteral("other.txt") << true;
+        QTest::newRow("below another name") << false << data << QStringLiteral("sub/other.txt") << false;
+        // The folders made on the share's server, not yet looked up.
+        const QString proj = QStringLiteral("proj/data.txt");
+        QTest::newRow("another folder") << false << proj << QStringLiteral("other/x.txt") << false;
+        QTest::newRow("another folder, lookups in turn") << false << proj << QStringLiteral("other/x.txt") << true;
+        QTest::newRow("a sub-folder of another folder, lookups in turn")
+            << false << proj << QStringLiteral("other/sub/x.txt") << true;
     }
     void lookAtHeldPath()
     {
         QFETCH(bool, there);
+        QFETCH(QString, first);
         QFETCH(QString, next);
         QFETCH(bool, inTurn);
         constexpr int kStill = 1500;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
+        for (const char* folder : {"proj", "other/sub"})
+            QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("backing/") + QLatin1String(folder))));
         lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"),
                           inTurn ? lofix::StallFs::Lookups::InTurn : lofix::StallFs::Lookups::Parallel);
         if (!fs.isMounted())
             QSKIP(qPrintable(fs.whyNot()));
-        const QString file = tmp.filePath("share/data.txt");
+        const QString file = tmp.filePath("share/" + first);
         if (there) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        // The folder looked at while the share answers (what it keeps of
-        // it, it keeps).
+        // The share's root looked at while the share answers (what it keeps
+        // of it, it keeps).
         QVERIFY(QFileInfo(tmp.filePath("share")).isDir());
         const int before = lo::stallTimeoutMs();
         lo::setStallTimeoutMs(kStill);
@@ -699,73 +712,175 @@ private slots:
         QElapsedTimer t;
         t.start();
         QCOMPARE(int(lo::lookApart(file).outcome), int(platform::PathLook::Outcome::Stuck));
-        const qint64 first = t.restart();
+        const qint64 held = t.restart();
         QCOMPARE(int(lo::lookApart(tmp.filePath("share/" + next)).outcome), int(platform::PathLook::Outcome::Stuck));
         const qint64 second = t.elapsed();
-        qInfo("first look given up at %lld ms, the second at %lld ms", first, second);
-        QVERIFY2(first >= kStill, qPrintable(QString::number(first)));
+        qInfo("first look given up at %lld ms, the second at %lld ms", held, second);
+        QVERIFY2(held >= kStill, qPrintable(QString::number(held)));
         QVERIFY2(second < kStill, qPrintable(QString::number(second)));
         fs.release();
         QVERIFY2(QTest::qWaitFor([] { return childrenOf(::getpid(), 'Z') + childrenOf(::getpid(), 'D') == 0; }, 5000),
                  "a look given up stands as a zombie once the share let it go");
     }
 
-    // Which looks wait behind a held one: the held path, and any name in its
-    // folder or below one; not the folder, nor another folder.
+    // A share held at its mount point holds its own looks, not those of the
+    // file system its mount point is on: work on a path beside it that
+    // takes a while still ends as it does.
+    void localPathAfterHeldShare()
+    {
+        constexpr int kStill = 1500;
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const int before = lo::stallTimeoutMs();
+        lo::setStallTimeoutMs(kStill);
+        const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
+        fs.stallAll();
+        QCOMPARE(int(lo::lookApart(tmp.filePath("share")).outcome), int(platform::PathLook::Outcome::Stuck));
+        const lo::ApartResult local = lo::pathWorkApart(tmp.filePath("local.txt"), [](std::atomic<quint64>&) {
+            ::usleep(3 * RunLooks::kSlowLookMs * 1000);
+            return 0;
+        });
+        QCOMPARE(int(local.outcome), int(lo::FileWork::Done));
+        fs.release();
+    }
+
+    // A look of a command on a share that has held a look for the stall
+    // time is given up at its bound, counted from its start, before the
+    // progress form's moment, however long its process runs first (as on a
+    // busy machine): the form never comes for it only to give way to the
+    // message at once.
+    void heldLookToldWithoutTheForm()
+    {
+        constexpr int kStill = 1500;
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const int before = lo::stallTimeoutMs();
+        lo::setStallTimeoutMs(kStill);
+        const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
+        fs.stallAll();
+        QCOMPARE(int(lo::lookApart(tmp.filePath("share/data.txt")).outcome),
+                 int(platform::PathLook::Outcome::Stuck));
+        // Each look's process runs past the form's moment before it looks.
+        struct Running : platform::IFileAccess {
+            bool canWrite(const QString&) override { return true; }
+            bool canWriteIn(const QString&) override { return true; }
+            bool isLocked(const QString&) override { return false; }
+            platform::PathLook look(const QString& path) override
+            {
+                const QByteArray name = QFile::encodeName(path);
+                const lo::ApartResult r = lo::pathWorkApart(path, [&](std::atomic<quint64>&) {
+                    QElapsedTimer busy;
+                    busy.start();
+                    while (busy.elapsed() < 2 * RunLooks::kSlowLookMs) {
+                    }
+                    struct stat st {};
+                    return ::stat(name.constData(), &st) == 0 ? 0 : errno;
+                });
+                platform::PathLook found;
+                found.outcome = r.outcome == lo::FileWork::Stuck ? platform::PathLook::Outcome::Stuck
+                                                                   : platform::PathLook::Outcome::Answered;
+                return found;
+            }
+        } running;
+        struct Counting : MemoryProgress {
+            int shows = 0;
+            void Show() override { ++shows, MemoryProgress::Show(); }
+        } counting;
+        platform::setFileAccess(&running);
+        Progress::setForm(&counting);
+        const auto back = qScopeGuard([] {
+            Progress::setForm(nullptr);
+            platform::setFileAccess(nullptr);
+        });
+        RunLooks::Scope command;
+        QCOMPARE(int(RunLooks::look(tmp.filePath("share/other.txt"), QStringLiteral("Output File")).outcome),
+                 int(platform::PathLook::Outcome::Stuck));
+        QCOMPARE(counting.shows, 0);
+        fs.release();
+    }
+
+    // Which looks wait behind a held one: any on the held look's file
+    // system, by the mount points alone (a bind of the share too); none
+    // elsewhere, though its mount point be in the held look's folder.
     void waitsBehind_data()
     {
+        // The root, the share at /s with a local disk mounted within it, a
+        // bind of one of its folders at /b, another share at /srv, and one
+        // whose mount point holds a blank.
+        const QByteArray mountInfo = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                     "40 22 0:45 / /s rw,nosuid,nodev,relatime shared:20 - fuse.zol_stall_fs "
+                                     "zolstall:/tmp/b rw,user_id=0,group_id=0,allow_other\n"
+                                     "41 40 8:17 / /s/disk rw,relatime shared:21 - ext4 /dev/sdb1 rw\n"
+                                     "42 22 0:45 /proj /b rw,relatime shared:20 - fuse.zol_stall_fs zolstall:/tmp/b rw\n"
+                                     "43 22 0:51 / /srv rw,relatime shared:22 - nfs4 host:/export rw,vers=4.2\n"
+                                     "44 22 0:52 / /mnt/my\\040share rw,relatime shared:23 - cifs //host/s rw\n";
+        QTest::addColumn<QByteArray>("mountInfo");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("behind");
-        QTest::newRow("the held path") << "/s/out/a.xlsx" << "/s/out/a.xlsx" << true;
-        QTest::newRow("another name in its folder") << "/s/out/b.xlsx" << "/s/out/a.xlsx" << true;
-        QTest::newRow("below the held folder") << "/s/out/x/b.xlsx" << "/s/out" << true;
-        QTest::newRow("below another name") << "/s/out/x/b.xlsx" << "/s/out/a.xlsx" << true;
-        QTest::newRow("a name sharing the start") << "/s/out/a.xlsx.bak" << "/s/out/a.xlsx" << true;
-        QTest::newRow("its folder") << "/s/out" << "/s/out/a.xlsx" << false;
-        QTest::newRow("a folder beside") << "/s/out2/a.xlsx" << "/s/out/a.xlsx" << false;
-        QTest::newRow("a folder above") << "/s/b.xlsx" << "/s/out/a.xlsx" << false;
-        QTest::newRow("held in the root") << "/other" << "/s" << true;
+        const auto row = [&](const char* name, const char* path, const char* held, bool behind) {
+            QTest::newRow(name) << mountInfo << QString::fromUtf8(path) << QString::fromUtf8(held) << behind;
+        };
+        row("the held path", "/s/out/a.xlsx", "/s/out/a.xlsx", true);
+        row("another name in its folder", "/s/out/b.xlsx", "/s/out/a.xlsx", true);
+        row("below another name", "/s/out/x/b.xlsx", "/s/out/a.xlsx", true);
+        row("its folder", "/s/out", "/s/out/a.xlsx", true);
+        row("another folder of the share", "/s/other/x.xlsx", "/s/proj/out.xlsx", true);
+        row("a sub-folder of another folder", "/s/other/sub/x.xlsx", "/s/proj/out.xlsx", true);
+        row("the share's root", "/s", "/s/proj/out.xlsx", true);
+        row("a bind of the share", "/b/x.xlsx", "/s/out/a.xlsx", true);
+        row("a local path", "/home/u/x.xlsx", "/s/out/a.xlsx", false);
+        row("a folder whose name starts as the share's", "/s2/x.xlsx", "/s/out/a.xlsx", false);
+        row("a local disk mounted in the share", "/s/disk/x.xlsx", "/s/out/a.xlsx", false);
+        row("the share from a disk mounted in it", "/s/out/a.xlsx", "/s/disk/x.xlsx", false);
+        row("held at its mount point: a path beside", "/other", "/srv", false);
+        row("held at its mount point: a path on it", "/srv/x/y.xlsx", "/srv", true);
+        row("a mount point with a blank", "/mnt/my share/x.xlsx", "/mnt/my share/y.xlsx", true);
+        row("beside a mount point with a blank", "/mnt/my/x.xlsx", "/mnt/my share/y.xlsx", false);
+        QTest::newRow("no mount told: the held path") << QByteArray() << "/s/a.xlsx" << "/s/a.xlsx" << true;
+        QTest::newRow("no mount told: another") << QByteArray() << "/s/b.xlsx" << "/s/a.xlsx" << false;
     }
     void waitsBehind()
     {
+        QFETCH(QByteArray, mountInfo);
         QFETCH(QString, path);
         QFETCH(QString, held);
         QFETCH(bool, behind);
-        QCOMPARE(lo::waitsBehind(path, held), behind);
+        QCOMPARE(lo::waitsBehind(path, held, mountInfo), behind);
     }
 
-    // A look at a path whose earlier look the share still holds: waited
-    // for as for a share, not a busy machine (the disk wait behind the held
-    // lookup is no machine's), for what is left of one stall time since the
-    // held look began, and a moment once none is.
+    // A look on a share that still holds an earlier look: given what is
+    // left of one stall time since the held look began, and a moment at
+    // least, whatever the machine does; none held: judged as a server is.
     void lookWait_data()
     {
         QTest::addColumn<qint64>("heldForMs"); // < 0: no earlier look held
-        QTest::addColumn<int>("idleMs");
-        QTest::addColumn<bool>("diskWaitIsMachine");
-        QTest::newRow("none held") << qint64(-1) << 30000 << true;
-        QTest::newRow("held a moment (a Cancel's)") << qint64(0) << 30000 << false;
-        QTest::newRow("held a third of the stall time") << qint64(10000) << 20000 << false;
-        QTest::newRow("held just short of the stall time") << qint64(29900) << 125 << false;
-        QTest::newRow("held for the stall time") << qint64(30000) << 125 << false;
-        QTest::newRow("held for minutes") << qint64(360000) << 125 << false;
+        QTest::addColumn<int>("heldMs");
+        QTest::newRow("none held") << qint64(-1) << -1;
+        QTest::newRow("held a moment (a Cancel's)") << qint64(0) << 30000;
+        QTest::newRow("held a third of the stall time") << qint64(10000) << 20000;
+        QTest::newRow("held just short of the stall time") << qint64(29900) << 125;
+        QTest::newRow("held for the stall time") << qint64(30000) << 125;
+        QTest::newRow("held for minutes") << qint64(360000) << 125;
     }
     void lookWait()
     {
         QFETCH(qint64, heldForMs);
-        QFETCH(int, idleMs);
-        QFETCH(bool, diskWaitIsMachine);
+        QFETCH(int, heldMs);
         const lo::LookWait w = lo::lookWait(heldForMs, 30000);
-        QCOMPARE(w.bounds.idleMs, idleMs);
-        // A machine that holds a look busy is waited for as long, whatever
-        // the share held before.
+        QCOMPARE(w.heldMs, heldMs);
+        QCOMPARE(w.bounds.idleMs, 30000);
         QCOMPARE(w.bounds.waitMs, 90000);
-        QCOMPARE(w.diskWaitIsMachine, diskWaitIsMachine);
         // Told before the progress form would come for it: no form shown
         // only to give way to the message at once.
         if (heldForMs >= 30000)
-            QVERIFY(w.bounds.idleMs < RunLooks::kSlowLookMs);
+            QVERIFY(w.heldMs < RunLooks::kSlowLookMs);
     }
 
 private:

@@ -6,9 +6,11 @@
 // the command; the share is told as one that stopped answering within the
 // stall time, a Cancel ends the wait within a second; and a second Process,
 // the first one's look still held by the kernel, keeps the same bounds,
-// whether on the same name or another new name in the same folder; the
-// main form takes no second command meanwhile. With the Output File already
-// there and not there yet.
+// whether on the same name, another new name in the same folder or a name
+// in another folder of the share, the share's silence told within what is
+// left of one stall time since the held look began, with no form shown for
+// it; the main form takes no second command meanwhile. With the Output File
+// already there and not there yet.
 #include "FakeRunEnv.h"
 #include "LoCall.h"
 #include "LoSafeSave.h"
@@ -57,18 +59,22 @@ struct Answering : StdDlg::IPrompter {
     }
 };
 
-// Counts the times a widget is shown.
+// Counts the times the progress form is shown, and keeps the lines it
+// showed.
 struct ShowCounter : QObject {
-    explicit ShowCounter(QWidget* w) : widget(w) { widget->installEventFilter(this); }
+    explicit ShowCounter(TUF_Progress* w) : widget(w) { widget->installEventFilter(this); }
     ~ShowCounter() override { widget->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Show)
             ++count;
+        if (e->type() == QEvent::Hide)
+            lines += widget->Lines();
         return false;
     }
-    QWidget* widget;
+    TUF_Progress* widget;
     int count = 0;
+    QStringList lines;
 };
 
 } // namespace
@@ -90,6 +96,7 @@ class TstMainProcessShares : public QObject {
         QString messageId;
         QString message;
         int formShown = 0; // times the progress form came up
+        QStringList formLines; // what it showed
         qint64 clickedAgainAtMs = -1; // Process clicked again after Yes
         bool mainEnabledMeanwhile = false; // the main form, then
         int questions = 0; // "Do you wish to process ...?" asked
@@ -123,6 +130,7 @@ class TstMainProcessShares : public QObject {
         QTest::mouseClick(main.BBtn_Process, Qt::LeftButton);
         watch.stop();
         a.formShown = shows.count;
+        a.formLines = shows.lines;
         for (const Answering::Seen& s : m_prompter->seen) {
             if (s.request.msgId == u"MF010")
                 ++a.questions;
@@ -164,34 +172,41 @@ private slots:
     {
         QTest::addColumn<bool>("opensOnly"); // the opening of a file alone waits, or every request
         QTest::addColumn<bool>("there"); // the Output File is there already
-        QTest::addColumn<bool>("another"); // the second Process is on another new name in the same folder
+        QTest::addColumn<QString>("next"); // the second Process's Output File on the share; empty: the same
         QTest::addColumn<bool>("inTurn"); // the share's lookups in one folder taken in turn
         QTest::addColumn<bool>("cancel"); // Cancel pressed once the form is up, or the stall time waited out
         struct Case {
             const char* name;
-            bool opensOnly, there, another, inTurn;
+            bool opensOnly, there;
+            const char* next;
+            bool inTurn;
         };
         // The look for a lock on the file is made only where it is there.
         // Where the lookups are taken in turn, the second command's lookup
-        // waits in the kernel behind the first one's, given up and held.
-        const Case cases[] = {{"all held, file there", false, true, false, false},
-                              {"all held, file not there yet", false, false, false, false},
-                              {"all held, another new name", false, false, true, false},
-                              {"all held, another new name, lookups in turn", false, false, true, true},
-                              {"opens held, file there", true, true, false, false}};
+        // waits in the kernel behind the first one's, given up and held. The
+        // other folder is made on the share's server, not yet looked up.
+        const Case cases[] = {{"all held, file there", false, true, "", false},
+                              {"all held, file not there yet", false, false, "", false},
+                              {"all held, another new name", false, false, "out/c2.xlsx", false},
+                              {"all held, another new name, lookups in turn", false, false, "out/c2.xlsx", true},
+                              {"all held, another folder, lookups in turn", false, false, "other/c2.xlsx", true},
+                              {"all held, a sub-folder of another folder, lookups in turn", false, false,
+                               "other/sub/c2.xlsx", true},
+                              {"opens held, file there", true, true, "", false}};
         for (const Case& c : cases)
             for (const bool cancel : {false, true})
                 QTest::addRow("%s, %s", c.name, cancel ? "cancel" : "bound")
-                    << c.opensOnly << c.there << c.another << c.inTurn << cancel;
+                    << c.opensOnly << c.there << QString::fromLatin1(c.next) << c.inTurn << cancel;
     }
     void shareStopsAnswering()
     {
         QFETCH(bool, opensOnly);
         QFETCH(bool, there);
-        QFETCH(bool, another);
+        QFETCH(QString, next);
         QFETCH(bool, inTurn);
         QFETCH(bool, cancel);
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u',');
+        QVERIFY(QDir().mkpath(m_tmp.filePath(row + QStringLiteral("-backing/other/sub"))));
         lofix::StallFs fs(m_tmp.filePath(row + QStringLiteral("-backing")),
                           m_tmp.filePath(row + QStringLiteral("-share")),
                           inTurn ? lofix::StallFs::Lookups::InTurn : lofix::StallFs::Lookups::Parallel);
@@ -236,13 +251,16 @@ private slots:
         else
             fs.stallAll();
         for (const char* attempt : {"first", "second"}) {
-            if (another && attempt == std::string_view("second")) {
-                SDs->getItems(SDs->ActiveSD()).SCF.SetOutputFile(folder + QStringLiteral("/c2.xlsx"));
+            const bool retry = attempt == std::string_view("second");
+            if (retry && !next.isEmpty()) {
+                SDs->getItems(SDs->ActiveSD()).SCF.SetOutputFile(
+                    m_tmp.filePath(row + QStringLiteral("-share/") + next));
                 main.LoadPage(main.CurrentPage);
             }
             const Attempt a = process(main, cancel);
-            qInfo("%s attempt: form at %lld ms (shown %d times), Cancel at %lld ms, %s at %lld ms", attempt,
-                  a.formAtMs, a.formShown, a.cancelAtMs, qPrintable(a.messageId), a.messageAtMs);
+            qInfo("%s attempt: form at %lld ms (shown %d times: %s), Cancel at %lld ms, %s at %lld ms", attempt,
+                  a.formAtMs, a.formShown, qPrintable(a.formLines.join(u'|').simplified()), a.cancelAtMs,
+                  qPrintable(a.messageId), a.messageAtMs);
             QVERIFY2(a.messageAtMs >= 0, attempt);
             // The form with its Cancel within a second of Yes, or the
             // message before then; the form shown once for the command.
@@ -272,6 +290,19 @@ private slots:
                     QVERIFY2(a.message.contains(line), qPrintable(a.message));
                 QVERIFY2(a.messageAtMs <= kStallMs + kMarginMs,
                          qPrintable(QStringLiteral("%1 attempt: message at %2 ms").arg(attempt).arg(a.messageAtMs)));
+                // Behind the first command's look, held for the stall time:
+                // told within one stall time of Yes, as a look given a stall
+                // time again (or three, as a busy machine) could not be; the
+                // form never brought up for a look on the share (a slow look
+                // at the sources may bring it).
+                if (retry) {
+                    QVERIFY2(a.messageAtMs < kStallMs,
+                             qPrintable(QStringLiteral("retry: message at %1 ms").arg(a.messageAtMs)));
+                    QVERIFY2(!a.formLines.join(u'\n').contains(QStringLiteral("Output File")),
+                             qPrintable(QStringLiteral("retry: the form shown %1 times: %2")
+                                            .arg(a.formShown)
+                                            .arg(a.formLines.join(u'|'))));
+                }
             }
             // Clicked again while the command went on, whenever the form
             // came: the main form took no second command.

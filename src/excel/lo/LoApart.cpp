@@ -1,5 +1,6 @@
 #include "LoApart.h"
 
+#include "LoLeftovers.h"
 #include "LoStall.h"
 #include "LoWait.h"
 #include "Progress.h"
@@ -32,10 +33,10 @@ namespace {
 
 // How long work is waited for before the windows' events are handled.
 constexpr qint64 kQuickMs = 20;
-// How long a look is given at a path the share has held a look at for the
-// stall time: a sound share answers within it, and the progress form, which
-// comes for a look that goes on longer, does not come for this one only to
-// give way to its message at once.
+// How long a look is given on a share that has held a look for the stall
+// time: a sound share answers within it, and it is over before the progress
+// form's moment, so that the form does not come for it only to give way to
+// its message at once.
 constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
 // How long looks apart are waited for once told to stop: a look takes
 // microseconds, and the copy sleeps a millisecond between two.
@@ -100,12 +101,16 @@ void leave(pid_t pid)
 }
 
 // Work given up whose process the kernel may still hold, remembered as held
-// at `heldAt` (none where empty) from `since`.
+// at `heldAt` (none where empty) from `since`. Behind a held look (`heldMs`
+// >= 0) it is given that long from its start, whatever its process does.
 ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& work, const StallBounds& bounds,
-                      bool honourCancel, LeftWork left, bool diskWaitIsMachine,
+                      bool honourCancel, LeftWork left, int heldMs,
                       const std::function<bool(quint64 progress)>& cancelEnds, const QString& heldAt)
 {
+    // One moment, the work's start, for every bound of its wait.
     const auto since = std::chrono::steady_clock::now();
+    QElapsedTimer clock;
+    clock.start();
     reapLeft();
     void* shared = ::mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED)
@@ -135,10 +140,7 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
 
     // The copy is judged as a server is: its progress is its work, and while
     // it waits for the disk or for a processor (a saturated machine) it is
-    // not stuck, up to the waiting bound; a disk wait behind a look the share
-    // holds is the share's.
-    QElapsedTimer clock;
-    clock.start();
+    // not stuck, up to the waiting bound.
     StallTrack track;
     bool ended = false; // the copy has ended (and been reaped)
     const auto endedNow = [&] {
@@ -159,22 +161,25 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
             cancelled = true;
             return true;
         }
+        if (heldMs >= 0)
+            return clock.elapsed() >= heldMs;
         GroupLook look;
         look.atMs = clock.elapsed();
         const ProcessSample p = sampleProcess(pid);
         look.group.processes = p.exists ? 1 : 0;
         look.group.allStopped = p.state == 'T' || p.state == 't';
-        look.group.waitingOnMachine = p.state == 'R' || (diskWaitIsMachine && p.state == 'D');
+        look.group.waitingOnMachine = p.state == 'R' || p.state == 'D';
         look.group.ioBytes = report->progress.load();
         track = observe(track, look);
         return judge(track, look.atMs, bounds) != StallVerdict::Going;
     };
-    // Quick work is waited for as it is, without the windows' events.
-    QElapsedTimer quick;
-    quick.start();
-    while (!endedNow() && quick.elapsed() < kQuickMs)
+    // Quick work is waited for as it is, without the windows' events; so is
+    // work behind a held look given less than the progress form's moment,
+    // which no event handled meanwhile can then bring up.
+    const bool toldUnseen = heldMs >= 0 && heldMs < RunLooks::kSlowLookMs;
+    while (!endedNow() && clock.elapsed() < (toldUnseen ? heldMs : kQuickMs))
         ::usleep(1000);
-    if (!ended)
+    if (!ended && !toldUnseen)
         waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
     ApartResult r;
     if (ended) {
@@ -203,22 +208,26 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                           bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds,
                           const QString& heldAt)
 {
-    return workApart(work, {stallMs, 3 * stallMs}, honourCancel, left, true, cancelEnds,
+    return workApart(work, {stallMs, 3 * stallMs}, honourCancel, left, -1, cancelEnds,
                      heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt));
 }
 
 LookWait lookWait(qint64 heldForMs, int stallMs)
 {
+    const StallBounds bounds{stallMs, 3 * stallMs};
     if (heldForMs < 0)
-        return {{stallMs, 3 * stallMs}, true};
-    return {{int(std::max<qint64>(kHeldLookMs, stallMs - heldForMs)), 3 * stallMs}, false};
+        return {bounds, -1};
+    return {bounds, int(std::max<qint64>(kHeldLookMs, stallMs - heldForMs))};
 }
 
-bool waitsBehind(const QString& path, const QString& heldPath)
+bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray& mountInfo)
 {
-    // "/a/b" is in "/a"; "/a" in the root, whose names are all behind it.
-    const QString folder = heldPath.left(heldPath.lastIndexOf(QLatin1Char('/')) + 1);
-    return path == heldPath || (!folder.isEmpty() && path.size() > folder.size() && path.startsWith(folder));
+    // "<id> <parent> <major:minor> ...": the file system's device.
+    const auto deviceOf = [&](const QString& p) {
+        return mountLineOf(mountInfo, -1, {}, QFile::encodeName(p)).split(' ').value(2);
+    };
+    const QByteArray device = deviceOf(heldPath);
+    return path == heldPath || (!device.isEmpty() && deviceOf(path) == device);
 }
 
 namespace {
@@ -231,8 +240,12 @@ qint64 heldFor(const QString& path)
     const auto now = std::chrono::steady_clock::now();
     qint64 longest = -1;
     std::lock_guard lock(g_leftLock);
+    if (g_held.empty())
+        return longest;
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    const QByteArray mountInfo = mounts.open(QIODevice::ReadOnly) ? mounts.readAll() : QByteArray();
     for (const HeldLook& h : g_held)
-        if (waitsBehind(path, h.path))
+        if (waitsBehind(path, h.path, mountInfo))
             longest = std::max<qint64>(
                 longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - h.since).count());
     return longest;
@@ -244,7 +257,7 @@ ApartResult pathWorkApart(const QString& path, const std::function<int(std::atom
 {
     const QString where = Utils::AbsolutePath(path);
     const LookWait wait = lookWait(heldFor(where), stallTimeoutMs());
-    return workApart(work, wait.bounds, true, LeftWork::Ended, wait.diskWaitIsMachine, {}, where);
+    return workApart(work, wait.bounds, true, LeftWork::Ended, wait.heldMs, {}, where);
 }
 
 namespace {

@@ -48,24 +48,31 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                           bool honourCancel, LeftWork left,
                           const std::function<bool(quint64 progress)>& cancelEnds = {}, const QString& heldAt = {});
 
-// How a look at a path is waited for while an earlier look at it (or at a
-// folder above it), given up, is still held by the share (`heldForMs` since
-// that look began; < 0: none is). The held look keeps the name's lookup:
-// the new one waits for the disk (D) behind it without reaching the share,
-// which is no sign of a busy machine. The share's silence is bounded once,
-// from the held look's start: a share silent for the stall time already
-// is given a moment, enough for one that answers again.
+// How a look at a path is waited for while an earlier look on its share
+// (see waitsBehind), given up, is still held there (`heldForMs` since that
+// look began; < 0: none is). None held: as a server is, by `bounds`. One
+// held: the share's silence is bounded once, from the held look's start:
+// the look is given what is left of one stall time, and a moment at least,
+// enough for a share that answers again; then given up whatever the machine
+// does (`heldMs` from its own start), as its waits are the share's: a disk
+// wait behind the held lookup is no sign of a busy machine, and a share
+// silent that long is not waited on longer for one. A moment is over before
+// the progress form would come: the look is told without it.
 struct LookWait {
     StallBounds bounds;
-    bool diskWaitIsMachine = true;
+    int heldMs = -1; // < 0: none held
 };
 LookWait lookWait(qint64 heldForMs, int stallMs);
 
 // Whether a look at `path` waits behind a held look at `heldPath` (both
-// absolute): the kernel takes the lookups of one folder in turn, so a look
-// at any name in the held look's folder, or below one, waits behind it, as
-// one at the held path does.
-bool waitsBehind(const QString& path, const QString& heldPath);
+// absolute, clean): a share that holds one request holds the next (the
+// kernel takes the lookups of a folder in turn, and one held in a folder
+// holds every look below it), so any look on the same file system does: at
+// or below a mount of it in `mountInfo` (the text of /proc/self/mountinfo),
+// the mount taken by its point alone (the deepest that is the path or a
+// folder above it), so that the share is asked nothing. With no mount told,
+// the held path alone.
+bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray& mountInfo);
 
 // Work on the user's `path` done apart as a look at it is: waited for as
 // lookWait says from the held looks it waits behind, a Cancel honoured;

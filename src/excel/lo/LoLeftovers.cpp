@@ -257,7 +257,7 @@ QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteA
                 return line;
             continue;
         }
-        if (f[2] != device)
+        if (!device.isEmpty() && f[2] != device)
             continue;
         const QByteArray point = unescapeMountField(f[4]);
         const bool holds = point == "/" || path == point || path.startsWith(point + '/');

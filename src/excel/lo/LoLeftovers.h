@@ -61,8 +61,9 @@ void recordAbandoned(pid_t pid, const QStringList& leftFolders);
 
 // The line of /proc/self/mountinfo (`mountInfo`) for the mount that holds a
 // folder: the one of `mountId` where the kernel told it (>= 0), else, of
-// those of the folder's device (`device`, "major:minor"), the one mounted at
-// the deepest point on the folder's canonical `path`. Empty when none is.
+// those of the folder's device (`device`, "major:minor"; of any where
+// empty), the one mounted at the deepest point on the folder's `path`
+// (canonical, or as given where nothing may look at it). Empty when none is.
 QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteArray& device, const QByteArray& path);
 // Whether two share lines of a save's record name the same share: the same
 // mount type, source, root, mount point and device UUID (f_fsid aside).
