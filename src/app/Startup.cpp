@@ -317,6 +317,9 @@ void DestroyForms()
 
 int Run(const Options& options)
 {
+    // The only instance now: what a write cut short at an earlier end left
+    // beside the preferences goes before this one writes.
+    platform::removeStoreLeftovers();
     // The preferences and the forms' records the steps and the forms write
     // reach the file together once start-up is done.
     tellRefusedWrites();

@@ -14,14 +14,35 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
 namespace platform {
 namespace {
+
+// The name a rewrite is made under, beside the file: the file's own name and
+// this, its Xs made unique. A write cut short (the end's bound, a kill, a
+// power cut) leaves it behind.
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+
+bool isLeftover(const QString& name, const QString& storeName)
+{
+    const qsizetype unique = qsizetype(sizeof kTemporarySuffix) - 2;
+    if (name.size() != storeName.size() + 1 + unique || !name.startsWith(storeName + QLatin1Char('.')))
+        return false;
+    // What mkostemp puts in place of the Xs.
+    for (const QChar c : QStringView(name).right(unique)) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')))
+            return false;
+    }
+    return true;
+}
 
 // Values are kept with their type, the way a registry export writes them:
 // "dword:0000000a" or "sz:text".
@@ -189,6 +210,100 @@ QByteArray iniText(const QMap<QString, QString>& values)
     return out;
 }
 
+// A name of the file as the toolkit's INI reader takes it: %XX and %UXXXX
+// stand for their character, a backslash for a slash.
+QString unescapedName(QByteArrayView raw)
+{
+    const QString text = QString::fromUtf8(raw);
+    QString out;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == QLatin1Char('\\')) {
+            out += QLatin1Char('/');
+            continue;
+        }
+        if (c == QLatin1Char('%')) {
+            const qsizetype digits = text.mid(at + 1, 1) == QLatin1String("U") ? 4 : 2;
+            const qsizetype from = at + 1 + (digits == 4);
+            bool ok = false;
+            const uint code = from + digits <= text.size() ? text.mid(from, digits).toUInt(&ok, 16) : 0;
+            if (ok) {
+                out += QChar(char16_t(code));
+                at = from + digits - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The text of every value of the file as its line holds it, by its settings
+// path.
+QMap<QString, QString> lineTexts(const QString& file)
+{
+    QMap<QString, QString> texts;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return texts;
+    QString group;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            group = unescapedName(line.mid(1, line.size() - 2).trimmed());
+            if (group.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                group.clear();
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        const QString name = unescapedName(line.left(equals).trimmed());
+        texts.insert(group.isEmpty() ? name : group + QLatin1Char('/') + name,
+                     QString::fromUtf8(line.mid(equals + 1).trimmed()));
+    }
+    return texts;
+}
+
+// The file's values. A value the user wrote by hand with a comma and no
+// quotes, which the toolkit's reader takes for a list (and a list for no
+// text), is the text its line holds.
+QMap<QString, QString> readFile(const QString& file)
+{
+    QMap<QString, QString> values;
+    QStringList lists;
+    const QSettings s(file, QSettings::IniFormat);
+    const QStringList all = s.allKeys();
+    for (const QString& k : all) {
+        const QVariant v = s.value(k);
+        if (v.typeId() == QMetaType::QStringList)
+            lists << k;
+        values.insert(k, v.toString());
+    }
+    if (!lists.isEmpty()) {
+        const QMap<QString, QString> texts = lineTexts(file);
+        for (const QString& k : lists)
+            if (const auto it = texts.constFind(k); it != texts.cend())
+                values.insert(k, *it);
+    }
+    return values;
+}
+
+// A refusal with the system's reason: a full disk, a read-only file system
+// and a folder without rights each ask something else of the user.
+[[noreturn]] void refuse(const char* what, const std::error_code& why)
+{
+    // The reason is in the user's language, in the locale's encoding.
+    throw RegistryError((QString::fromUtf8(what) + QStringLiteral(": ") + QString::fromLocal8Bit(why.message())
+                         + QLatin1Char('.'))
+                            .toStdString());
+}
+
+[[noreturn]] void refuse(const char* what, int error)
+{
+    refuse(what, std::error_code(error, std::generic_category()));
+}
+
 // The whole file is written under another name, synced, and renamed over the
 // old one: a crash leaves the old file or the new one, never half of either.
 // Two syncs, each needed: the file's, before the rename, so that the name
@@ -198,36 +313,43 @@ QByteArray iniText(const QMap<QString, QString>& values)
 FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
 {
     const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw RegistryError("Unable to create the key store folder.");
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), made);
+    if (made)
+        refuse("Unable to create the key store folder", made);
     const QByteArray text = iniText(values);
-    QByteArray next = QFile::encodeName(file) + ".XXXXXX";
+    QByteArray next = QFile::encodeName(file) + kTemporarySuffix;
     const int fd = ::mkostemp(next.data(), O_CLOEXEC);
     if (fd < 0)
-        throw RegistryError("Unable to write the key store.");
-    bool ok = true;
-    for (qsizetype at = 0; ok && at < text.size();) {
+        refuse("Unable to write the key store", errno);
+    int error = 0;
+    for (qsizetype at = 0; !error && at < text.size();) {
         const ssize_t n = ::write(fd, text.constData() + at, size_t(text.size() - at));
         if (n < 0 && errno == EINTR)
             continue;
-        ok = n > 0;
+        // A write that takes nothing of a regular file has no room for it.
+        error = n > 0 ? 0 : n == 0 ? ENOSPC : errno;
         at += n;
     }
-    ok = ok && ::fdatasync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(next.constData(), QFile::encodeName(file).constData()) != 0) {
+    if (!error && ::fdatasync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(next.constData(), QFile::encodeName(file).constData()) != 0)
+        error = errno;
+    if (error) {
         ::unlink(next.constData());
-        throw RegistryError("Unable to write the key store.");
+        refuse("Unable to write the key store", error);
     }
     const FileStamp written = stampOf(file);
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A file system that cannot sync a folder (EINVAL) keeps its renames as
     // it keeps them.
-    const bool synced = dir >= 0 && (::fsync(dir) == 0 || errno == EINVAL);
+    error = dir < 0 ? errno : ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
     if (dir >= 0)
         ::close(dir);
-    if (!synced)
-        throw RegistryError("Unable to write the key store.");
+    if (error)
+        refuse("Unable to write the key store", error);
     return written;
 }
 
@@ -327,24 +449,20 @@ private:
     {
         const QString file = userStoreFile();
         const FileStamp now = stampOf(file);
-        // While a write is under way the values held are newer than the
-        // file: the rename to come changes the file, not the values.
-        if (m_loaded && file == m_file && (now == m_stamp || m_next || m_writing))
+        // While a write is under way, or after one the disk refused, the
+        // values held are newer than the file: a rename to come changes the
+        // file, not the values.
+        if (m_loaded && file == m_file && (now == m_stamp || m_next || m_writing || m_refused))
             return;
-        m_values.clear();
-        if (now.exists) {
-            const QSettings s(file, QSettings::IniFormat);
-            const QStringList all = s.allKeys();
-            for (const QString& k : all)
-                m_values.insert(k, s.value(k).toString());
-        }
+        m_values = now.exists ? readFile(file) : QMap<QString, QString>();
         m_file = file;
         m_stamp = now;
         m_loaded = true;
     }
 
     // Hands what the outermost occasion holds and differs from the values
-    // held to the writing thread, as one rewrite; the occasion ends with it.
+    // held to the writing thread, as one rewrite, and so the values of a
+    // refused write until one lands; the occasion ends with it.
     void flush()
     {
         const QMap<QString, QString> pending = m_pending.takeLast();
@@ -358,9 +476,19 @@ private:
                 changed = true;
             }
         }
-        if (!changed)
-            return;
+        if (!changed) {
+            // Written as they stand: a write waiting or under way carries
+            // them, and goes again should the disk refuse it; those of a
+            // refused write go again now.
+            if (m_next || m_writing) {
+                m_leaning = true;
+                return;
+            }
+            if (!m_refused)
+                return;
+        }
         m_values = next;
+        m_leaning = false;
         // A write still waiting holds older values of the same file: this
         // one takes its place.
         m_next = Job{userStoreFile(), next};
@@ -385,6 +513,21 @@ public:
                 m_turn.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()));
         }
         return true;
+    }
+
+    // Only before this process writes: a rewrite of its own under way is
+    // not a leftover.
+    void removeLeftovers()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_writerStarted)
+            return;
+        const QFileInfo store(userStoreFile());
+        const QDir folder = store.absoluteDir();
+        const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        for (const QString& name : names)
+            if (isLeftover(name, store.fileName()))
+                QFile::remove(folder.filePath(name));
     }
 
     void setFailureHandler(WriteFailure handler)
@@ -436,13 +579,21 @@ private:
             }
             lock.lock();
             m_writing = false;
+            // Each write holds every value: the last one's end decides.
+            m_refused = !refused.isEmpty();
+            if (!m_next) {
+                // The values stay as set, and go with the next write: at
+                // once for an occasion that counted on this one.
+                if (m_refused && m_leaning)
+                    m_next = Job{m_file, m_values};
+                m_leaning = false;
+            }
             if (refused.isEmpty()) {
                 // The file as written is what is held, unless a newer
                 // write is still to come.
                 if (!m_next && job.file == m_file)
                     m_stamp = written;
             } else {
-                // The values stay as set, and go with the next write.
                 m_untold << refused;
                 if (!m_tellPosted) {
                     m_tellPosted = true;
@@ -462,9 +613,13 @@ private:
     QString m_file;
     FileStamp m_stamp;
 
-    // The write waiting for its turn, the one under way.
+    // The write waiting for its turn, the one under way, whether the last one
+    // was refused (the values held are then not on the disk), and whether an
+    // occasion since counts on the one waiting or under way for its values.
     std::optional<Job> m_next;
     bool m_writing = false;
+    bool m_refused = false;
+    bool m_leaning = false;
     bool m_writerStarted = false;
     std::condition_variable m_turn;
     // Refusals not told yet, and who hears them.
@@ -500,6 +655,11 @@ IKeyStore& keyStore()
 void setKeyStore(IKeyStore* store)
 {
     g_store = store;
+}
+
+void removeStoreLeftovers()
+{
+    defaultStore().removeLeftovers();
 }
 
 void setWriteFailureHandler(WriteFailure handler)

@@ -80,8 +80,15 @@ void setKeyStore(IKeyStore* store);
 // and atomically once per occasion. The writing runs on a thread of its own,
 // from a copy of the values taken at the commit: reads see the new values at
 // once, the writes land in their order, and a write still waiting when a
-// newer one comes gives way to it (each holds the whole file).
+// newer one comes gives way to it (each holds the whole file). The values of
+// a write the disk refused go again with the next occasion's, changed or
+// not, until a write lands.
 QString userStoreFile();
+
+// Removes what rewrites of the default store cut short left beside its file
+// (the file's name with a temporary suffix), nothing else; for the start,
+// before the store writes.
+void removeStoreLeftovers();
 
 // Who hears the writes the disk refused (their reasons), on the thread of the
 // application's loop; without one, a refusal is a warning on the log.

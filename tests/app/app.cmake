@@ -3,7 +3,8 @@ zol_add_test(tst_startup
   LIBS zol_startup)
 
 # Start-up between real processes: the probe runs the program's start-up.
-add_executable(startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp ${CMAKE_SOURCE_DIR}/tests/slow_sync.cpp)
+add_executable(startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp ${CMAKE_SOURCE_DIR}/tests/slow_sync.cpp
+               ${CMAKE_SOURCE_DIR}/tests/refuse_writes.cpp)
 target_link_libraries(startup_probe PRIVATE zol_startup ${CMAKE_DL_LIBS})
 target_include_directories(startup_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 set_target_properties(startup_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
@@ -26,6 +27,17 @@ target_include_directories(tst_store_writes_apart PRIVATE ${CMAKE_SOURCE_DIR}/te
 zol_add_test(tst_wm_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_startup.cpp
              LIBS Qt6::Widgets zol_wm_display TIMEOUT 300)
 add_dependencies(tst_wm_startup startup_probe)
+
+# A box of the start shown while the splash stands, on a display managed by
+# openbox (metacity stacks it above of itself): the preferences' first write
+# refused by a full disk.
+find_library(ZOL_X11_LIBRARY X11 REQUIRED)
+find_library(ZOL_XTST_LIBRARY Xtst REQUIRED)
+find_path(ZOL_XTST_INCLUDE X11/extensions/XTest.h REQUIRED)
+zol_add_test(tst_wm_startup_box SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_startup_box.cpp
+             LIBS Qt6::Widgets zol_wm_display ${ZOL_XTST_LIBRARY} ${ZOL_X11_LIBRARY} TIMEOUT 300)
+target_include_directories(tst_wm_startup_box PRIVATE ${ZOL_XTST_INCLUDE})
+add_dependencies(tst_wm_startup_box startup_probe)
 
 # The program driven through its forms as a separate process, its boxes
 # printed (program_probe), after a save to a share that stopped answering:

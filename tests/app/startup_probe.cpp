@@ -8,12 +8,15 @@
 //                 form's record as the store holds it
 // Options: --fail <step> makes that start-up step fail, --splash <ms> sets
 // the splash's minimum time, --slow-sync <ms> makes each sync of the
-// preferences' folder that much slower (slow_sync.cpp). The loop ends when
-// standard input closes, or at a line "exit": the main form moved a little,
-// then File > Exit.
+// preferences' folder that much slower (slow_sync.cpp), --refuse <errno>
+// makes the disk refuse the preferences' writes with that error
+// (refuse_writes.cpp) until a line "disk-ok". The loop ends when standard
+// input closes, or at a line "exit": the main form moved a little, then
+// File > Exit.
 #include "KeyStore.h"
 #include "ProbeOutput.h"
 #include "REG_Utils.h"
+#include "RefuseWrites.h"
 #include "SingleInstance.h"
 #include "SlowSync.h"
 #include "StdDlg.h"
@@ -48,6 +51,8 @@ int main(int argc, char** argv)
             options.splashMs = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--slow-sync"))
             slowsync::slowUnder(QFileInfo(platform::userStoreFile()).absolutePath(), args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--refuse"))
+            refusewrites::refuseUnder(QFileInfo(platform::userStoreFile()).absolutePath(), args[i + 1].toInt());
     }
     options.stepHook = [](int step) { say(QStringLiteral("STEP|%1").arg(step)); };
     Utils::SetFatalErrorPresenter([](const QString& text) {
@@ -59,7 +64,10 @@ int main(int argc, char** argv)
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buf[256];
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n > 0 && QByteArray(buf, n).startsWith("exit") && UF_Main) {
+        if (n > 0 && QByteArray(buf, n).startsWith("disk-ok")) {
+            refusewrites::refuseUnder(QString(), 0);
+            say(QStringLiteral("DISK-OK"));
+        } else if (n > 0 && QByteArray(buf, n).startsWith("exit") && UF_Main) {
             UF_Main->move(UF_Main->pos() + QPoint(37, 23));
             UF_Main->MI_File_Exit->trigger();
         } else if (n <= 0 && UF_Main) {

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 class Probe {
@@ -81,6 +84,29 @@ private:
     QProcess m_process;
     QString m_out;
 };
+
+QString storeFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+}
+
+// The values the probe printed after its end (STORED lines) as the file on
+// the disk holds them, and as the program held them.
+void compareStored(const QStringList& held)
+{
+    QCOMPARE(held.size(), 4);
+    const QSettings file(storeFile(), QSettings::IniFormat);
+    for (const QString& line : held) {
+        const QStringList f = line.split(QLatin1Char('|'));
+        QString key = f[0];
+        key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QCOMPARE(file.value(key + QLatin1Char('/') + f[1]).toString(),
+                 QStringLiteral("dword:%1").arg(quint32(f[2].toInt()), 8, 16, QLatin1Char('0')));
+    }
+}
+
+const QString kRefused = QStringLiteral(" Unable to write to the settings file $XDG_CONFIG_HOME/Kelvane/Tarvo ZOL Lumo.ini. ");
 
 const QStringList kFormsFreed = {"UF_Summary", "UF_StdDlg", "UF_Progress", "UF_Options", "UF_CfgErr", "UF_BrowseWS", "UF_BrowseVal", "UF_BrowseFld", "UF_About", "UF_Main"};
 const QStringList kGlobalsFreed = {"RHs_CD", "RHs_PS", "RFs_CD", "RFs_PS", "Process", "DV", "DF",
@@ -237,8 +263,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const auto unblock = qScopeGuard([&] { QFile::remove(folder); });
-        const QString refused = QStringLiteral(" Unable to write to the settings file $XDG_CONFIG_HOME/Kelvane/Tarvo ZOL Lumo.ini. ");
-        const QString details = QStringLiteral(" Details: Unable to create the key store folder. ");
+        const QString& refused = kRefused;
+        const QString details = QStringLiteral(" Details: Unable to create the key store folder: %1. ")
+                                    .arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         Probe probe(QStringLiteral("startup_refused"));
         probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
         QVERIFY(probe.waitFor(QStringLiteral("READY")));
@@ -246,8 +273,80 @@ private slots:
         QCOMPARE(probe.boxLines().count(details), 1);
         probe.send("exit\n");
         QCOMPARE(probe.finish(), 0);
-        QCOMPARE(probe.boxLines().count(refused), 2);
-        QCOMPARE(probe.boxLines().count(details), 2);
+        // The exit's writes (the preferences' with the start's values and
+        // the main form's place), told at once or at the end.
+        const int told = int(probe.boxLines().count(refused));
+        QVERIFY2(told == 2 || told == 3, qPrintable(QString::number(told)));
+        QCOMPARE(probe.boxLines().count(details), told);
+    }
+
+    // A full disk at a start whose write brings something new (a value
+    // missing from the file): the write is refused and told. The disk then
+    // takes writes again and the program ends with nothing changed since
+    // (the main form closed where it stood before, the exit's prompt
+    // answered as it stands): the file holds what the program held.
+    void refusedStartIsWrittenByTheEnd()
+    {
+        QFile::remove(storeFile());
+        const QString hintPause = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause");
+        {
+            Probe before(QStringLiteral("startup_full_disk"));
+            before.start({QStringLiteral("--splash"), QStringLiteral("0")});
+            QVERIFY(before.waitFor(QStringLiteral("READY")));
+            QCOMPARE(before.stop(), 0);
+            QSettings file(storeFile(), QSettings::IniFormat);
+            QVERIFY(file.contains(hintPause));
+            file.remove(hintPause);
+        }
+        const QString details = QStringLiteral(" Details: Unable to write the key store: %1. ")
+                                    .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        Probe probe(QStringLiteral("startup_full_disk"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--refuse"),
+                     QString::number(ENOSPC)});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(kRefused), 30000);
+        QVERIFY(!QSettings(storeFile(), QSettings::IniFormat).contains(hintPause));
+        probe.send("disk-ok\n");
+        QVERIFY(probe.waitFor(QStringLiteral("DISK-OK")));
+        QCOMPARE(probe.stop(), 0);
+        QCOMPARE(QSettings(storeFile(), QSettings::IniFormat).value(hintPause).toString(),
+                 QStringLiteral("dword:000001f4"));
+        compareStored(probe.prefixed(QStringLiteral("STORED|")));
+        QCOMPARE(probe.boxLines().count(kRefused), 1);
+        QCOMPARE(probe.boxLines().count(details), 1);
+    }
+
+    // A write cut short at an earlier end (the end's bound, a kill, a power
+    // cut) left its temporary file beside the preferences: the next start
+    // removes such leftovers, and nothing else beside them.
+    void startRemovesTheStoresLeftovers()
+    {
+        const QString folder = QFileInfo(storeFile()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList leftovers = {"Tarvo ZOL Lumo.ini.a1B2c3", "Tarvo ZOL Lumo.ini.ZZZZZZ"};
+        const QStringList foreign = {"Tarvo ZOL Lumo.ini.bak", "Tarvo ZOL Lumo.ini.a1B2c", "Tarvo ZOL Lumo.ini.a1B2c3d",
+                                     "Tarvo ZOL Lumo.ini.a1-2c3", "Tarvo ZOL Lumo.ini~", "tarvo zol lumo.ini.a1B2c3",
+                                     "Other.ini.a1B2c3"};
+        for (const QString& name : leftovers + foreign) {
+            QFile f(folder + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\n");
+        }
+        // A folder of that name is no file of the store's.
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("Tarvo ZOL Lumo.ini.Dir123")));
+        Probe probe(QStringLiteral("startup_leftovers"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFileInfo::exists(folder + QLatin1Char('/') + name), qPrintable(name));
+        for (const QString& name : foreign)
+            QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + name), qPrintable(name));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/Tarvo ZOL Lumo.ini.Dir123")).isDir());
+        QVERIFY(QFileInfo::exists(storeFile()));
+        QCOMPARE(probe.stop(), 0);
+        for (const QString& name : foreign)
+            QFile::remove(folder + QLatin1Char('/') + name);
+        QDir(folder).rmdir(QStringLiteral("Tarvo ZOL Lumo.ini.Dir123"));
     }
 
     void secondStartWhileIdleActivatesTheFirst()

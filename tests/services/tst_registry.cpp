@@ -1,6 +1,7 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
 #include "REG_Utils.h"
+#include "RefuseWrites.h"
 #include "SlowSync.h"
 #include "StoreWrites.h"
 
@@ -9,6 +10,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 
 using namespace REG_Utils;
@@ -23,6 +27,31 @@ constexpr auto CU = RootKey::CurrentUser;
 bool landed()
 {
     return platform::keyStore().waitForWrites(QDeadlineTimer(30000));
+}
+
+QString storeFolder()
+{
+    return QFileInfo(platform::userStoreFile()).absolutePath();
+}
+
+// The disk refuses the store's writes with `error` while the guard lives;
+// refusals are collected in `told`.
+auto refusing(int error, QList<QStringList>& told)
+{
+    platform::setWriteFailureHandler([&told](const QStringList& reasons) { told << reasons; });
+    refusewrites::refuseUnder(storeFolder(), error);
+    return qScopeGuard([] {
+        refusewrites::refuseUnder(QString(), 0);
+        platform::setWriteFailureHandler(nullptr);
+    });
+}
+
+// The file as a later start reads it.
+QString stored(const QString& key, const QString& name)
+{
+    QString path = key;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QSettings(platform::userStoreFile(), QSettings::IniFormat).value(path + QLatin1Char('/') + name).toString();
 }
 } // namespace
 
@@ -343,6 +372,151 @@ private slots:
         QCOMPARE(ReadInteger(CU, other, QStringLiteral("Outside"), 7), 7);
     }
 
+
+    // A value the user wrote by hand with a comma and no quotes (which the
+    // toolkit's INI reader takes for a list) reads as the text its line
+    // holds, and the next write keeps it so.
+    void handWrittenCommaValueReadsAsItsText_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("path with a comma") << QByteArray("DefaultTFOther=/home/u/tpl, v2/My Template.xlsx")
+                                           << "/home/u/tpl, v2/My Template.xlsx"
+                                           << "/home/u/tpl, v2/My Template.xlsx";
+        QTest::newRow("typed, blanks around") << QByteArray("DefaultTFOther = sz:/home/u/a,b ,c.xlsx ")
+                                              << "/home/u/a,b ,c.xlsx"
+                                              << "sz:/home/u/a,b ,c.xlsx";
+        QTest::newRow("quoted") << QByteArray("DefaultTFOther=\"sz:/home/u/tpl, v2/x.xlsx\"")
+                                << "/home/u/tpl, v2/x.xlsx"
+                                << "sz:/home/u/tpl, v2/x.xlsx";
+    }
+    void handWrittenCommaValueReadsAsItsText()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QVERIFY(landed());
+        {
+            QFile f(platform::userStoreFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[Software/Kelvane/Tarvo%20ZOL%20Lumo/UP]\n; edited by hand\n" + line
+                    + "\nHintPause=dword:000001f4\n");
+        }
+        QCOMPARE(ReadString(CU, key, QStringLiteral("DefaultTFOther"), QStringLiteral("none")), text);
+        QCOMPARE(ReadInteger(CU, key, QStringLiteral("HintPause"), 0), 500);
+        WriteInteger(CU, key, QStringLiteral("HintPause"), 600);
+        QVERIFY(landed());
+        QCOMPARE(stored(key, QStringLiteral("DefaultTFOther")), kept);
+        QCOMPARE(stored(key, QStringLiteral("HintPause")), QStringLiteral("dword:00000258"));
+        QCOMPARE(ReadString(CU, key, QStringLiteral("DefaultTFOther"), QStringLiteral("none")), text);
+    }
+
+    // A write the disk refuses says why in the system's words: a full disk,
+    // a read-only file system and a folder without rights each ask
+    // something else of the user. Nothing of it stays beside the file.
+    void refusalSaysWhy_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("no space left") << ENOSPC;
+        QTest::newRow("read-only file system") << EROFS;
+        QTest::newRow("permission denied") << EACCES;
+    }
+    void refusalSaysWhy()
+    {
+        QFETCH(int, error);
+        WriteInteger(CU, other, QStringLiteral("Why"), 0);
+        QVERIFY(landed());
+        QList<QStringList> told;
+        {
+            const auto refused = refusing(error, told);
+            WriteInteger(CU, other, QStringLiteral("Why"), error);
+            QVERIFY(landed());
+            QTRY_VERIFY(!told.isEmpty());
+        }
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        QCOMPARE(told, QList<QStringList>{{QStringLiteral("Unable to write the key store: %1.").arg(reason)}});
+        QCOMPARE(QDir(storeFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(platform::userStoreFile()).fileName()});
+        // The disk takes it again.
+        WriteInteger(CU, other, QStringLiteral("Why"), 1);
+        QVERIFY(landed());
+        QCOMPARE(stored(other, QStringLiteral("Why")), QStringLiteral("dword:00000001"));
+    }
+
+    // What a refused write held goes with the next occasion, its values set
+    // again as they stand (an Options Close with the same settings) or
+    // nothing set at all, until a write lands; then an occasion that changes
+    // nothing writes nothing again.
+    void refusedValuesGoWithTheNextOccasion_data()
+    {
+        QTest::addColumn<bool>("setAgain");
+        QTest::newRow("the same values") << true;
+        QTest::newRow("nothing") << false;
+    }
+    void refusedValuesGoWithTheNextOccasion()
+    {
+        QFETCH(bool, setAgain);
+        static int row = 0;
+        const QString key = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Refused%1").arg(++row);
+        const auto set = [&] {
+            platform::KeyStoreWrites occasion;
+            WriteString(CU, key, QStringLiteral("Path"), QStringLiteral("/home/u/Mine.xlsx"));
+            WriteInteger(CU, key, QStringLiteral("Count"), 7);
+            occasion.commit();
+        };
+        QVERIFY(landed());
+        QList<QStringList> told;
+        {
+            const auto refused = refusing(ENOSPC, told);
+            set();
+            QVERIFY(landed());
+            QTRY_VERIFY(!told.isEmpty());
+        }
+        QCOMPARE(stored(key, QStringLiteral("Count")), QString());
+        StoreWrites rewrites(platform::userStoreFile());
+        QVERIFY(rewrites.ok());
+        if (setAgain) {
+            set();
+        } else {
+            platform::KeyStoreWrites occasion;
+            occasion.commit();
+        }
+        QVERIFY(landed());
+        QCOMPARE(rewrites.count(), 1);
+        QCOMPARE(stored(key, QStringLiteral("Path")), QStringLiteral("sz:/home/u/Mine.xlsx"));
+        QCOMPARE(stored(key, QStringLiteral("Count")), QStringLiteral("dword:00000007"));
+        set();
+        QVERIFY(landed());
+        QCOMPARE(rewrites.count(), 1);
+        QCOMPARE(told.size(), 1);
+    }
+
+    // An occasion that changes nothing while a write is under way counts on
+    // that write for its values (an exit just after the start): refused, it
+    // goes again at once.
+    void occasionCountingOnARefusedWriteGoesAgain()
+    {
+        const QString key = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Counted");
+        QVERIFY(landed());
+        QList<QStringList> told;
+        const auto restore = refusing(ENOSPC, told);
+        // The disk takes 500 ms to refuse.
+        refusewrites::refuseUnder(storeFolder(), ENOSPC, 500);
+        const int before = refusewrites::refusals();
+        WriteInteger(CU, key, QStringLiteral("A"), 1);
+        QTRY_VERIFY(refusewrites::refusals() > before);
+        {
+            platform::KeyStoreWrites occasion;
+            WriteInteger(CU, key, QStringLiteral("A"), 1);
+            occasion.commit();
+        }
+        refusewrites::refuseUnder(QString(), 0);
+        QVERIFY(landed());
+        QCOMPARE(stored(key, QStringLiteral("A")), QStringLiteral("dword:00000001"));
+        QTRY_COMPARE(told.size(), 1);
+    }
+
     // A write the disk refuses (the store's folder cannot be made: a file
     // stands in its place, which even root cannot write through) is told
     // once it is known, on the loop's thread, one telling for the writes
@@ -384,7 +558,8 @@ private slots:
         QCOMPARE(told.size(), 1);
         QVERIFY(told[0].size() == 1 || told[0].size() == 2);
         for (const QString& reason : told[0])
-            QCOMPARE(reason, QStringLiteral("Unable to create the key store folder."));
+            QCOMPARE(reason, QStringLiteral("Unable to create the key store folder: %1.")
+                                 .arg(QString::fromLocal8Bit(std::strerror(ENOTDIR))));
         QVERIFY(QFileInfo(folder).isFile());
 
         QVERIFY(QFile::remove(folder));

@@ -231,6 +231,17 @@ Keeper& keeper()
     return *k;
 }
 
+// A window of the program that stays above the others (the start's splash)
+// is shown: it would hide `form`, which a manager stacks below every window
+// that stays on top.
+bool hiddenByAWindowOnTop(const QWidget* form)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [form](const QWidget* w) {
+        return w != form && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+}
+
 } // namespace
 
 void SetMainForm(QWidget* form)
@@ -257,6 +268,10 @@ void Own(QWidget* form)
         return;
     QWidget* owner = OwnerFor(form);
     window->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    // Above such a window while it stands, as the user's next step; only
+    // then, so that the form does not stay above other programs.
+    window->setFlag(Qt::WindowStaysOnTopHint,
+                    (form->windowFlags() & Qt::WindowStaysOnTopHint) || hiddenByAWindowOnTop(form));
     keeper().keep(form);
 }
 

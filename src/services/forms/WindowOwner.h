@@ -23,15 +23,16 @@ void SetMainForm(QWidget* form);
 // nullptr when there is neither. Which program is active plays no part.
 QWidget* OwnerFor(const QWidget* form);
 
-// Makes OwnerFor(form) the owner of `form` and keeps `form` in reach while
-// it is shown: minimised alone, it takes the main form along; whenever the
-// user turns to the program (activates a form of it by a click, a taskbar
-// or the window list, or brings the main form back) while `form` is
-// minimised or hidden, it comes back shown, raised and active, and the
-// main form with it if that was minimised. Call it from the form's show
-// event, before its window maps. Modal dialogs of the program are treated
-// so without asking once the main form is set; a form that is not modal
-// (the progress form) asks here.
+// Makes OwnerFor(form) the owner of `form`, keeps it on top while a window
+// of the program that stays on top (the splash) is shown, so that it comes
+// above that one, and keeps `form` in reach while it is shown: minimised
+// alone, it takes the main form along; whenever the user turns to the
+// program (activates a form of it by a click, a taskbar or the window list,
+// or brings the main form back) while `form` is minimised or hidden, it comes
+// back shown, raised and active, and the main form with it if that was
+// minimised. Call it from the form's show event, before its window maps.
+// Modal dialogs of the program are treated so without asking once the main
+// form is set; a form that is not modal (the progress form) asks here.
 void Own(QWidget* form);
 
 } // namespace WindowOwner

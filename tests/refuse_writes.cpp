@@ -1,0 +1,96 @@
+// The refusing disk of RefuseWrites.h: mkostemp and write of the whole
+// process pass through here, and on to the C library's.
+#include "RefuseWrites.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace refusewrites {
+namespace {
+
+std::mutex g_mutex;
+QByteArray g_folder;
+int g_error = 0;
+int g_holdMs = 0;
+std::atomic_int g_refusals{0};
+// Looked at by every write: the folder is read only while a refusal holds.
+std::atomic_bool g_on{false};
+
+bool under(const QByteArray& path, const QByteArray& folder)
+{
+    return path == folder || path.startsWith(folder + '/');
+}
+
+// The error a file at `path` meets, 0 for none, once its hold is over.
+int errorFor(const QByteArray& path, bool creating)
+{
+    if (!g_on.load())
+        return 0;
+    int error = 0;
+    int holdMs = 0;
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_folder.isEmpty() || !under(path, g_folder) || (g_error == ENOSPC) == creating)
+            return 0;
+        error = g_error;
+        holdMs = g_holdMs;
+    }
+    ++g_refusals;
+    ::usleep(useconds_t(holdMs) * 1000);
+    return error;
+}
+
+QByteArray pathOf(int fd)
+{
+    char buf[4096];
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
+    return n > 0 ? QByteArray(buf, n) : QByteArray();
+}
+
+} // namespace
+
+void refuseUnder(const QString& folder, int error, int holdMs)
+{
+    std::lock_guard lock(g_mutex);
+    g_folder = QFile::encodeName(folder);
+    while (g_folder.endsWith('/'))
+        g_folder.chop(1);
+    g_error = error;
+    g_holdMs = holdMs;
+    g_on = !g_folder.isEmpty();
+}
+
+int refusals()
+{
+    return g_refusals.load();
+}
+
+} // namespace refusewrites
+
+extern "C" int mkostemp(char* name, int flags)
+{
+    static const auto real = reinterpret_cast<int (*)(char*, int)>(::dlsym(RTLD_NEXT, "mkostemp"));
+    if (const int error = refusewrites::errorFor(QByteArray(name), true)) {
+        errno = error;
+        return -1;
+    }
+    return real(name, flags);
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t size)
+{
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(::dlsym(RTLD_NEXT, "write"));
+    if (refusewrites::g_on.load() && size > 0) {
+        if (const int error = refusewrites::errorFor(refusewrites::pathOf(fd), false)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return real(fd, data, size);
+}
