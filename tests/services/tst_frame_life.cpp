@@ -346,7 +346,8 @@ void TestFrameLife::scaleMove_data()
         << int(Move::Wait) << 0.0 << QSize();
     QTest::newRow("then dropped on the new scale: its own size")
         << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "seen 1 1396x1250 own=1396x1250 user",
-                       "due 1 1396x1250 hand", "seen 2 698x625 user", "due 2 698x625"}
+                       "due 1 1396x1250 hand", "seen 1 1396x1250 own=1396x1250 user", "seen 2 698x625 user",
+                       "due 2 698x625"}
         << int(Move::Fit) << 1.0 << QSize();
     QTest::newRow("then dropped on the old scale: its own size back")
         << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "seen 1 1396x1250 own=1396x1250 user",
