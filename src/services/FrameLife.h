@@ -158,7 +158,6 @@ public:
     {
         m_scale = at;
         m_scaleWanted = QSize();
-        m_crossing = false;
     }
     // Settled, the window's scale and size now; `own`, the toolkit's size
     // where it has the window on that monitor too (the one it takes in from
@@ -196,6 +195,4 @@ private:
     Scale m_scale;
     QSize m_scaleWanted;
     bool m_scaleQueued = false;
-    // Carried by the hand onto another scale, not yet dropped.
-    bool m_crossing = false;
 };

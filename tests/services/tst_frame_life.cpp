@@ -353,6 +353,9 @@ void TestFrameLife::scaleMove_data()
         << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "seen 1 1396x1250 own=1396x1250 user",
                        "due 1 1396x1250 hand", "seen 1 1396x1250 user", "due 1 1396x1250"}
         << int(Move::Fit) << 1.0 << QSize(698, 625);
+    QTest::newRow("back on the old scale before the look, sized by the manager: its own size back")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "seen 1 1396x1250 own=1396x1250", "due 1 1396x1250"}
+        << int(Move::Fit) << 1.0 << QSize(698, 625);
     QTest::newRow("dropped back on the old scale as it was: nothing moved")
         << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "due 1 698x625"}
         << int(Move::None) << 0.0 << QSize();
