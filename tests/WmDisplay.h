@@ -391,9 +391,11 @@ private:
 };
 
 // The manager of a test built once for each: its metacity build defines
-// ZOL_TEST_UNDER_METACITY.
+// ZOL_TEST_UNDER_METACITY, its xfwm4 build ZOL_TEST_UNDER_XFWM4.
 #ifdef ZOL_TEST_UNDER_METACITY
 constexpr WmDisplay::Manager kManager = WmDisplay::Manager::Metacity;
+#elif defined(ZOL_TEST_UNDER_XFWM4)
+constexpr WmDisplay::Manager kManager = WmDisplay::Manager::Xfwm4;
 #else
 constexpr WmDisplay::Manager kManager = WmDisplay::Manager::Openbox;
 #endif

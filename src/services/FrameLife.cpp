@@ -87,17 +87,24 @@ unsigned FrameLife::ScaleSeen(const Scale& at, const QSize& own, bool userSized)
 FrameLife::ScaleMove FrameLife::ScaleDue(const Scale& at, bool settled, const std::function<bool()>& underHand)
 {
     m_scaleQueued = false;
-    // Back on a monitor of the old scale before the drop: nothing moved.
-    if (at.ratio == m_scale.ratio || !settled)
+    if (!settled)
         return {};
+    // The hand still carries it, maybe back over the old scale: the manager
+    // may meanwhile size it to the limits the other monitor's pixels gave
+    // (its centre then back over the old monitor), which is no size of the
+    // user's. It is fitted where dropped.
     if (underHand()) {
         m_scaleQueued = true;
         return {ScaleMove::Wait, 0, {}};
     }
     ScaleMove m{ScaleMove::Fit, m_scale.ratio, m_scaleWanted.isValid() ? m_scaleWanted : m_scale.logical};
-    // At the logical size it had: the program's own move.
-    if (at.logical == m_scale.logical)
+    // At the logical size it had: the program's own move, or back on the
+    // old scale as it was: nothing moved.
+    if (at.logical == m_scale.logical) {
+        if (at.ratio == m_scale.ratio)
+            return {};
         m.logical = QSize();
+    }
     m_scale = at;
     return m;
 }

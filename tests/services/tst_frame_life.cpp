@@ -336,6 +336,29 @@ void TestFrameLife::scaleMove_data()
     QTest::newRow("then dropped") << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand",
                                                  "due 2 349x312"}
                                   << int(Move::Fit) << 1.0 << QSize(698, 625);
+    // The hand carries it back over the old monitor, where the manager has
+    // sized it to the limits sent for the new one (metacity, xfwm4): no
+    // size of the user's. It took the manager's screen pixels as its
+    // logical size there, and filled the new monitor once dropped.
+    QTest::newRow("carried back over the old scale, sized by the manager: still waits")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "seen 1 1396x1250 own=1396x1250 user",
+                       "due 1 1396x1250 hand"}
+        << int(Move::Wait) << 0.0 << QSize();
+    QTest::newRow("then dropped on the new scale: its own size")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "seen 1 1396x1250 own=1396x1250 user",
+                       "due 1 1396x1250 hand", "seen 1 1396x1250 own=1396x1250 user", "seen 2 698x625 user",
+                       "due 2 698x625"}
+        << int(Move::Fit) << 1.0 << QSize();
+    QTest::newRow("then dropped on the old scale: its own size back")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "seen 1 1396x1250 own=1396x1250 user",
+                       "due 1 1396x1250 hand", "seen 1 1396x1250 user", "due 1 1396x1250"}
+        << int(Move::Fit) << 1.0 << QSize(698, 625);
+    QTest::newRow("back on the old scale before the look, sized by the manager: its own size back")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "seen 1 1396x1250 own=1396x1250", "due 1 1396x1250"}
+        << int(Move::Fit) << 1.0 << QSize(698, 625);
+    QTest::newRow("dropped back on the old scale as it was: nothing moved")
+        << QStringList{"taken 1 698x625", "seen 2 349x312", "due 2 349x312 hand", "due 1 698x625"}
+        << int(Move::None) << 0.0 << QSize();
     QTest::newRow("a report while the look waits changes nothing")
         << QStringList{"taken 1 698x625", "seen 2 349x312", "seen 2 360x320", "due 2 349x312"} << int(Move::Fit)
         << 1.0 << QSize(698, 625);
