@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -27,21 +28,36 @@ namespace {
 
 // The name a rewrite is made under, beside the file: the file's own name and
 // this, its Xs made unique. A write cut short (the end's bound, a kill, a
-// power cut) leaves it behind.
-constexpr char kTemporarySuffix[] = ".XXXXXX";
+// power cut) leaves it behind. The mark keeps it apart from a copy a user
+// made beside the file ("Tarvo ZOL Lumo.ini.backup").
+constexpr char kTemporarySuffix[] = ".~XXXXXX";
+// What earlier versions wrote under: no mark.
+constexpr char kUnmarkedSuffix[] = ".XXXXXX";
 
-bool isLeftover(const QString& name, const QString& storeName)
+// Six characters as mkostemp puts them in place of the Xs.
+bool isUnique(QStringView six)
 {
-    const qsizetype unique = qsizetype(sizeof kTemporarySuffix) - 2;
-    if (name.size() != storeName.size() + 1 + unique || !name.startsWith(storeName + QLatin1Char('.')))
-        return false;
-    // What mkostemp puts in place of the Xs.
-    for (const QChar c : QStringView(name).right(unique)) {
+    for (const QChar c : six) {
         const char16_t u = c.unicode();
         if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')))
             return false;
     }
-    return true;
+    return six.size() == 6;
+}
+
+bool isLeftover(const QString& name, const QString& storeName)
+{
+    const QString marked = storeName + QLatin1String(kTemporarySuffix, 2);
+    if (name.startsWith(marked))
+        return isUnique(QStringView(name).mid(marked.size()));
+    // Unmarked, it is taken for ours only where it is no lower-case word
+    // such as a user gives a copy: a digit or a capital among the six, as
+    // all but one in two hundred of mkostemp's have.
+    const QString unmarked = storeName + QLatin1Char(kUnmarkedSuffix[0]);
+    if (!name.startsWith(unmarked))
+        return false;
+    const QStringView six = QStringView(name).mid(unmarked.size());
+    return isUnique(six) && std::any_of(six.begin(), six.end(), [](QChar c) { return !c.isLower(); });
 }
 
 // Values are kept with their type, the way a registry export writes them:

@@ -323,10 +323,14 @@ private slots:
     {
         const QString folder = QFileInfo(storeFile()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
-        const QStringList leftovers = {"Tarvo ZOL Lumo.ini.a1B2c3", "Tarvo ZOL Lumo.ini.ZZZZZZ"};
-        const QStringList foreign = {"Tarvo ZOL Lumo.ini.bak", "Tarvo ZOL Lumo.ini.a1B2c", "Tarvo ZOL Lumo.ini.a1B2c3d",
-                                     "Tarvo ZOL Lumo.ini.a1-2c3", "Tarvo ZOL Lumo.ini~", "tarvo zol lumo.ini.a1B2c3",
-                                     "Other.ini.a1B2c3"};
+        // Marked as the store writes them now, and unmarked as earlier
+        // versions did.
+        const QStringList leftovers = {"Tarvo ZOL Lumo.ini.~a1B2c3", "Tarvo ZOL Lumo.ini.~abcdef",
+                                       "Tarvo ZOL Lumo.ini.a1B2c3", "Tarvo ZOL Lumo.ini.ZZZZZZ"};
+        // A user's copy beside the file among them.
+        const QStringList foreign = {"Tarvo ZOL Lumo.ini.bak", "Tarvo ZOL Lumo.ini.backup", "Tarvo ZOL Lumo.ini.a1B2c",
+                                     "Tarvo ZOL Lumo.ini.a1B2c3d", "Tarvo ZOL Lumo.ini.~a1B2c", "Tarvo ZOL Lumo.ini.a1-2c3",
+                                     "Tarvo ZOL Lumo.ini~", "tarvo zol lumo.ini.a1B2c3", "Other.ini.a1B2c3"};
         for (const QString& name : leftovers + foreign) {
             QFile f(folder + QLatin1Char('/') + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
