@@ -1090,6 +1090,15 @@ void FramePlace::GeometryChanged(bool resized, bool spontaneous)
 
 void FramePlace::ScreenChanged()
 {
+#ifdef ZOL_FRAME_XCB
+    // The place read with the manager's last report may be the old one: a
+    // manager may size the window and only then move its frame, with no
+    // report of the move (openbox, a maximised window dropped on another
+    // monitor). The toolkit has it on the new monitor now, as the server has.
+    if (anyScaled() && managerFrames() && m_form->isVisible() && m_form->testAttribute(Qt::WA_WState_Created))
+        if (const auto client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId())))
+            m_client = *client;
+#endif
     NoteScale(false);
     if (!m_wanted.isValid())
         QTimer::singleShot(0, this, [this] { FollowWindow(); });
