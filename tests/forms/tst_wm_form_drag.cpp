@@ -23,6 +23,7 @@
 #include "UF_Summary.h"
 #include "WmDisplay.h"
 #include "WmStarts.h"
+#include "WmHand.h"
 #include "WmWindows.h"
 
 #include <QLayout>
@@ -38,26 +39,14 @@
 
 namespace {
 
+using namespace wmhand;
+
 // openbox moves a maximised window whole and maximises it again on the
 // monitor it is dropped on.
 constexpr WmDisplay::Manager kUnder = WmDisplay::Openbox;
 const QRect kRight(2560, 0, 1920, 1080);
 const QRect kLeft(0, 0, 2560, 1440);
 constexpr int kPatience = 30000;
-
-// The frame as the window manager drew it; none until it published one.
-QRect serverFrame(const QWidget& w, QRect* client = nullptr)
-{
-    if (!w.isVisible())
-        return {};
-    QRect inner;
-    const std::optional<QRect> frame = WmWindows().framed(w.winId(), &inner);
-    if (!frame || *frame == inner)
-        return {};
-    if (client)
-        *client = inner;
-    return *frame;
-}
 
 // The toolkit has taken in where the server has the window, and the window
 // has stood there a moment.
@@ -82,52 +71,6 @@ bool settles(const QWidget& w, int ms = 700)
         },
         kPatience);
 }
-
-// The monitor holding a point of the screen's pixels.
-const QScreen* screenHolding(QPoint p)
-{
-    for (const QScreen* s : QGuiApplication::screens())
-        if (QRect(s->geometry().topLeft(), s->geometry().size() * s->devicePixelRatio()).contains(p))
-            return s;
-    return nullptr;
-}
-
-// A hand on the pointer and the keyboard, played through the X test
-// extension.
-class Hand {
-public:
-    Hand() : m_dpy(XOpenDisplay(nullptr)) {}
-    ~Hand()
-    {
-        if (m_dpy)
-            XCloseDisplay(m_dpy);
-    }
-    Hand(const Hand&) = delete;
-    Hand& operator=(const Hand&) = delete;
-    explicit operator bool() const { return m_dpy; }
-    void moveTo(QPoint p, int settle)
-    {
-        XTestFakeMotionEvent(m_dpy, -1, p.x(), p.y(), CurrentTime);
-        XSync(m_dpy, False);
-        QTest::qWait(settle);
-    }
-    void button(bool down, int settle)
-    {
-        XTestFakeButtonEvent(m_dpy, 1, down ? True : False, CurrentTime);
-        XSync(m_dpy, False);
-        QTest::qWait(settle);
-    }
-    void key(KeySym sym)
-    {
-        const KeyCode code = XKeysymToKeycode(m_dpy, sym);
-        XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
-        XSync(m_dpy, False);
-    }
-
-private:
-    Display* m_dpy;
-};
 
 // How a hand drags: so many steps so far apart, then still so long before
 // the release.
@@ -158,18 +101,6 @@ QPoint titleBar(const QWidget& w, int along)
     QRect client;
     const QRect frame = serverFrame(w, &client);
     return QPoint(frame.left() + (along > 0 ? along : frame.width() / 2), (frame.top() + client.top()) / 2);
-}
-
-void doubleClick(QPoint p)
-{
-    Hand hand;
-    if (!hand)
-        return;
-    hand.moveTo(p, 30);
-    for (int i = 0; i < 2; ++i) {
-        hand.button(true, 20);
-        hand.button(false, 40);
-    }
 }
 
 // A line of the start's report: "verb ok|timeout x y w h maximised

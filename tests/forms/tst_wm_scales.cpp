@@ -27,6 +27,7 @@
 #include "UF_StdDlg.h"
 #include "WmDisplay.h"
 #include "WmStarts.h"
+#include "WmHand.h"
 #include "WmWindows.h"
 #include "zyGrid.h"
 #include "zyUIL.h"
@@ -47,6 +48,8 @@
 
 namespace {
 
+using namespace wmhand;
+
 using wmstarts::arg;
 using wmstarts::rectArg;
 using wmstarts::text;
@@ -65,20 +68,6 @@ constexpr char kRightPrimaryScales[] = "M1=1;M2=2";
 // the Files page's task worksheet Browse button stands right of it, over
 // the next monitor.
 const QRect kWideOverTall(900, 0, 2000, 2000);
-
-// The frame as the window manager drew it; none until it published one.
-QRect serverFrame(const QWidget& w, QRect* client = nullptr)
-{
-    if (!w.isVisible())
-        return {};
-    QRect inner;
-    const std::optional<QRect> frame = WmWindows().framed(w.winId(), &inner);
-    if (!frame || *frame == inner)
-        return {};
-    if (client)
-        *client = inner;
-    return *frame;
-}
 
 // The toolkit has taken in where the server has the window (its geometry
 // is the server's in its own pixels, counted from its monitor's corner) and
@@ -159,47 +148,6 @@ QPoint onServer(const QWidget* w, const QPoint& local)
     return WmWindows().client(top->winId()).topLeft() + w->mapTo(top, local) * top->devicePixelRatioF();
 }
 
-// The monitor holding a point of the screen's pixels.
-const QScreen* screenHolding(QPoint p)
-{
-    for (const QScreen* s : QGuiApplication::screens())
-        if (QRect(s->geometry().topLeft(), s->geometry().size() * s->devicePixelRatio()).contains(p))
-            return s;
-    return nullptr;
-}
-
-// A hand on the pointer, played through the X test extension.
-class Hand {
-public:
-    Hand()
-        : m_dpy(XOpenDisplay(nullptr))
-    {
-    }
-    ~Hand()
-    {
-        if (m_dpy)
-            XCloseDisplay(m_dpy);
-    }
-    Hand(const Hand&) = delete;
-    Hand& operator=(const Hand&) = delete;
-    explicit operator bool() const { return m_dpy; }
-    void moveTo(QPoint p, int settle = 30)
-    {
-        XTestFakeMotionEvent(m_dpy, -1, p.x(), p.y(), CurrentTime);
-        XSync(m_dpy, False);
-        QTest::qWait(settle);
-    }
-    void button(bool down, int settle)
-    {
-        XTestFakeButtonEvent(m_dpy, 1, down ? True : False, CurrentTime);
-        XSync(m_dpy, False);
-        QTest::qWait(settle);
-    }
-
-private:
-    Display* m_dpy;
-};
-
 // The title bar taken at `grip` and carried by `by`, in steps, as a user
 // drags a window.
 void drag(QPoint grip, QPoint by)
@@ -214,19 +162,6 @@ void drag(QPoint grip, QPoint by)
         hand.moveTo(grip + by * i / kSteps);
     QTest::qWait(200);
     hand.button(false, 0);
-}
-
-// The user double-clicks the title bar at `grip`.
-void doubleClick(QPoint grip)
-{
-    Hand hand;
-    if (!hand)
-        return;
-    hand.moveTo(grip);
-    for (int i = 0; i < 2; ++i) {
-        hand.button(true, 20);
-        hand.button(false, 40);
-    }
 }
 
 // One program start: the globals as start-up makes them, the main form

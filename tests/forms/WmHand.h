@@ -1,0 +1,92 @@
+#pragma once
+// What the display tests' user does and sees on the X server: the frame a
+// window manager drew, the monitor under a point, and a hand on the pointer
+// and the keyboard played through the X test extension.
+#include "WmWindows.h"
+
+#include <QGuiApplication>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <optional>
+
+namespace wmhand {
+
+// The frame as the window manager drew it; none until it published one.
+inline QRect serverFrame(const QWidget& w, QRect* client = nullptr)
+{
+    if (!w.isVisible())
+        return {};
+    QRect inner;
+    const std::optional<QRect> frame = WmWindows().framed(w.winId(), &inner);
+    if (!frame || *frame == inner)
+        return {};
+    if (client)
+        *client = inner;
+    return *frame;
+}
+
+// The monitor holding a point of the screen's pixels.
+inline const QScreen* screenHolding(QPoint p)
+{
+    for (const QScreen* s : QGuiApplication::screens())
+        if (QRect(s->geometry().topLeft(), s->geometry().size() * s->devicePixelRatio()).contains(p))
+            return s;
+    return nullptr;
+}
+
+class Hand {
+public:
+    Hand() : m_dpy(XOpenDisplay(nullptr)) {}
+    ~Hand()
+    {
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
+    }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+    explicit operator bool() const { return m_dpy; }
+    void moveTo(QPoint p, int settle = 30)
+    {
+        XTestFakeMotionEvent(m_dpy, -1, p.x(), p.y(), CurrentTime);
+        XSync(m_dpy, False);
+        QTest::qWait(settle);
+    }
+    void button(bool down, int settle)
+    {
+        XTestFakeButtonEvent(m_dpy, 1, down ? True : False, CurrentTime);
+        XSync(m_dpy, False);
+        QTest::qWait(settle);
+    }
+    void key(KeySym sym)
+    {
+        const KeyCode code = XKeysymToKeycode(m_dpy, sym);
+        XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
+        XSync(m_dpy, False);
+    }
+
+private:
+    Display* m_dpy;
+};
+
+// The user double-clicks at `p`.
+inline void doubleClick(QPoint p)
+{
+    Hand hand;
+    if (!hand)
+        return;
+    hand.moveTo(p);
+    for (int i = 0; i < 2; ++i) {
+        hand.button(true, 20);
+        hand.button(false, 40);
+    }
+}
+
+} // namespace wmhand
