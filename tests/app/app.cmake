@@ -1,6 +1,9 @@
+# Start-up in the test's own process; slow_sync.cpp slows the preferences'
+# syncs where a function asks, as a busy disk does.
 zol_add_test(tst_startup
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_startup.cpp
-  LIBS zol_startup)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_startup.cpp ${CMAKE_SOURCE_DIR}/tests/slow_sync.cpp
+  LIBS zol_startup ${CMAKE_DL_LIBS})
+target_include_directories(tst_startup PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 # Start-up between real processes: the probe runs the program's start-up.
 add_executable(startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp ${CMAKE_SOURCE_DIR}/tests/slow_sync.cpp

@@ -2,6 +2,7 @@
 
 #include "KeyStore.h"
 #include "RF_PS_Consts.h"
+#include "SlowSync.h"
 #include "ServiceForms.h"
 #include "SingleInstance.h"
 #include "UF_Main.h"
@@ -23,6 +24,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QWindow>
 #include <QtTest>
 
@@ -62,14 +65,30 @@ private slots:
         QVERIFY(!RHs_PS && !RHs_CD && !RFs_PS && !RFs_CD);
     }
 
+    // The preferences and the forms' records the start-up saves back are on
+    // the disk once the program has ended, also on a disk slow to sync: the
+    // store writes beside the window, and the file is promised at the end,
+    // not when the globals are freed.
     void preferencesAreSavedBackAtStartUp()
     {
+        const QString store = platform::userStoreFile();
+        QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+        // A fresh configuration: what the functions before wrote has landed.
+        QVERIFY(platform::keyStore().waitForWrites(QDeadlineTimer(60000)));
+        QVERIFY(!QFileInfo::exists(store) || QFile::remove(store));
+        slowsync::slowUnder(QFileInfo(store).absolutePath(), 500);
+        const auto fastAgain = qScopeGuard([] { slowsync::slowUnder(QString(), 0); });
+
         Startup::Options o;
         o.splashMs = 0;
-        QVERIFY(Startup::CreateGlobals(o));
-        Startup::FinishSplash();
-        Startup::FreeGlobals();
-        QVERIFY(QFileInfo::exists(platform::userStoreFile()));
+        o.runLoop = false;
+        QCOMPARE(Startup::Run(o), 0);
+        QVERIFY(QFileInfo::exists(store));
+        const QStringList keys = QSettings(store, QSettings::IniFormat).allKeys();
+        const QString key = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/");
+        QVERIFY(keys.contains(key + QStringLiteral("UP/PromptOnExit")));
+        QVERIFY(keys.contains(key + QStringLiteral("WMs/WM_1/Left")));
+        QVERIFY(!slowsync::syncs().isEmpty());
     }
 
     // Every step and every form writes its line, each padded with one
