@@ -175,8 +175,9 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
     };
     // Quick work is waited for as it is, without the windows' events; so is
     // work behind a held look given less than the progress form's moment,
-    // which no event handled meanwhile can then bring up.
-    const bool toldUnseen = heldMs >= 0 && heldMs < RunLooks::kSlowLookMs;
+    // which no event handled meanwhile can then bring up; where the form is
+    // up already, its Cancel is answered instead.
+    const bool toldUnseen = heldMs >= 0 && heldMs < RunLooks::kSlowLookMs && !RunLooks::formUp();
     while (!endedNow() && clock.elapsed() < (toldUnseen ? heldMs : kQuickMs))
         ::usleep(1000);
     if (!ended && !toldUnseen)
