@@ -31,6 +31,7 @@ struct Kept {
     QElapsedTimer since;
 };
 std::optional<Kept> g_kept;
+int g_heldBack = 0; // the FormHeldBack standing
 
 bool standsForCommand(const platform::PathLook& found)
 {
@@ -57,7 +58,7 @@ platform::PathLook watched(const QString& path, const QString& label,
     QTimer slow;
     slow.setSingleShot(true);
     QObject::connect(&slow, &QTimer::timeout, &slow, [&] {
-        if (!g_kept || g_kept->form == Kept::FormUp::Run)
+        if (!g_kept || g_kept->form == Kept::FormUp::Run || g_heldBack > 0)
             return;
         if (g_kept->form == Kept::FormUp::None) {
             Progress::ShowOperation(UIT(252), 0);
@@ -88,6 +89,16 @@ int formDueInMs(qint64 commandMs)
 bool formUp()
 {
     return g_kept && g_kept->form != Kept::FormUp::None;
+}
+
+FormHeldBack::FormHeldBack()
+{
+    ++g_heldBack;
+}
+
+FormHeldBack::~FormHeldBack()
+{
+    --g_heldBack;
 }
 
 Scope::Scope() : m_outer(!g_kept)

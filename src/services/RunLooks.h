@@ -24,6 +24,16 @@ int formDueInMs(qint64 commandMs);
 // Whether the current command's looks wait under a progress form, theirs
 // or the run's.
 bool formUp();
+// While one stands, no look brings the form up: a look that is told within
+// a moment whatever comes (one behind a held look) waits with the windows'
+// events handled, and is told without the form.
+class FormHeldBack {
+public:
+    FormHeldBack();
+    ~FormHeldBack();
+    FormHeldBack(const FormHeldBack&) = delete;
+    FormHeldBack& operator=(const FormHeldBack&) = delete;
+};
 
 // The command's looks, from here to the scope's end; a scope opened within
 // another is part of it.
