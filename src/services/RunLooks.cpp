@@ -5,9 +5,11 @@
 #include "Utils.h"
 #include "zyUIL.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,13 +22,16 @@ namespace {
 constexpr int kWaitingText = 1164;
 
 // What stands for the rest of the command: the outcomes by path, the user's
-// Cancel, which ends every look after it, and whose the progress form is.
+// Cancel, which ends every look after it, whose the progress form is, and
+// the command's start, from which the form's moment counts.
 struct Kept {
     QHash<QString, platform::PathLook> byPath;
     bool cancelled = false;
     enum class FormUp { None, Looks, Run } form = FormUp::None;
+    QElapsedTimer since;
 };
 std::optional<Kept> g_kept;
+int g_heldBack = 0; // the FormHeldBack standing
 
 bool standsForCommand(const platform::PathLook& found)
 {
@@ -53,7 +58,7 @@ platform::PathLook watched(const QString& path, const QString& label,
     QTimer slow;
     slow.setSingleShot(true);
     QObject::connect(&slow, &QTimer::timeout, &slow, [&] {
-        if (!g_kept || g_kept->form == Kept::FormUp::Run)
+        if (!g_kept || g_kept->form == Kept::FormUp::Run || g_heldBack > 0)
             return;
         if (g_kept->form == Kept::FormUp::None) {
             Progress::ShowOperation(UIT(252), 0);
@@ -61,7 +66,7 @@ platform::PathLook watched(const QString& path, const QString& label,
         }
         Progress::form().AddLine(Utils::Format(UIT(kWaitingText), {label}));
     });
-    slow.start(kSlowLookMs);
+    slow.start(g_kept->form == Kept::FormUp::None ? formDueInMs(g_kept->since.elapsed()) : kSlowLookMs);
     platform::PathLook found = work();
     slow.stop();
     // A Cancel pressed as the look answered is the user's all the same.
@@ -76,10 +81,32 @@ platform::PathLook watched(const QString& path, const QString& label,
 
 } // namespace
 
+int formDueInMs(qint64 commandMs)
+{
+    return int(std::clamp<qint64>(kSlowLookMs - commandMs, 0, kSlowLookMs));
+}
+
+bool formUp()
+{
+    return g_kept && g_kept->form != Kept::FormUp::None;
+}
+
+FormHeldBack::FormHeldBack()
+{
+    ++g_heldBack;
+}
+
+FormHeldBack::~FormHeldBack()
+{
+    --g_heldBack;
+}
+
 Scope::Scope() : m_outer(!g_kept)
 {
-    if (m_outer)
+    if (m_outer) {
         g_kept.emplace();
+        g_kept->since.start();
+    }
 }
 
 Scope::~Scope()

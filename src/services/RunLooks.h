@@ -1,10 +1,10 @@
 #pragma once
 // The looks at the user's files and folders during one Process command, from
 // its validation to the run's end, through one owner. A look that goes on
-// past a moment while no progress form is up brings the form up, with its
-// Cancel, whoever asks, and the form stays up for the command's later looks
-// until a message or a form of the command shows, or the run's own form
-// takes its place; a look the share did not answer stands for the rest of
+// once the command has run a moment, while no progress form is up, brings
+// the form up, with its Cancel, whoever asks, and the form stays up for the
+// command's later looks until a message or a form of the command shows, or
+// the run's own form takes its place; a look the share did not answer stands for the rest of
 // the command, so the same path is never waited on twice, and a Cancel
 // pressed while a look went on ends every later one.
 #include "FileAccess.h"
@@ -13,9 +13,27 @@
 
 namespace RunLooks {
 
-// How long a look may go on before the progress form comes up for it: a
-// moment, so that a sound disk never shows it.
+// How long a command may go on before the progress form comes up for the
+// look under way: a moment, so that a sound disk never shows it; counted
+// from the command's start, as a busy machine may keep each of its many
+// looks under it. With the form up, a look adds its line once it has gone
+// on that long itself.
 constexpr int kSlowLookMs = 250;
+// What is left of the moment `commandMs` into a command; 0 once past.
+int formDueInMs(qint64 commandMs);
+// Whether the current command's looks wait under a progress form, theirs
+// or the run's.
+bool formUp();
+// While one stands, no look brings the form up: a look that is told within
+// a moment whatever comes (one behind a held look) waits with the windows'
+// events handled, and is told without the form.
+class FormHeldBack {
+public:
+    FormHeldBack();
+    ~FormHeldBack();
+    FormHeldBack(const FormHeldBack&) = delete;
+    FormHeldBack& operator=(const FormHeldBack&) = delete;
+};
 
 // The command's looks, from here to the scope's end; a scope opened within
 // another is part of it.

@@ -751,7 +751,7 @@ private slots:
     // time is given up at its bound, counted from its start, before the
     // progress form's moment, however long its process runs first (as on a
     // busy machine): the form never comes for it only to give way to the
-    // message at once.
+    // message at once, while the windows' events are handled.
     void heldLookToldWithoutTheForm()
     {
         constexpr int kStill = 1500;
@@ -799,9 +799,18 @@ private slots:
             platform::setFileAccess(nullptr);
         });
         RunLooks::Scope command;
+        // The windows' events are handled meanwhile all the same: a
+        // command's looks on the share, one after another, would otherwise
+        // hold them together past the moment.
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(10);
         QCOMPARE(int(RunLooks::look(tmp.filePath("share/other.txt"), QStringLiteral("Output File")).outcome),
                  int(platform::PathLook::Outcome::Stuck));
+        tick.stop();
         QCOMPARE(counting.shows, 0);
+        QVERIFY2(ticks > 0, "no events handled while the look behind the held one waited");
         fs.release();
     }
 

@@ -12,6 +12,7 @@
 #include "zyUIL.h"
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -207,6 +208,43 @@ private slots:
             QVERIFY(counting.visible());
         }
         QVERIFY(!counting.visible());
+    }
+
+    // The form's moment is the command's, not each look's: looks each under
+    // it, as a busy machine makes a command's many looks, bring the form once
+    // the command has gone on that long, the look then under way its line;
+    // the command's own work counts too. Quick looks bring none.
+    void theFormsMomentIsTheCommands_data()
+    {
+        QTest::addColumn<int>("leadMs");     // the command's own work before its looks
+        QTest::addColumn<int>("looks");
+        QTest::addColumn<int>("eachMs");     // how long each look goes on
+        QTest::addColumn<int>("formAtLook"); // the look the form came in (from 1); 0: none
+        QTest::newRow("four looks of 100 ms") << 0 << 4 << 100 << 3;
+        QTest::newRow("200 ms of work, then a look of 100 ms") << 200 << 1 << 100 << 1;
+        QTest::newRow("quick looks") << 0 << 4 << 0 << 0;
+    }
+    void theFormsMomentIsTheCommands()
+    {
+        QFETCH(int, leadMs);
+        QFETCH(int, looks);
+        QFETCH(int, eachMs);
+        QFETCH(int, formAtLook);
+        auto& shown = static_cast<MemoryProgress&>(Progress::form());
+        RunLooks::Scope command;
+        QThread::msleep(leadMs);
+        access.slowMs = eachMs;
+        const char* labels[] = {"Data Source File", "Template File", "Output File", "Output File Folder"};
+        int cameAt = 0;
+        for (int i = 0; i < looks; ++i) {
+            QCOMPARE(RunLooks::look(kOther, QString::fromLatin1(labels[i % 4])).outcome, Outcome::Answered);
+            if (!cameAt && shown.visible()) {
+                cameAt = i + 1;
+                QCOMPARE(shown.lines().size(), 1);
+                QVERIFY2(shown.lines()[0].contains(QString::fromLatin1(labels[i % 4])), qPrintable(shown.lines()[0]));
+            }
+        }
+        QCOMPARE(cameAt, formAtLook);
     }
 
     // A folder made and a file's lock looked for are the command's looks: a

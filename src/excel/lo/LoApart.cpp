@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -173,14 +174,19 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
         track = observe(track, look);
         return judge(track, look.atMs, bounds) != StallVerdict::Going;
     };
-    // Quick work is waited for as it is, without the windows' events; so is
-    // work behind a held look given less than the progress form's moment,
-    // which no event handled meanwhile can then bring up.
-    const bool toldUnseen = heldMs >= 0 && heldMs < RunLooks::kSlowLookMs;
-    while (!endedNow() && clock.elapsed() < (toldUnseen ? heldMs : kQuickMs))
+    // Quick work is waited for as it is, without the windows' events. Work
+    // behind a held look given less than the progress form's moment is told
+    // without the form, the windows' events handled all the same: a
+    // command's looks on such a share follow one another, and waits with no
+    // events would together freeze the windows past the moment.
+    while (!endedNow() && clock.elapsed() < kQuickMs)
         ::usleep(1000);
-    if (!ended && !toldUnseen)
+    if (!ended) {
+        std::optional<RunLooks::FormHeldBack> unseen;
+        if (heldMs >= 0 && heldMs < RunLooks::kSlowLookMs && !RunLooks::formUp())
+            unseen.emplace();
         waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
+    }
     ApartResult r;
     if (ended) {
         // Ended before it could tell (killed from outside): it failed.
