@@ -752,8 +752,24 @@ private slots:
     // progress form's moment, however long its process runs first (as on a
     // busy machine): the form never comes for it only to give way to the
     // message at once, while the windows' events are handled.
+    // A look behind a held one: its copy runs a while first, as on a busy
+    // machine, then looks at the share (held: told without the form) or
+    // answers without it (not held by the share: its answer taken).
+    void heldLookToldWithoutTheForm_data()
+    {
+        QTest::addColumn<int>("runsMs");
+        QTest::addColumn<bool>("looksAtShare");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("runs past the moment, then looks") << 2 * RunLooks::kSlowLookMs << true
+                                                          << int(platform::PathLook::Outcome::Stuck);
+        QTest::newRow("runs a while, then answers") << 200 << false << int(platform::PathLook::Outcome::Answered);
+    }
+
     void heldLookToldWithoutTheForm()
     {
+        QFETCH(int, runsMs);
+        QFETCH(bool, looksAtShare);
+        QFETCH(int, outcome);
         constexpr int kStill = 1500;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
@@ -766,8 +782,9 @@ private slots:
         fs.stallAll();
         QCOMPARE(int(lo::lookApart(tmp.filePath("share/data.txt")).outcome),
                  int(platform::PathLook::Outcome::Stuck));
-        // Each look's process runs past the form's moment before it looks.
         struct Running : platform::IFileAccess {
+            int runsMs = 0;
+            bool looksAtShare = true;
             bool canWrite(const QString&) override { return true; }
             bool canWriteIn(const QString&) override { return true; }
             bool isLocked(const QString&) override { return false; }
@@ -777,10 +794,10 @@ private slots:
                 const lo::ApartResult r = lo::pathWorkApart(path, [&](std::atomic<quint64>&) {
                     QElapsedTimer busy;
                     busy.start();
-                    while (busy.elapsed() < 2 * RunLooks::kSlowLookMs) {
+                    while (busy.elapsed() < runsMs) {
                     }
                     struct stat st {};
-                    return ::stat(name.constData(), &st) == 0 ? 0 : errno;
+                    return !looksAtShare || ::stat(name.constData(), &st) == 0 ? 0 : errno;
                 });
                 platform::PathLook found;
                 found.outcome = r.outcome == lo::FileWork::Stuck ? platform::PathLook::Outcome::Stuck
@@ -788,6 +805,8 @@ private slots:
                 return found;
             }
         } running;
+        running.runsMs = runsMs;
+        running.looksAtShare = looksAtShare;
         struct Counting : MemoryProgress {
             int shows = 0;
             void Show() override { ++shows, MemoryProgress::Show(); }
@@ -807,7 +826,7 @@ private slots:
         QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
         tick.start(10);
         QCOMPARE(int(RunLooks::look(tmp.filePath("share/other.txt"), QStringLiteral("Output File")).outcome),
-                 int(platform::PathLook::Outcome::Stuck));
+                 outcome);
         tick.stop();
         QCOMPARE(counting.shows, 0);
         QVERIFY2(ticks > 0, "no events handled while the look behind the held one waited");

@@ -39,6 +39,10 @@ constexpr qint64 kQuickMs = 20;
 // form's moment, so that the form does not come for it only to give way to
 // its message at once.
 constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
+// How long such a look is given while its copy has not yet reached the
+// share (runnable: a busy machine has not let it run): not held by the
+// share, it may still answer, and is told before the form would be due.
+constexpr int kHeldRunnableMs = 3 * RunLooks::kSlowLookMs;
 // How long looks apart are waited for once told to stop: a look takes
 // microseconds, and the copy sleeps a millisecond between two.
 constexpr qint64 kLooksStopMs = 100;
@@ -103,7 +107,8 @@ void leave(pid_t pid)
 
 // Work given up whose process the kernel may still hold, remembered as held
 // at `heldAt` (none where empty) from `since`. Behind a held look (`heldMs`
-// >= 0) it is given that long from its start, whatever its process does.
+// >= 0) it is given that long from its start, and longer only while its
+// process is runnable, up to kHeldRunnableMs.
 ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& work, const StallBounds& bounds,
                       bool honourCancel, LeftWork left, int heldMs,
                       const std::function<bool(quint64 progress)>& cancelEnds, const QString& heldAt)
@@ -162,8 +167,10 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
             cancelled = true;
             return true;
         }
-        if (heldMs >= 0)
-            return clock.elapsed() >= heldMs;
+        if (heldMs >= 0) {
+            const qint64 t = clock.elapsed();
+            return t >= heldMs && (t >= kHeldRunnableMs || sampleProcess(pid).state != 'R');
+        }
         GroupLook look;
         look.atMs = clock.elapsed();
         const ProcessSample p = sampleProcess(pid);
