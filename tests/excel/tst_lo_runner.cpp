@@ -379,8 +379,10 @@ private slots:
         // A few ticks of the child's own, while it runs.
         QTRY_VERIFY_WITH_TIMEOUT((before = lo::sampleGroup(pid).cpuTicks) >= 5 && lo::sampleGroup(pid).processes == 2,
                                  60000);
-        // Reaped: the leader alone, its children's time with it.
-        QTRY_VERIFY_WITH_TIMEOUT(lo::sampleGroup(pid).processes == 1, 120000);
+        // Reaped: the leader alone, its children's time with it (a child
+        // ended but not yet reaped has left the group without giving the
+        // leader its time).
+        QTRY_VERIFY_WITH_TIMEOUT(lo::sampleGroup(pid).processes == 1 && childrenOf(pid, 'Z') == 0, 120000);
         const lo::ProcessSample leader = lo::sampleProcess(pid);
         QVERIFY(leader.exists);
         QCOMPARE(leader.group, pid);
