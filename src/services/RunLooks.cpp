@@ -86,11 +86,6 @@ int formDueInMs(qint64 commandMs)
     return int(std::clamp<qint64>(kSlowLookMs - commandMs, 0, kSlowLookMs));
 }
 
-bool formUp()
-{
-    return g_kept && g_kept->form != Kept::FormUp::None;
-}
-
 FormHeldBack::FormHeldBack()
 {
     ++g_heldBack;

@@ -21,12 +21,10 @@ namespace RunLooks {
 constexpr int kSlowLookMs = 250;
 // What is left of the moment `commandMs` into a command; 0 once past.
 int formDueInMs(qint64 commandMs);
-// Whether the current command's looks wait under a progress form, theirs
-// or the run's.
-bool formUp();
-// While one stands, no look brings the form up: a look that is told within
-// a moment whatever comes (one behind a held look) waits with the windows'
-// events handled, and is told without the form.
+// While one stands, no look brings the form up or adds its line to a form
+// already up: a look that is told within a moment or so whatever comes (one
+// behind a held look) waits with the windows' events handled, and is told
+// without the form.
 class FormHeldBack {
 public:
     FormHeldBack();

@@ -190,7 +190,7 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
         ::usleep(1000);
     if (!ended) {
         std::optional<RunLooks::FormHeldBack> unseen;
-        if (heldMs >= 0 && heldMs < RunLooks::kSlowLookMs && !RunLooks::formUp())
+        if (heldMs >= 0 && heldMs < RunLooks::kSlowLookMs)
             unseen.emplace();
         waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
     }
