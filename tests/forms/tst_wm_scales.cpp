@@ -246,7 +246,15 @@ int oneStart(int argc, char** argv, const QStringList& steps)
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication app(argc, argv);
-    formskit::FixLook();
+    // A first step "desktop-font": the look of a desktop's default font
+    // (Noto Sans), where the main form is narrower and taller.
+    QStringList todo = steps;
+    if (todo.value(0) == QLatin1String("desktop-font")) {
+        todo.removeFirst();
+        formskit::FixLook(9, formskit::AddFont(QStringLiteral("truetype/noto/NotoSans-Regular.ttf")));
+    } else {
+        formskit::FixLook();
+    }
     formskit::Globals globals;
     WMs->Load();
     WMs->Validate();
@@ -301,7 +309,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         ok = QTest::qWaitFor([&] { return !box.isVisible(); }, kPatience) && ok;
         return std::pair(ok, ok ? seen : last);
     };
-    for (const QString& step : steps) {
+    for (const QString& step : std::as_const(todo)) {
         const QString verb = step.section(QLatin1Char('='), 0, 0);
         const QRect r = rectArg(step.section(QLatin1Char('='), 1));
         bool ok = true;
@@ -315,12 +323,13 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             ok = QTest::qWaitFor([&] { return form.screen() == target || !target; }, kPatience)
                 && settles(form, kPatience);
         } else if (verb == QLatin1String("hand")) {
-            // hand=x,y,grip,pace: the title bar taken at its middle (grip 0)
-            // or near its left end (1) and carried by a hand until the
-            // frame's corner would stand at x,y, briskly (pace 0) or slowly
-            // (1).
+            // hand=x,y,grip,pace: the title bar taken at its middle (grip 0),
+            // near its left end (1) or that many pixels in (more) and
+            // carried by a hand until the frame's corner would stand at x,y,
+            // briskly (pace 0) or slowly (1).
             const QRect from = serverFrame(form);
-            const QPoint grip = from.topLeft() + QPoint(r.width() == 1 ? qMin(300, from.width() / 5) : from.width() / 2, 8);
+            const int in = r.width() > 1 ? r.width() : r.width() == 1 ? qMin(300, from.width() / 5) : from.width() / 2;
+            const QPoint grip = from.topLeft() + QPoint(in, 8);
             ok = handDrag(grip, r.topLeft() - from.topLeft(), r.height() == 1 ? kSlow : kBrisk)
                 && settles(form, kPatience);
         } else if (verb == QLatin1String("place")) {
@@ -934,7 +943,9 @@ private slots:
         QTest::addColumn<QByteArray>("scales"); // the primary's, then the other's
         QTest::addColumn<bool>("maximised");
         QTest::addColumn<int>("dropAt"); // the frame's top, below the monitor's
-        QTest::addColumn<int>("grip"); // 0 the middle, 1 near the left end
+        // 0 the middle, 1 near the left end, else that many pixels in, in a
+        // desktop's default font
+        QTest::addColumn<int>("grip");
         QTest::addColumn<int>("pace"); // 0 brisk, 1 slow
         // Named for the scales of the left monitor and the right one.
         const QByteArray l2r1("M1=1;M2=2");
@@ -950,6 +961,19 @@ private slots:
         QTest::newRow("L1R2 normal, along the top") << l1r2 << normal << top << middle << brisk;
         QTest::newRow("L1R1 normal, along the top, taken near the left end")
             << l1r1 << normal << top << leftEnd << brisk;
+#ifdef ZOL_TEST_UNDER_METACITY
+        // The form in a desktop's default font (657 x 681, its height near
+        // the monitor's at scale 2) taken 300 pixels in, carried slowly and
+        // let go with the pointer at (1000, 300): grown under the hand, its
+        // centre stood over the old monitor long enough for its size there
+        // in the new monitor's pixels to be taken for its logical one, and
+        // the form filled the monitor of scale 2 unmaximised once dropped,
+        // for good (2560 x 1439).
+        constexpr int slow = 1;
+        constexpr int low = 292, in300 = 300;
+        QTest::newRow("L2R1 normal, low, taken 300 in, slowly") << l2r1 << normal << low << in300 << slow;
+        QTest::newRow("L2R1 maximised, low, taken 300 in, slowly") << l2r1 << maximised << low << in300 << slow;
+#endif
 #else
         // Slowly, xfwm4 grows the window under the hand to the minimum the
         // toolkit sends in the new monitor's pixels, and its centre stands
@@ -979,10 +1003,14 @@ private slots:
         qputenv("QT_SCREEN_SCALE_FACTORS", scales);
         const auto onTo = [&](const QRect& frame) { return screenAt(frame.center(), {from, to}) == to; };
 
-        QStringList steps{QStringLiteral("settle")};
+        const QStringList look = grip > 1 ? QStringList{QStringLiteral("desktop-font")} : QStringList();
+        QStringList steps = look + QStringList{QStringLiteral("settle")};
         if (maximised)
             steps << QStringLiteral("title-maximise");
-        steps << arg("hand", QRect(to.topLeft() + QPoint(200, dropAt), QSize(grip, pace))) << QStringLiteral("exit");
+        // Taken that many pixels in, it is let go with the pointer at
+        // (1000, dropAt + 8).
+        const QPoint corner = grip > 1 ? QPoint(1000 - grip, dropAt) : to.topLeft() + QPoint(200, dropAt);
+        steps << arg("hand", QRect(corner, QSize(grip, pace))) << QStringLiteral("exit");
         const StartReport first = m_starts->run(steps);
         QVERIFY2(first.ok(QStringLiteral("settle")) && first.ok(QStringLiteral("hand")), qPrintable(first.raw));
         QVERIFY2(!maximised || first.ok(QStringLiteral("title-maximise")), qPrintable(first.raw));
@@ -1004,7 +1032,7 @@ private slots:
 
         // The next start: the same; maximised (again) and restored, its
         // normal logical size where it stood.
-        QStringList next{QStringLiteral("settle")};
+        QStringList next = look + QStringList{QStringLiteral("settle")};
         if (!dropped.maximised)
             next << QStringLiteral("maximise");
         next << QStringLiteral("restore") << QStringLiteral("settle") << QStringLiteral("exit");
