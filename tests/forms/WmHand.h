@@ -64,6 +64,17 @@ public:
         XSync(m_dpy, False);
         QTest::qWait(settle);
     }
+    // `n` clicks of the first button, each held `down` ms, `up` ms apart,
+    // timed by the server.
+    void clicks(int n, unsigned long down, unsigned long up)
+    {
+        for (int i = 0; i < n; ++i) {
+            XTestFakeButtonEvent(m_dpy, 1, True, i == 0 ? 0 : up);
+            XTestFakeButtonEvent(m_dpy, 1, False, down);
+        }
+        XSync(m_dpy, False);
+        QTest::qWait(int(n * (down + up)));
+    }
     void key(KeySym sym)
     {
         const KeyCode code = XKeysymToKeycode(m_dpy, sym);
@@ -76,17 +87,16 @@ private:
     Display* m_dpy;
 };
 
-// The user double-clicks at `p`.
+// The user double-clicks at `p`. The server keeps the clicks' pace itself,
+// however late a busy machine runs the test: clicks sent one by one came
+// too far apart for the manager to take them for a double click.
 inline void doubleClick(QPoint p)
 {
     Hand hand;
     if (!hand)
         return;
     hand.moveTo(p);
-    for (int i = 0; i < 2; ++i) {
-        hand.button(true, 20);
-        hand.button(false, 40);
-    }
+    hand.clicks(2, 20, 40);
 }
 
 } // namespace wmhand

@@ -43,8 +43,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -164,6 +167,52 @@ void drag(QPoint grip, QPoint by)
     hand.button(false, 0);
 }
 
+// How fast a hand carries a window: in steps so far apart, then still a
+// while before it lets go.
+struct Pace {
+    int steps, stepMs, stillMs;
+};
+constexpr Pace kBrisk{12, 30, 200};
+constexpr Pace kSlow{16, 100, 800};
+
+// The title bar taken at `grip` and carried by `by` at `pace`, by a hand of
+// its own: the steps come at their times however busy the program is, and
+// the program's events are handled meanwhile.
+bool handDrag(QPoint grip, QPoint by, Pace pace)
+{
+    std::atomic<bool> done = false, ok = false;
+    std::thread hand([&] {
+        Display* dpy = XOpenDisplay(nullptr);
+        if (dpy) {
+            const auto moveTo = [dpy](QPoint p) {
+                XTestFakeMotionEvent(dpy, -1, p.x(), p.y(), CurrentTime);
+                XSync(dpy, False);
+            };
+            const auto button = [dpy](bool down) {
+                XTestFakeButtonEvent(dpy, 1, down ? True : False, CurrentTime);
+                XSync(dpy, False);
+            };
+            using std::chrono::milliseconds;
+            moveTo(grip);
+            std::this_thread::sleep_for(milliseconds(100));
+            button(true);
+            std::this_thread::sleep_for(milliseconds(200));
+            for (int i = 1; i <= pace.steps; ++i) {
+                moveTo(grip + by * i / pace.steps);
+                std::this_thread::sleep_for(milliseconds(pace.stepMs));
+            }
+            std::this_thread::sleep_for(milliseconds(pace.stillMs));
+            button(false);
+            XCloseDisplay(dpy);
+            ok = true;
+        }
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done.load(); }, 60000);
+    hand.join();
+    return ok;
+}
+
 // One program start: the globals as start-up makes them, the main form
 // created and shown, then STEPs one by one, each reported on a line
 // "verb ok|timeout x y w h maximised logicalW logicalH minW minH needW needH"
@@ -197,7 +246,15 @@ int oneStart(int argc, char** argv, const QStringList& steps)
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication app(argc, argv);
-    formskit::FixLook();
+    // A first step "desktop-font": the look of a desktop's default font
+    // (Noto Sans), where the main form is narrower and taller.
+    QStringList todo = steps;
+    if (todo.value(0) == QLatin1String("desktop-font")) {
+        todo.removeFirst();
+        formskit::FixLook(9, formskit::AddFont(QStringLiteral("truetype/noto/NotoSans-Regular.ttf")));
+    } else {
+        formskit::FixLook();
+    }
     formskit::Globals globals;
     WMs->Load();
     WMs->Validate();
@@ -252,7 +309,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         ok = QTest::qWaitFor([&] { return !box.isVisible(); }, kPatience) && ok;
         return std::pair(ok, ok ? seen : last);
     };
-    for (const QString& step : steps) {
+    for (const QString& step : std::as_const(todo)) {
         const QString verb = step.section(QLatin1Char('='), 0, 0);
         const QRect r = rectArg(step.section(QLatin1Char('='), 1));
         bool ok = true;
@@ -264,6 +321,16 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             drag(from.topLeft() + QPoint(from.width() / 2, 8), r.topLeft() - from.topLeft());
             const QScreen* target = screenHolding(r.topLeft() + QPoint(40, 40));
             ok = QTest::qWaitFor([&] { return form.screen() == target || !target; }, kPatience)
+                && settles(form, kPatience);
+        } else if (verb == QLatin1String("hand")) {
+            // hand=x,y,grip,pace: the title bar taken at its middle (grip 0),
+            // near its left end (1) or that many pixels in (more) and
+            // carried by a hand until the frame's corner would stand at x,y,
+            // briskly (pace 0) or slowly (1).
+            const QRect from = serverFrame(form);
+            const int in = r.width() > 1 ? r.width() : r.width() == 1 ? qMin(300, from.width() / 5) : from.width() / 2;
+            const QPoint grip = from.topLeft() + QPoint(in, 8);
+            ok = handDrag(grip, r.topLeft() - from.topLeft(), r.height() == 1 ? kSlow : kBrisk)
                 && settles(form, kPatience);
         } else if (verb == QLatin1String("place")) {
             WmWindows().place(form.winId(), r);
@@ -428,6 +495,15 @@ bool whole(const Step& s, const QRect& area, qreal ratio)
     const bool room = s.need.height() * ratio < area.height() - 40 && s.need.width() * ratio < area.width();
     return s.logical.width() >= s.minimum.width() && s.logical.height() >= s.minimum.height()
         && (!room || (s.logical.width() >= s.need.width() && s.logical.height() >= s.need.height()));
+}
+
+// Of these monitors, the one holding a point; none where none does.
+QRect screenAt(QPoint p, const QList<QRect>& monitors)
+{
+    for (const QRect& m : monitors)
+        if (m.contains(p))
+            return m;
+    return {};
 }
 
 bool centredOn(const QRect& inner, const QRect& area, int slack)
@@ -837,6 +913,144 @@ private slots:
     }
 };
 
+// The main form dragged by its title bar onto the other monitor as a hand
+// drags it, under one manager a program (ZOL_TEST_SCALES_PART=drags): the
+// title bar taken at its middle or near its left end, carried briskly or
+// slowly and held still before the release, dropped mid-monitor or along
+// its top; normal or maximised first. The screen as a desktop has it: the
+// primary at the right, another monitor left of it. It stands there
+// maximised (openbox moves a maximised window whole; metacity maximises one
+// dropped along the top) or at its normal logical size (metacity and xfwm4
+// take the maximise off as the drag begins), never filling the monitor
+// unmaximised; its record is there, and the next start brings it back so; a
+// restore there gives its normal logical size, whole.
+class TestWmHandDrags : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WmDisplay> m_display;
+    std::unique_ptr<Starts> m_starts;
+
+private slots:
+    void cleanup()
+    {
+        qputenv("QT_SCREEN_SCALE_FACTORS", kScales);
+        m_starts.reset();
+        m_display.reset();
+    }
+
+    void draggedOntoTheOtherMonitorStaysWhole_data()
+    {
+        QTest::addColumn<QByteArray>("scales"); // the primary's, then the other's
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<int>("dropAt"); // the frame's top, below the monitor's
+        // 0 the middle, 1 near the left end, else that many pixels in, in a
+        // desktop's default font
+        QTest::addColumn<int>("grip");
+        QTest::addColumn<int>("pace"); // 0 brisk, 1 slow
+        // Named for the scales of the left monitor and the right one.
+        const QByteArray l2r1("M1=1;M2=2");
+        constexpr bool normal = false, maximised = true;
+        constexpr int mid = 100, top = 0, middle = 0, leftEnd = 1, brisk = 0;
+        QTest::newRow("L2R1 normal, mid-monitor, taken near the left end")
+            << l2r1 << normal << mid << leftEnd << brisk;
+#ifndef ZOL_TEST_UNDER_XFWM4
+        // Under xfwm4 these still end wrong (see the README's placement
+        // section): not rows of its program until mended.
+        const QByteArray l1r2("M1=2;M2=1"), l1r1("M1=1;M2=1");
+        QTest::newRow("L2R1 maximised, mid-monitor") << l2r1 << maximised << mid << middle << brisk;
+        QTest::newRow("L1R2 normal, along the top") << l1r2 << normal << top << middle << brisk;
+        QTest::newRow("L1R1 normal, along the top, taken near the left end")
+            << l1r1 << normal << top << leftEnd << brisk;
+#ifdef ZOL_TEST_UNDER_METACITY
+        // The form in a desktop's default font (657 x 681, its height near
+        // the monitor's at scale 2) taken 300 pixels in, carried slowly and
+        // let go with the pointer at (1000, 300): grown under the hand, its
+        // centre stood over the old monitor long enough for its size there
+        // in the new monitor's pixels to be taken for its logical one, and
+        // the form filled the monitor of scale 2 unmaximised once dropped,
+        // for good (2560 x 1439).
+        constexpr int slow = 1;
+        constexpr int low = 292, in300 = 300;
+        QTest::newRow("L2R1 normal, low, taken 300 in, slowly") << l2r1 << normal << low << in300 << slow;
+        QTest::newRow("L2R1 maximised, low, taken 300 in, slowly") << l2r1 << maximised << low << in300 << slow;
+#endif
+#else
+        // Slowly, xfwm4 grows the window under the hand to the minimum the
+        // toolkit sends in the new monitor's pixels, and its centre stands
+        // over the old monitor again, where those pixels were taken for
+        // logical ones: the form filled the monitor of scale 2 unmaximised
+        // once dropped, for good (2560 x 1440, 29 pixels over its edge).
+        constexpr int slow = 1;
+        QTest::newRow("L2R1 normal, along the top, slowly") << l2r1 << normal << top << middle << slow;
+        QTest::newRow("L2R1 maximised, mid-monitor, slowly") << l2r1 << maximised << mid << middle << slow;
+        QTest::newRow("L2R1 maximised, along the top, taken near the left end, slowly")
+            << l2r1 << maximised << top << leftEnd << slow;
+#endif
+    }
+    void draggedOntoTheOtherMonitorStaysWhole()
+    {
+        QFETCH(QByteArray, scales);
+        QFETCH(bool, maximised);
+        QFETCH(int, dropAt);
+        QFETCH(int, grip);
+        QFETCH(int, pace);
+        const qreal fromRatio = scales.startsWith("M1=2") ? 2 : 1, toRatio = scales.endsWith("M2=2") ? 2 : 1;
+        // The primary as large as the form needs at its scale.
+        const QRect from(2560, 0, fromRatio == 2 ? 2560 : 1920, fromRatio == 2 ? 1440 : 1080), to(0, 0, 2560, 1440);
+        m_display = std::make_unique<WmDisplay>(QList<QRect>{from, to}, kManager);
+        QVERIFY(m_display->ok());
+        m_starts = std::make_unique<Starts>(*m_display);
+        qputenv("QT_SCREEN_SCALE_FACTORS", scales);
+        const auto onTo = [&](const QRect& frame) { return screenAt(frame.center(), {from, to}) == to; };
+
+        const QStringList look = grip > 1 ? QStringList{QStringLiteral("desktop-font")} : QStringList();
+        QStringList steps = look + QStringList{QStringLiteral("settle")};
+        if (maximised)
+            steps << QStringLiteral("title-maximise");
+        // Taken that many pixels in, it is let go with the pointer at
+        // (1000, dropAt + 8).
+        const QPoint corner = grip > 1 ? QPoint(1000 - grip, dropAt) : to.topLeft() + QPoint(200, dropAt);
+        steps << arg("hand", QRect(corner, QSize(grip, pace))) << QStringLiteral("exit");
+        const StartReport first = m_starts->run(steps);
+        QVERIFY2(first.ok(QStringLiteral("settle")) && first.ok(QStringLiteral("hand")), qPrintable(first.raw));
+        QVERIFY2(!maximised || first.ok(QStringLiteral("title-maximise")), qPrintable(first.raw));
+        const Step normal = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("hand"));
+        QVERIFY2(from.contains(normal.frame) && onTo(dropped.frame), qPrintable(first.raw));
+        QVERIFY2(dropped.maximised || (dropped.logical == normal.logical && whole(dropped, to, toRatio)),
+                 qPrintable(first.raw));
+        // Its record: on that monitor, its normal frame there of its normal
+        // logical size (the manager's borders the same on either).
+        const QRect stored = first.stored();
+        const QSize borders = normal.frame.size() - normal.logical * fromRatio;
+        const QSize expected = normal.logical * toRatio + borders;
+        QVERIFY2(onTo(stored) && qAbs(stored.width() - expected.width()) <= 2
+                     && qAbs(stored.height() - expected.height()) <= 2,
+                 qPrintable(first.raw));
+        QCOMPARE(first.record.value(4) == 1, dropped.maximised);
+        if (!dropped.maximised)
+            QCOMPARE(stored, dropped.frame);
+
+        // The next start: the same; maximised (again) and restored, its
+        // normal logical size where it stood.
+        QStringList next = look + QStringList{QStringLiteral("settle")};
+        if (!dropped.maximised)
+            next << QStringLiteral("maximise");
+        next << QStringLiteral("restore") << QStringLiteral("settle") << QStringLiteral("exit");
+        const StartReport again = m_starts->run(next);
+        QVERIFY2(again.ok(QStringLiteral("settle")) && again.ok(QStringLiteral("restore")), qPrintable(again.raw));
+        const Step back = again.step(QStringLiteral("settle")), restored = again.step(QStringLiteral("settle"), 1);
+        QVERIFY2(onTo(back.frame) && back.maximised == dropped.maximised, qPrintable(again.raw));
+        if (!dropped.maximised)
+            QCOMPARE(back.frame, dropped.frame);
+        QVERIFY2(again.ok(QStringLiteral("settle"), 1) && !restored.maximised && onTo(restored.frame),
+                 qPrintable(again.raw));
+        QVERIFY2(restored.logical == normal.logical && whole(restored, to, toRatio), qPrintable(again.raw));
+        if (!dropped.maximised)
+            QCOMPARE(restored.frame, dropped.frame);
+        QCOMPARE(again.stored(), restored.frame);
+    }
+};
+
 int main(int argc, char** argv)
 {
     QStringList args;
@@ -847,8 +1061,17 @@ int main(int argc, char** argv)
     // As a desktop of monitors of different scales hands them to a program.
     qputenv("QT_SCREEN_SCALE_FACTORS", kScales);
     QCoreApplication app(argc, argv);
-    TestWmScales tc;
     QTEST_SET_MAIN_SOURCE_PATH
+#ifdef ZOL_TEST_UNDER_XFWM4
+    const bool drags = true;
+#else
+    const bool drags = qEnvironmentVariable("ZOL_TEST_SCALES_PART") == QLatin1String("drags");
+#endif
+    if (drags) {
+        TestWmHandDrags tc;
+        return QTest::qExec(&tc, argc, argv);
+    }
+    TestWmScales tc;
     return QTest::qExec(&tc, argc, argv);
 }
 

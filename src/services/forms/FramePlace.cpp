@@ -442,6 +442,12 @@ void FramePlace::RestoreNormal()
 {
     if (!m_normal.isValid() || m_form->isMaximized() || m_form->isMinimized())
         return;
+    // Restored by the manager as the user's drag of it begins (metacity):
+    // the hand places it and the drop fits it. A place asked for now would
+    // be held by the manager and taken at the drop, the form back where it
+    // stood before.
+    if (UnderHand(false))
+        return;
     // The manager may publish the restored frame's thickness only after the
     // state: the client area goes inside the thickness the frame had when
     // it was last seen in the normal state.
@@ -832,11 +838,8 @@ void FramePlace::NoteScale(bool shown)
 void FramePlace::ScaleChanged()
 {
     const ScalePlace at = AtServer();
-    const FrameLife::ScaleMove move = m_life.ScaleDue({at.ratio, at.logical}, m_life.IsSettled(), [this] {
-        const bool shown = managerFrames() && m_form->isVisible();
-        const bool focus = shown && m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
-        return shown && m_life.UnderHand(focus, X11Frame::PointerButtonHeld());
-    });
+    const FrameLife::ScaleMove move =
+        m_life.ScaleDue({at.ratio, at.logical}, m_life.IsSettled(), [this] { return UnderHand(true); });
     if (move.kind == FrameLife::ScaleMove::None)
         return NoteScale(false);
     if (move.kind == FrameLife::ScaleMove::Wait) {
@@ -862,6 +865,13 @@ void FramePlace::ScaleChanged()
         Set(frame);
     m_life.ScaleFitted(move.logical, AtServer().logical);
     LimitsToMonitor(false);
+}
+
+bool FramePlace::UnderHand(bool button)
+{
+    const bool shown = managerFrames() && m_form->isVisible();
+    const bool focus = shown && m_life.Held() && X11Frame::HoldsFocus(X11Frame::Window(m_form->internalWinId()));
+    return shown && m_life.UnderHand(focus, button && X11Frame::PointerButtonHeld());
 }
 
 void FramePlace::LimitsToMonitor(bool underHand)

@@ -94,7 +94,8 @@ public:
     QRect Frame() const;
     QRect LastNormal() const { return m_normal; }
     // Puts the frame back where it stood last in the normal state (after a
-    // restore from maximised, whatever the window manager kept of it).
+    // restore from maximised, whatever the window manager kept of it), unless
+    // the user's drag restored it.
     void RestoreNormal();
     // Maximises the form once the window manager has framed it: mapped
     // maximised, the manager would fit the window before its minimum allows
@@ -187,6 +188,9 @@ private:
     void ScreenChanged();
     void NoteScale(bool shown);
     void ScaleChanged();
+    // The user moves or sizes the window now (FrameLife::UnderHand), by the
+    // manager's grab alone or (`button`) also by a pointer button held.
+    bool UnderHand(bool button);
     void NormalToScale(qreal from, const QRect& client);
     void NormalToMonitor();
     // The limits the manager holds the window to, in the screen pixels of
