@@ -230,6 +230,9 @@ private:
     // normal frame's thickness again.
     bool m_restored = false;
     bool m_noteQueued = false;
+    // The program puts the client area now: a monitor change the toolkit
+    // tells meanwhile is this move, which the server has not made yet.
+    bool m_placing = false;
     FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
     // Client areas the manager reported (or left the window at) for the
