@@ -51,6 +51,14 @@ public:
         m_held = false;
         m_refit.reset();
     }
+    // Shown again maximised, as the user left it: the toolkit asks the
+    // manager for the state as it maps the window, so it is the program's
+    // own, kept as the record has it, not a manager's to drop.
+    void ShownMaximised()
+    {
+        if (m_state == State::Unasked)
+            m_state = State::Asked;
+    }
     void Exposed()
     {
         if (m_phase == Phase::Mapping)

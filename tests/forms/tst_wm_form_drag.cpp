@@ -332,22 +332,36 @@ private slots:
             QCOMPARE(left.frame, dropped.frame);
         // Opened again, there: maximised as it was left, or normal where
         // its record has it (Auto Size may fit it to its content anew, where
-        // the first monitor cut it), never at the maximised size.
+        // the first monitor cut it), never at the maximised size. Left
+        // maximised, it opened restored (the toolkit's maximise as it maps
+        // the window taken for the manager's own, and dropped).
         const Step reopened = r.steps.value(QStringLiteral("reopened"));
         QVERIFY2(reopened.ok && kLeft.contains(reopened.frame), raw);
+        QVERIFY2(reopened.maximised == left.maximised, raw);
         QVERIFY2(reopened.maximised
                      || (reopened.frame.topLeft() == left.frame.topLeft() && !fills(reopened.frame)),
                  raw);
-        QCOMPARE(r.records[1].maximised, reopened.maximised);
+        // Closed normal: restored first where it came maximised.
+        QVERIFY2(!r.records[1].maximised, raw);
         if (!reopened.maximised) {
             QCOMPARE(r.records[1].frame, reopened.frame);
             return;
         }
-        // Restored whole at its normal logical size, where its record put it.
+        // Restored whole at its normal logical size, where its record put it;
+        // where the first monitor cut it, Auto Size fits it to its content
+        // there, from the same corner.
         const Step restored = r.steps.value(QStringLiteral("restored"));
         QVERIFY2(restored.ok && !restored.maximised && kLeft.contains(restored.frame), raw);
-        QVERIFY2(restored.logical == shown.logical, raw);
-        QCOMPARE(restored.frame, left.frame);
+        const bool cut = shown.frame.width() >= kRight.width() - 2 || shown.frame.height() >= kRight.height() - 2;
+        if (cut) {
+            QVERIFY2(restored.logical.width() >= shown.logical.width()
+                         && restored.logical.height() >= shown.logical.height() && !fills(restored.frame),
+                     raw);
+            QCOMPARE(restored.frame.topLeft(), left.frame.topLeft());
+        } else {
+            QVERIFY2(restored.logical == shown.logical, raw);
+            QCOMPARE(restored.frame, left.frame);
+        }
         QCOMPARE(r.records[1].frame, restored.frame);
     }
 };

@@ -27,6 +27,10 @@ unsigned feed(FrameLife& life, const QString& step)
         return life.Ask(true);
     if (step == "ask-unframed")
         return life.Ask(false);
+    if (step == "shown-maximised")
+        return life.ShownOrHidden(), life.ShownMaximised(), FrameLife::None;
+    if (step == "shown")
+        return life.ShownOrHidden(), FrameLife::None;
     if (step == "cancel")
         return life.Cancel(), FrameLife::None;
     if (step == "settled")
@@ -108,6 +112,13 @@ void TestFrameLife::maximise_data()
         << QStringList{"max-wm-mapping"} << State::Unasked << unsigned(FrameLife::DropLater) << false;
     QTest::newRow("user's maximise once settled: kept")
         << QStringList{"max-wm"} << State::Unasked << unsigned(FrameLife::None) << false;
+    // Shown again as the user left it, maximised: the toolkit maps it so.
+    QTest::newRow("user's maximise shown again: kept")
+        << QStringList{"max-wm", "shown-maximised", "max-wm-mapping"} << State::Asked << unsigned(FrameLife::None)
+        << false;
+    QTest::newRow("shown again normal: a maximise as it maps dropped")
+        << QStringList{"max-wm", "normal-wm", "shown", "max-wm-mapping"} << State::Unasked
+        << unsigned(FrameLife::DropLater) << false;
     QTest::newRow("framed: at once") << QStringList{"ask"} << State::Asked << unsigned(FrameLife::Maximise) << false;
     QTest::newRow("own maximise watched") << QStringList{"ask", "max-own"} << State::Own << unsigned(FrameLife::None)
                                           << false;

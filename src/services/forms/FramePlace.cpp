@@ -1013,6 +1013,8 @@ bool FramePlace::Settling()
 void FramePlace::Shown()
 {
     Hidden();
+    if (m_form->isMaximized())
+        m_life.ShownMaximised();
     if (QWindow* window = m_form->windowHandle()) {
         window->installEventFilter(this);
         connect(window, &QWindow::screenChanged, this, &FramePlace::ScreenChanged, Qt::UniqueConnection);
