@@ -1,6 +1,7 @@
 // A form window's life, over sequences of the window manager's and the
 // toolkit's events: a maximise waiting for the frame, the manager's own
-// maximise while mapping, the program's own maximise followed through the
+// maximise while mapping (not a form shown again maximised as the user left
+// it), the program's own maximise followed through the
 // manager's reports (a quick restore on a busy machine), the minimum a
 // maximised form takes at the restore after a move across scales, and a
 // drag whose grab ends with the focus elsewhere, a refit for a thickness
