@@ -188,6 +188,8 @@ public:
         m_scaleWanted = now == logical ? QSize() : logical;
     }
     const Scale& LastScale() const { return m_scale; }
+    // A move onto another scale waits for ScaleDue().
+    bool ScalePending() const { return m_scaleQueued; }
 
 private:
     State m_state = State::Unasked;

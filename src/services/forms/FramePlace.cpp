@@ -381,8 +381,13 @@ std::optional<QRect> FramePlace::Redecided(bool fromFit)
     return FormPlaceRule::Decide(p->record, Screens(), RuleForm()).frameScreen;
 }
 
-void FramePlace::StoreRecord(TzyWM& record) const
+void FramePlace::StoreRecord(TzyWM& record)
 {
+    // Closed at once after a drop on a monitor of another scale (Esc right
+    // after the release), the form has not yet been fitted there: its normal
+    // frame would be recorded on the monitor it left, at its old scale.
+    if (m_life.ScalePending())
+        ScaleChanged();
     const FormState state = m_form->isMinimized() ? FormState::Minimised
         : m_form->isMaximized()                   ? FormState::Maximised
                                                   : FormState::Normal;
