@@ -117,6 +117,9 @@ void TestFrameLife::maximise_data()
     QTest::newRow("user's maximise shown again: kept")
         << QStringList{"max-wm", "shown-maximised", "max-wm-mapping"} << State::Asked << unsigned(FrameLife::None)
         << false;
+    QTest::newRow("shown again maximised, the normal state read first: kept")
+        << QStringList{"max-wm", "shown-maximised", "normal-wm", "max-wm-mapping"} << State::Asked
+        << unsigned(FrameLife::None) << false;
     QTest::newRow("shown again normal: a maximise as it maps dropped")
         << QStringList{"max-wm", "normal-wm", "shown", "max-wm-mapping"} << State::Unasked
         << unsigned(FrameLife::DropLater) << false;
