@@ -32,6 +32,15 @@ unsigned FrameLife::StateChanged(bool spontaneous, bool maximised, bool wasMaxim
         m_stateReported = m_geometryReported = false;
         return None;
     }
+    // Shown again maximised: the manager's state of the hidden window may be
+    // read before its maximise, which is the program's own.
+    if (m_reshown && spontaneous) {
+        m_reshown = !maximised;
+        if (maximised)
+            m_state = State::Asked;
+        return None;
+    }
+    m_reshown = false;
     // A maximise still waiting for the frame stays asked whatever the
     // manager does meanwhile.
     if (m_state != State::WhenFramed)

@@ -50,6 +50,19 @@ public:
         m_kept = 0;
         m_held = false;
         m_refit.reset();
+        m_reshown = false;
+    }
+    // Shown again maximised, as the user left it: the toolkit asks the
+    // manager for the state as it maps the window, so it is the program's
+    // own, kept as the record has it, not a manager's to drop.
+    // A report of the normal state read before the manager's maximise
+    // (the manager's state of the window while it was hidden) changes
+    // nothing of that.
+    void ShownMaximised()
+    {
+        if (m_state == State::Unasked)
+            m_state = State::Asked;
+        m_reshown = true;
     }
     void Exposed()
     {
@@ -180,6 +193,8 @@ public:
         m_scaleWanted = now == logical ? QSize() : logical;
     }
     const Scale& LastScale() const { return m_scale; }
+    // A move onto another scale waits for ScaleDue().
+    bool ScalePending() const { return m_scaleQueued; }
 
 private:
     State m_state = State::Unasked;
@@ -191,6 +206,7 @@ private:
     QSize m_minimumAtRestore;
     std::optional<Normal> m_refit;
     bool m_held = false;
+    bool m_reshown = false; // shown maximised, the manager's maximise to come
     bool m_fittingMaximised = false;
     Scale m_scale;
     QSize m_scaleWanted;

@@ -129,7 +129,8 @@ void whileShown(QDialog& form, const std::function<void()>& steps)
 {
     QTimer::singleShot(0, &form, [&form, steps] {
         steps();
-        Hand().key(XK_Escape);
+        if (form.isVisible())
+            Hand().key(XK_Escape);
         // A form the key never reached is closed, so the start ends.
         if (!QTest::qWaitFor([&] { return !form.isVisible(); }, kPatience)) {
             std::printf("escape timeout\n");
@@ -152,6 +153,8 @@ int oneStart(int argc, char** argv, const QStringList& args)
     const int grip = args.value(1).toInt();
     const Pace pace = args.value(2) == QLatin1String("slow") ? kSlow : kQuick;
     const QPoint to(args.value(3).toInt(), args.value(4).toInt());
+    // Quick, and closed by Esc at once after the release.
+    const bool atOnce = args.value(2) == QLatin1String("quick-esc");
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QApplication app(argc, argv);
     formskit::FixLook();
@@ -195,6 +198,12 @@ int oneStart(int argc, char** argv, const QStringList& args)
         report(*form, "maximised",
                QTest::qWaitFor([&] { return form->isMaximized(); }, kPatience) && settles(*form));
         drag(titleBar(*form, grip), to, pace);
+        if (atOnce) {
+            // Esc at once after the release, as a quick hand presses it.
+            report(*form, "dropped", true);
+            Hand().key(XK_Escape);
+            return;
+        }
         const QScreen* target = screenHolding(to);
         report(*form, "dropped",
                QTest::qWaitFor([&] { return form->screen() == target; }, kPatience) && settles(*form, 1000));
@@ -302,6 +311,11 @@ private slots:
         for (const char* form : {"summary", "cfgerr"})
             QTest::addRow("%s-L2R1-left-slow-mid", form)
                 << QString::fromLatin1(form) << leftAt2 << 300 << QStringLiteral("slow") << mid;
+        // Closed by Esc at once after the release, as a quick hand does: the
+        // record was taken before the move across scales, on the first
+        // monitor.
+        QTest::addRow("cfgerr-L2R1-middle-quick-mid-esc-at-once")
+            << QStringLiteral("cfgerr") << leftAt2 << 0 << QStringLiteral("quick-esc") << mid;
     }
     void maximisedDraggedOntoTheOtherMonitor()
     {
@@ -332,22 +346,36 @@ private slots:
             QCOMPARE(left.frame, dropped.frame);
         // Opened again, there: maximised as it was left, or normal where
         // its record has it (Auto Size may fit it to its content anew, where
-        // the first monitor cut it), never at the maximised size.
+        // the first monitor cut it), never at the maximised size. Left
+        // maximised, it opened restored (the toolkit's maximise as it maps
+        // the window taken for the manager's own, and dropped).
         const Step reopened = r.steps.value(QStringLiteral("reopened"));
         QVERIFY2(reopened.ok && kLeft.contains(reopened.frame), raw);
+        QVERIFY2(reopened.maximised == left.maximised, raw);
         QVERIFY2(reopened.maximised
                      || (reopened.frame.topLeft() == left.frame.topLeft() && !fills(reopened.frame)),
                  raw);
-        QCOMPARE(r.records[1].maximised, reopened.maximised);
+        // Closed normal: restored first where it came maximised.
+        QVERIFY2(!r.records[1].maximised, raw);
         if (!reopened.maximised) {
             QCOMPARE(r.records[1].frame, reopened.frame);
             return;
         }
-        // Restored whole at its normal logical size, where its record put it.
+        // Restored whole at its normal logical size, where its record put it;
+        // where the first monitor cut it, Auto Size fits it to its content
+        // there, from the same corner.
         const Step restored = r.steps.value(QStringLiteral("restored"));
         QVERIFY2(restored.ok && !restored.maximised && kLeft.contains(restored.frame), raw);
-        QVERIFY2(restored.logical == shown.logical, raw);
-        QCOMPARE(restored.frame, left.frame);
+        const bool cut = shown.frame.width() >= kRight.width() - 2 || shown.frame.height() >= kRight.height() - 2;
+        if (cut) {
+            QVERIFY2(restored.logical.width() >= shown.logical.width()
+                         && restored.logical.height() >= shown.logical.height() && !fills(restored.frame),
+                     raw);
+            QCOMPARE(restored.frame.topLeft(), left.frame.topLeft());
+        } else {
+            QVERIFY2(restored.logical == shown.logical, raw);
+            QCOMPARE(restored.frame, left.frame);
+        }
         QCOMPARE(r.records[1].frame, restored.frame);
     }
 };

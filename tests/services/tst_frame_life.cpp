@@ -1,6 +1,7 @@
 // A form window's life, over sequences of the window manager's and the
 // toolkit's events: a maximise waiting for the frame, the manager's own
-// maximise while mapping, the program's own maximise followed through the
+// maximise while mapping (not a form shown again maximised as the user left
+// it), the program's own maximise followed through the
 // manager's reports (a quick restore on a busy machine), the minimum a
 // maximised form takes at the restore after a move across scales, and a
 // drag whose grab ends with the focus elsewhere, a refit for a thickness
@@ -27,6 +28,10 @@ unsigned feed(FrameLife& life, const QString& step)
         return life.Ask(true);
     if (step == "ask-unframed")
         return life.Ask(false);
+    if (step == "shown-maximised")
+        return life.ShownOrHidden(), life.ShownMaximised(), FrameLife::None;
+    if (step == "shown")
+        return life.ShownOrHidden(), FrameLife::None;
     if (step == "cancel")
         return life.Cancel(), FrameLife::None;
     if (step == "settled")
@@ -108,6 +113,16 @@ void TestFrameLife::maximise_data()
         << QStringList{"max-wm-mapping"} << State::Unasked << unsigned(FrameLife::DropLater) << false;
     QTest::newRow("user's maximise once settled: kept")
         << QStringList{"max-wm"} << State::Unasked << unsigned(FrameLife::None) << false;
+    // Shown again as the user left it, maximised: the toolkit maps it so.
+    QTest::newRow("user's maximise shown again: kept")
+        << QStringList{"max-wm", "shown-maximised", "max-wm-mapping"} << State::Asked << unsigned(FrameLife::None)
+        << false;
+    QTest::newRow("shown again maximised, the normal state read first: kept")
+        << QStringList{"max-wm", "shown-maximised", "normal-wm", "max-wm-mapping"} << State::Asked
+        << unsigned(FrameLife::None) << false;
+    QTest::newRow("shown again normal: a maximise as it maps dropped")
+        << QStringList{"max-wm", "normal-wm", "shown", "max-wm-mapping"} << State::Unasked
+        << unsigned(FrameLife::DropLater) << false;
     QTest::newRow("framed: at once") << QStringList{"ask"} << State::Asked << unsigned(FrameLife::Maximise) << false;
     QTest::newRow("own maximise watched") << QStringList{"ask", "max-own"} << State::Own << unsigned(FrameLife::None)
                                           << false;

@@ -381,8 +381,13 @@ std::optional<QRect> FramePlace::Redecided(bool fromFit)
     return FormPlaceRule::Decide(p->record, Screens(), RuleForm()).frameScreen;
 }
 
-void FramePlace::StoreRecord(TzyWM& record) const
+void FramePlace::StoreRecord(TzyWM& record)
 {
+    // Closed at once after a drop on a monitor of another scale (Esc right
+    // after the release), the form has not yet been fitted there: its normal
+    // frame would be recorded on the monitor it left, at its old scale.
+    if (m_life.ScalePending())
+        ScaleChanged();
     const FormState state = m_form->isMinimized() ? FormState::Minimised
         : m_form->isMaximized()                   ? FormState::Maximised
                                                   : FormState::Normal;
@@ -590,8 +595,11 @@ void FramePlace::PlaceClient(const QRect& screen)
         return;
     const bool moved = m_form->geometry() != logical || Client() != screen;
     m_client = screen;
-    if (m_form->geometry() != logical)
+    if (m_form->geometry() != logical) {
+        const bool was = std::exchange(m_placing, true);
         m_form->setGeometry(logical);
+        m_placing = was;
+    }
     if (moved)
         PlaceOnServer();
 }
@@ -1020,6 +1028,8 @@ bool FramePlace::Settling()
 void FramePlace::Shown()
 {
     Hidden();
+    if (m_form->isMaximized())
+        m_life.ShownMaximised();
     if (QWindow* window = m_form->windowHandle()) {
         window->installEventFilter(this);
         connect(window, &QWindow::screenChanged, this, &FramePlace::ScreenChanged, Qt::UniqueConnection);
@@ -1104,8 +1114,11 @@ void FramePlace::ScreenChanged()
     // The place read with the manager's last report may be the old one: a
     // manager may size the window and only then move its frame, with no
     // report of the move (openbox, a maximised window dropped on another
-    // monitor). The toolkit has it on the new monitor now, as the server has.
-    if (anyScaled() && managerFrames() && m_form->isVisible() && m_form->testAttribute(Qt::WA_WState_Created))
+    // monitor). The toolkit has it on the new monitor now, as the server has;
+    // but where the program's own placing took it there, the server still
+    // has the old place, and the place put is the one to keep to the pixel.
+    if (!m_placing && anyScaled() && managerFrames() && m_form->isVisible()
+        && m_form->testAttribute(Qt::WA_WState_Created))
         if (const auto client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId())))
             m_client = *client;
 #endif

@@ -72,8 +72,9 @@ public:
     // is none to make, or (unless `fromFit`) where the frame was asked
     // elsewhere since.
     std::optional<QRect> Redecided(bool fromFit = false);
-    // The form's normal frame and state taken into its record.
-    void StoreRecord(TzyWM& record) const;
+    // The form's normal frame and state taken into its record; a move onto
+    // another scale still waiting its turn is made first.
+    void StoreRecord(TzyWM& record);
 
     // The frame's thickness: the real one once decorated (Seen), else the
     // one counted on (CountOnFrame), else the last one seen on any form.
@@ -234,6 +235,9 @@ private:
     // normal frame's thickness again.
     bool m_restored = false;
     bool m_noteQueued = false;
+    // The program puts the client area now: a monitor change the toolkit
+    // tells meanwhile is this move, which the server has not made yet.
+    bool m_placing = false;
     FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
     // Client areas the manager reported (or left the window at) for the
