@@ -4,9 +4,9 @@
 // once the command has run a moment, while no progress form is up, brings
 // the form up, with its Cancel, whoever asks, and the form stays up for the
 // command's later looks until a message or a form of the command shows, or
-// the run's own form takes its place; a look the share did not answer stands for the rest of
-// the command, so the same path is never waited on twice, and a Cancel
-// pressed while a look went on ends every later one.
+// the run's own form takes its place; a look the share did not answer
+// stands for the rest of the command, so the same path is never waited on
+// twice, and a Cancel pressed while a look went on ends every later one.
 #include "FileAccess.h"
 
 #include <QString>

@@ -4,6 +4,7 @@
 // and the keyboard played through the X test extension.
 #include "WmWindows.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QRect>
@@ -39,6 +40,33 @@ inline const QScreen* screenHolding(QPoint p)
         if (QRect(s->geometry().topLeft(), s->geometry().size() * s->devicePixelRatio()).contains(p))
             return s;
     return nullptr;
+}
+
+// The toolkit has taken in where the server has the window (its geometry
+// is the server's in its own pixels, counted from its monitor's corner) and
+// the window has stood there `ms`.
+inline bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
+{
+    QRect client;
+    const QRect now = serverFrame(w, &client);
+    const QPoint o = w.screen()->geometry().topLeft();
+    const qreal f = 1.0 / w.devicePixelRatioF();
+    const bool caughtUp = w.geometry() == QRect((client.topLeft() - o) * f + o, client.size() * f);
+    if (now != last || !now.isValid() || !caughtUp) {
+        last = now;
+        still.start();
+        return false;
+    }
+    return still.elapsed() >= ms;
+}
+
+// The window stands still so (stillFor) within `patience`.
+inline bool settles(const QWidget& w, int patience, int ms = 700)
+{
+    QRect last;
+    QElapsedTimer still;
+    still.start();
+    return QTest::qWaitFor([&] { return stillFor(w, last, still, ms); }, patience);
 }
 
 class Hand {

@@ -48,30 +48,6 @@ const QRect kRight(2560, 0, 1920, 1080);
 const QRect kLeft(0, 0, 2560, 1440);
 constexpr int kPatience = 30000;
 
-// The toolkit has taken in where the server has the window, and the window
-// has stood there a moment.
-bool settles(const QWidget& w, int ms = 700)
-{
-    QRect last;
-    QElapsedTimer still;
-    still.start();
-    return QTest::qWaitFor(
-        [&] {
-            QRect client;
-            const QRect now = serverFrame(w, &client);
-            const QPoint o = w.screen()->geometry().topLeft();
-            const qreal f = 1.0 / w.devicePixelRatioF();
-            const bool caughtUp = w.geometry() == QRect((client.topLeft() - o) * f + o, client.size() * f);
-            if (now != last || !now.isValid() || !caughtUp) {
-                last = now;
-                still.start();
-                return false;
-            }
-            return still.elapsed() >= ms;
-        },
-        kPatience);
-}
-
 // How a hand drags: so many steps so far apart, then still so long before
 // the release.
 struct Pace {
@@ -176,7 +152,7 @@ int oneStart(int argc, char** argv, const QStringList& args)
     QDialog* form = summary ? static_cast<QDialog*>(new TUF_Summary(&main)) : new TUF_CfgErr(&main);
     const int index = summary ? wmSummary : wmCfgErr;
     main.show();
-    if (!QTest::qWaitFor([&] { return serverFrame(main).isValid(); }, kPatience) || !settles(main))
+    if (!QTest::qWaitFor([&] { return serverFrame(main).isValid(); }, kPatience) || !settles(main, kPatience))
         return 4;
     const auto fill = [&] { SummarySample::Fill(*static_cast<TUF_Summary*>(form)); };
 
@@ -193,10 +169,10 @@ int oneStart(int argc, char** argv, const QStringList& args)
             main.BBtn_Process->click();
     };
     open([&] {
-        report(*form, "shown", settles(*form));
+        report(*form, "shown", settles(*form, kPatience));
         doubleClick(titleBar(*form, 0));
         report(*form, "maximised",
-               QTest::qWaitFor([&] { return form->isMaximized(); }, kPatience) && settles(*form));
+               QTest::qWaitFor([&] { return form->isMaximized(); }, kPatience) && settles(*form, kPatience));
         drag(titleBar(*form, grip), to, pace);
         if (atOnce) {
             // Esc at once after the release, as a quick hand presses it.
@@ -206,16 +182,16 @@ int oneStart(int argc, char** argv, const QStringList& args)
         }
         const QScreen* target = screenHolding(to);
         report(*form, "dropped",
-               QTest::qWaitFor([&] { return form->screen() == target; }, kPatience) && settles(*form, 1000));
+               QTest::qWaitFor([&] { return form->screen() == target; }, kPatience) && settles(*form, kPatience, 1000));
     });
     reportRecord(index);
 
     open([&] {
-        report(*form, "reopened", settles(*form));
+        report(*form, "reopened", settles(*form, kPatience));
         if (form->isMaximized()) {
             doubleClick(titleBar(*form, 0));
             report(*form, "restored",
-                   QTest::qWaitFor([&] { return !form->isMaximized(); }, kPatience) && settles(*form));
+                   QTest::qWaitFor([&] { return !form->isMaximized(); }, kPatience) && settles(*form, kPatience));
         }
     });
     reportRecord(index);

@@ -72,32 +72,6 @@ constexpr char kRightPrimaryScales[] = "M1=1;M2=2";
 // the next monitor.
 const QRect kWideOverTall(900, 0, 2000, 2000);
 
-// The toolkit has taken in where the server has the window (its geometry
-// is the server's in its own pixels, counted from its monitor's corner) and
-// the window has stood there a moment.
-bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
-{
-    QRect client;
-    const QRect now = serverFrame(w, &client);
-    const QPoint o = w.screen()->geometry().topLeft();
-    const qreal f = 1.0 / w.devicePixelRatioF();
-    const bool caughtUp = w.geometry() == QRect((client.topLeft() - o) * f + o, client.size() * f);
-    if (now != last || !now.isValid() || !caughtUp) {
-        last = now;
-        still.start();
-        return false;
-    }
-    return still.elapsed() >= ms;
-}
-
-bool settles(const QWidget& w, int patience)
-{
-    QRect last;
-    QElapsedTimer still;
-    still.start();
-    return QTest::qWaitFor([&] { return stillFor(w, last, still, 700); }, patience);
-}
-
 // A browse dialog about to be shown: once it stands still, where (`seen`;
 // `ok` false where it never did), and it is cancelled.
 void whereItStillStands(TUF_Browse& d, bool& ok, QRect& seen, int patience)
