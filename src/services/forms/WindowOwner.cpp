@@ -195,7 +195,11 @@ private:
         for (const QPointer<QWidget>& form : forms) {
             if (!form || !away(form))
                 continue;
-            form->showNormal();
+            // Back in the state it left: a maximised form stays maximised,
+            // and one shown a moment ago, not yet on the screen, is not
+            // restored under the manager's maximise as it maps.
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+            form->show();
             form->raise();
             form->activateWindow();
         }

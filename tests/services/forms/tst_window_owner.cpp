@@ -67,6 +67,44 @@ private slots:
         QTest::qWait(50);
         QVERIFY(main.isVisible());
     }
+
+    // A form the user left maximised and minimised comes back maximised
+    // when the user turns to the program; a normal one comes back normal.
+    void formComesBackInTheStateItLeft_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("maximised") << true;
+        QTest::newRow("normal") << false;
+    }
+    void formComesBackInTheStateItLeft()
+    {
+        QFETCH(bool, maximised);
+        QWidget main;
+        main.resize(300, 200);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        WindowOwner::SetMainForm(&main);
+
+        QDialog form;
+        form.resize(200, 100);
+        form.setWindowModality(Qt::ApplicationModal);
+        if (maximised)
+            form.showMaximized();
+        else
+            form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setWindowState(form.windowState() | Qt::WindowMinimized);
+        QTRY_VERIFY(form.isMinimized());
+        QTRY_VERIFY(main.isMinimized());
+        main.showNormal();
+        QTRY_VERIFY(!main.isMinimized());
+
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&main, &activate);
+        QTRY_VERIFY(!form.isMinimized());
+        QCOMPARE(form.isMaximized(), maximised);
+        QVERIFY(form.isVisible());
+    }
 };
 
 QTEST_MAIN(TstWindowOwner)
