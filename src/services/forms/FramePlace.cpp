@@ -22,6 +22,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -653,6 +654,7 @@ void FramePlace::check()
     if (m_life.IsSettled() || !m_form->isVisible()
         || (managerFrames() && (m_life.phase() == FrameLife::Phase::Mapping || !Decorated())))
         return;
+    CatchUpWithServer();
     const unsigned settled = m_life.Settle();
     // Its scale and size from now on are where it settled.
     NoteScale(true);
@@ -1123,6 +1125,36 @@ void FramePlace::ScreenChanged()
             m_client = *client;
 #endif
     NoteScale(false);
+    if (!m_life.IsSettled())
+        QTimer::singleShot(0, this, [this] { CatchUpWithServer(); });
     if (!m_wanted.isValid())
         QTimer::singleShot(0, this, [this] { FollowWindow(); });
+}
+
+void FramePlace::CatchUpWithServer()
+{
+#ifdef ZOL_FRAME_XCB
+    // The toolkit may take a window still mapping onto the other monitor
+    // from a report of its place read before the manager moved its frame
+    // where the program put it, and back: it then keeps the logical size it
+    // took on the other scale, the form laid out at half or twice the size
+    // the server has, for good, as nothing moves it again. Standing where
+    // it was put, it is put there again for the toolkit.
+    if (m_life.IsSettled() || !anyScaled() || !managerFrames() || !m_wanted.isValid() || !m_form->isVisible()
+        || m_form->isMaximized() || m_form->isMinimized() || !m_form->testAttribute(Qt::WA_WState_Created))
+        return;
+    const QRect placed = m_wanted.marginsRemoved(m_used);
+    const std::optional<QRect> client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId()));
+    const qreal ratio = RatioOf(placed);
+    // Elsewhere on the server, the manager still places it; on another
+    // monitor for the toolkit, its report of this one is to come.
+    if (client != placed || ratio != Ratio())
+        return;
+    // A screen pixel count odd on a monitor of scale 2 has two roundings.
+    const auto near = [ratio](int logical, int screen) { return std::abs(logical * ratio - screen) < ratio; };
+    if (near(m_form->width(), placed.width()) && near(m_form->height(), placed.height()))
+        return;
+    m_client = QRect();
+    PlaceClient(placed);
+#endif
 }

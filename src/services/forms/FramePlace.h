@@ -187,6 +187,9 @@ private:
     void GeometryChanged(bool resized, bool spontaneous);
     // The toolkit has the window on another monitor.
     void ScreenChanged();
+    // Still mapping, the form at the server's size where the toolkit kept
+    // a logical size taken on another monitor.
+    void CatchUpWithServer();
     void NoteScale(bool shown);
     void ScaleChanged();
     // The user moves or sizes the window now (FrameLife::UnderHand), by the
