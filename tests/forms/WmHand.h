@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace wmhand {
@@ -43,15 +44,19 @@ inline const QScreen* screenHolding(QPoint p)
 }
 
 // The toolkit has taken in where the server has the window (its geometry
-// is the server's in its own pixels, counted from its monitor's corner) and
-// the window has stood there `ms`.
+// is the server's in its own pixels, counted from its monitor's corner, to
+// within one of its pixels: a screen pixel count that is odd on a monitor
+// of scale 2 has two roundings) and the window has stood there `ms`.
 inline bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
 {
     QRect client;
     const QRect now = serverFrame(w, &client);
     const QPoint o = w.screen()->geometry().topLeft();
-    const qreal f = 1.0 / w.devicePixelRatioF();
-    const bool caughtUp = w.geometry() == QRect((client.topLeft() - o) * f + o, client.size() * f);
+    const qreal r = w.devicePixelRatioF();
+    const QRect g = w.geometry();
+    const auto near = [r](int logical, int screen) { return std::abs(logical * r - screen) < r; };
+    const bool caughtUp = near(g.x() - o.x(), client.x() - o.x()) && near(g.y() - o.y(), client.y() - o.y())
+                          && near(g.width(), client.width()) && near(g.height(), client.height());
     if (now != last || !now.isValid() || !caughtUp) {
         last = now;
         still.start();

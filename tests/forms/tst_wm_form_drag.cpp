@@ -152,8 +152,11 @@ int oneStart(int argc, char** argv, const QStringList& args)
     QDialog* form = summary ? static_cast<QDialog*>(new TUF_Summary(&main)) : new TUF_CfgErr(&main);
     const int index = summary ? wmSummary : wmCfgErr;
     main.show();
-    if (!QTest::qWaitFor([&] { return serverFrame(main).isValid(); }, kPatience) || !settles(main, kPatience))
+    if (!QTest::qWaitFor([&] { return serverFrame(main).isValid(); }, kPatience) || !settles(main, kPatience)) {
+        // Where it stood, for the reader of a failure.
+        report(main, "main", false);
         return 4;
+    }
     const auto fill = [&] { SummarySample::Fill(*static_cast<TUF_Summary*>(form)); };
 
     // The configuration errors come as the user meets them: Process on a
