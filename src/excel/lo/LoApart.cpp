@@ -4,8 +4,8 @@
 #include "LoStall.h"
 #include "LoWait.h"
 #include "Progress.h"
-#include "SpecialFolders.h"
 #include "RunLooks.h"
+#include "SpecialFolders.h"
 #include "Utils.h"
 
 #include <QCoreApplication>
@@ -177,9 +177,9 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         return {FileWork::Failed, started.error};
     const pid_t pid = started.pid;
 
-    // The copy is judged as a server is: its progress is its work, and while
-    // it waits for the disk or for a processor (a saturated machine) it is
-    // not stuck, up to the waiting bound.
+    // The process is judged as a server is: its progress is its work, and
+    // while it waits for the disk or for a processor (a saturated machine)
+    // it is not stuck, up to the waiting bound.
     StallTrack track;
     bool ended = false; // the copy has ended (and been reaped)
     const auto endedNow = [&] {
