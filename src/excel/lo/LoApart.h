@@ -1,9 +1,10 @@
 #pragma once
 // Work on the user's files that a share that stopped answering could hold
-// for ever, done in a process of its own: a copy of this one. A thread held
-// in the kernel by such a share cannot be ended, and a program cannot end
-// before all its threads have; a process held there is merely left behind,
-// so the program still ends whenever the user quits it.
+// for ever, done in a process of its own: a copy of this one (the looks at
+// a path: an executable of their own, see lookApart). A thread held in the
+// kernel by such a share cannot be ended, and a program cannot end before
+// all its threads have; a process held there is merely left behind, so the
+// program still ends whenever the user quits it.
 //
 // The work runs in the copy alone, which has none of the program's open
 // files (its windows' connection included) and ends once the work returns:
