@@ -1,14 +1,15 @@
 # Installation and the Debian package.
 #
-# <prefix>/lib/tarvo-zol-lumo holds the executable; <prefix>/bin/tarvo-zol-lumo
-# starts it. The templates and the sample go to <prefix>/share/tarvo-zol-lumo,
+# <prefix>/lib/tarvo-zol-lumo holds the executable, and beside it the one
+# that makes its looks at the user's paths apart; <prefix>/bin/tarvo-zol-lumo
+# starts the program. The templates and the sample go to <prefix>/share/tarvo-zol-lumo,
 # the Help documents' folders (Tutorial/, User_Manual/, White_Paper/) to
 # <prefix>/share/doc/tarvo-zol-lumo; the program finds both from its
 # executable's folder (cmake/InstallLayout.cmake). The desktop entry, the
 # AppStream metadata, the icons and the manual page go where desktops and man
 # look for them.
 set_target_properties(Tarvo_ZOL_Lumo PROPERTIES INSTALL_RPATH "${LO_PROGRAM_DIR}")
-install(TARGETS Tarvo_ZOL_Lumo RUNTIME DESTINATION ${ZOL_INSTALL_DIR})
+install(TARGETS Tarvo_ZOL_Lumo zol_path_look RUNTIME DESTINATION ${ZOL_INSTALL_DIR})
 foreach(folder Templates Samples)
   install(DIRECTORY ${ZOL_PROGRAM_DIR}/${folder} DESTINATION ${ZOL_INSTALL_DATA_DIR})
 endforeach()

@@ -137,12 +137,6 @@ bool StaleLock(const QString& lockFile)
     return true;
 }
 
-// The kernel's refusals that say "not writable" rather than "cannot tell".
-bool Refusal(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
-}
-
 class SystemFileAccess : public IFileAccess {
 public:
     bool canWrite(const QString& file) override
@@ -171,54 +165,12 @@ IFileAccess* g_access = nullptr;
 
 PathLook lookAtPath(const QByteArray& path)
 {
-    PathLook look;
-    struct stat st = {};
-    if (::stat(path.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return look;
-        look.outcome = PathLook::Outcome::Failed;
-        look.error = errno;
-        return look;
-    }
-    look.exists = true;
-    look.isDir = S_ISDIR(st.st_mode);
-    look.device = quint64(st.st_dev);
-    look.inode = quint64(st.st_ino);
-    look.size = qint64(st.st_size);
-    // No write bit for the owner is a file's read-only mark, whoever asks.
-    if (!look.isDir && !(st.st_mode & S_IWUSR))
-        return look;
-    if (::faccessat(AT_FDCWD, path.constData(), look.isDir ? W_OK | X_OK : W_OK, AT_EACCESS) == 0) {
-        look.writable = true;
-    } else if (!Refusal(errno)) {
-        look.outcome = PathLook::Outcome::Failed;
-        look.error = errno;
-    }
-    return look;
+    return lookAtPath(path.constData());
 }
 
 PathLook makeFolderPath(const QByteArray& path)
 {
-    QByteArray part;
-    part.reserve(path.size());
-    for (qsizetype i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || (path.at(i) == '/' && i > 0)) {
-            if (!part.isEmpty() && !part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
-                PathLook failed;
-                failed.outcome = PathLook::Outcome::Failed;
-                failed.error = errno;
-                return failed;
-            }
-        }
-        if (i < path.size())
-            part += path.at(i);
-    }
-    PathLook made = lookAtPath(path);
-    if (made.outcome == PathLook::Outcome::Answered && !made.isDir) {
-        made.outcome = PathLook::Outcome::Failed;
-        made.error = made.exists ? EEXIST : ENOENT;
-    }
-    return made;
+    return makeFolderPath(path.constData());
 }
 
 PathLook IFileAccess::makeFolder(const QString& path)

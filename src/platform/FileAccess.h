@@ -3,6 +3,8 @@
 // stand-in for the read-only attribute and the sharing test of a file held
 // open by another program. Injectable, so tests can put the program before
 // cases a test machine cannot arrange.
+#include "PathCalls.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,35 +12,11 @@
 
 namespace platform {
 
-// What a look at a path found. A look at a share may fail (the share
-// returns errors) or never end (the share stopped answering): the outcome
-// says which, and only an answered look says what is there. Plain data, so
-// that a look made in a process of its own can hand it back through memory.
-struct PathLook {
-    enum class Outcome { Answered, Failed, Stuck, Cancelled };
-    Outcome outcome = Outcome::Answered;
-    int error = 0; // the system's reason, when Failed
-    bool exists = false;
-    bool isDir = false;
-    // A file: its contents may be replaced by this process (a write bit for
-    // its owner, and the kernel's leave). A folder: files may be created,
-    // renamed and removed in it.
-    bool writable = false;
-    // What the file is, whatever path names it (links followed): two paths
-    // name the same file when both are alike.
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0; // bytes
-};
-
-// The look itself, made on the calling thread through the system's calls
-// alone (safe in a process forked from a threaded one). Links are followed;
-// a path that names nothing, or runs through a file, is answered as not
-// there; any other refusal is a failure with its reason.
+// The look itself (see PathCalls.h), made on the calling thread through the
+// system's calls alone (safe in a process forked from a threaded one).
 PathLook lookAtPath(const QByteArray& path);
-// Makes the folder `path` with every missing folder above it, then looks at
-// it; a folder that could not be made is a failure with the system's reason.
-// The same calls alone as lookAtPath.
+// The folder `path` made with every missing folder above it, then looked
+// at. The same calls alone as lookAtPath.
 PathLook makeFolderPath(const QByteArray& path);
 
 class IFileAccess {

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 // Where an installed program's data and documents lie, seen from its
 // executable's folder (set by the build from the install layout).
@@ -71,6 +74,16 @@ QString programDocumentFolder()
 {
     const QString env = qEnvironmentVariable("ZOL_PROGRAM_DIR");
     return env.isEmpty() ? programDocumentFolderFor(executableFolder()) : env;
+}
+
+QString pathLookProgram()
+{
+    for (const QString& folder : {executableFolder(), qEnvironmentVariable("ZOL_PROGRAM_DIR")}) {
+        const QString program = folder + QStringLiteral("/zol_path_look");
+        if (!folder.isEmpty() && ::access(QFile::encodeName(program).constData(), X_OK) == 0)
+            return program;
+    }
+    return {};
 }
 
 } // namespace platform

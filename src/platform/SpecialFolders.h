@@ -20,6 +20,12 @@ QString programFolder();
 // documents are in <prefix>/share/doc/tarvo-zol-lumo.
 QString programDocumentFolder();
 
+// The small executable that makes the looks at the user's paths apart
+// (PathCalls.h): beside the program's executable, built or installed; else
+// in the program folder ZOL_PROGRAM_DIR names (tests run from a folder of
+// their own). Empty where there is none.
+QString pathLookProgram();
+
 // The rules above, for an executable in `exeDir`.
 QString programFolderFor(const QString& exeDir);
 QString programDocumentFolderFor(const QString& exeDir);

@@ -169,7 +169,7 @@ done
 
 # ---- the program's data, from where its executable lies --------------------
 # Every line of the probe names a file that exists below `data` (templates,
-# sample) or `docs` (documents).
+# sample) or `docs` (documents), or beside the executable (the looks' own).
 expect_found() {
   local exe_dir=$1 data=$2 docs=$3 out kind path n=0
   out=$("$exe_dir/$(basename "$probe")") || fail "the probe failed in $exe_dir"
@@ -179,10 +179,11 @@ expect_found() {
     path=$(realpath "$path")
     case "$kind" in
       document) [[ $path == "$(realpath "$docs")"/* ]] || fail "$kind outside $docs: $path" ;;
+      look) [[ $path == "$(realpath "$exe_dir")"/* && -x $path ]] || fail "$kind not beside $exe_dir: $path" ;;
       *) [[ $path == "$(realpath "$data")"/* ]] || fail "$kind outside $data: $path" ;;
     esac
   done <<<"$out"
-  [ "$n" -eq 6 ] || fail "the probe named $n files: $out"
+  [ "$n" -eq 7 ] || fail "the probe named $n files: $out"
 }
 
 cp "$probe" "$root/usr/lib/tarvo-zol-lumo/"

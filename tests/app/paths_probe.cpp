@@ -1,10 +1,11 @@
 // Prints where the program, run from this probe's folder, finds what it
 // carries, one "<kind> <path>" line each: its templates, its sample and the
-// Help documents. Placed beside the program's executable (in the build tree,
+// Help documents, and the executable that makes its looks apart. Placed beside the program's executable (in the build tree,
 // or copied into an installed tree), it follows the program's own rules.
 #include "zyAD.h"
 #include "zyUIL.h"
 #include "zyUP.h"
+#include "SpecialFolders.h"
 
 #include <QCoreApplication>
 
@@ -24,5 +25,6 @@ int main(int argc, char* argv[])
     line("document", ad.getTutorialFile());
     line("document", ad.getUserManualFile());
     line("document", ad.getWhitePaperFile());
+    line("look", platform::pathLookProgram());
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "LoCall.h"
 #include "Progress.h"
 #include "RunLooks.h"
+#include "SpecialFolders.h"
 #include "XLBackend.h"
 #include "stall_fs.h"
 
@@ -720,6 +721,187 @@ private slots:
         qInfo("first look given up at %lld ms, the second at %lld ms", held, second);
         QVERIFY2(held >= kStill, qPrintable(QString::number(held)));
         QVERIFY2(second < kStill, qPrintable(QString::number(second)));
+        fs.release();
+        QVERIFY2(QTest::qWaitFor([] { return childrenOf(::getpid(), 'Z') + childrenOf(::getpid(), 'D') == 0; }, 5000),
+                 "a look given up stands as a zombie once the share let it go");
+    }
+
+    // What a look made apart found, each field, for comparing.
+    static QString described(const platform::PathLook& l)
+    {
+        return QStringLiteral("outcome %1 error %2 exists %3 dir %4 writable %5 file %6:%7 size %8")
+            .arg(int(l.outcome))
+            .arg(l.error)
+            .arg(l.exists)
+            .arg(l.isDir)
+            .arg(l.writable)
+            .arg(l.device)
+            .arg(l.inode)
+            .arg(l.size);
+    }
+
+    // The looks and the folders made apart find what the same calls made
+    // here find, and fail for the same reasons, whether their own
+    // executable makes them or, not found, a copy of this program.
+    void pathCallsApart_data()
+    {
+        QTest::addColumn<bool>("ownProgram"); // the looks' executable found
+        QTest::addColumn<bool>("makeFolder"); // the folder made, or a look
+        QTest::addColumn<QString>("path"); // below the test's folder; <long>: a name too long
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("error");
+        const int answered = int(platform::PathLook::Outcome::Answered);
+        const int failed = int(platform::PathLook::Outcome::Failed);
+        struct Case {
+            const char* name;
+            bool makeFolder;
+            const char* path;
+            int outcome, error;
+        };
+        const Case cases[] = {{"look: a file", false, "file", answered, 0},
+                              {"look: a read-only file", false, "read-only", answered, 0},
+                              {"look: a folder", false, "dir", answered, 0},
+                              {"look: nothing there", false, "missing", answered, 0},
+                              {"look: through a file", false, "file/x", answered, 0},
+                              {"look: a loop of links", false, "loop", failed, ELOOP},
+                              {"look: a name too long", false, "dir/<long>", failed, ENAMETOOLONG},
+                              {"look: a share returning errors", false, "share/x", failed, EIO},
+                              {"make: new folders", true, "dir/a/b", answered, 0},
+                              {"make: a folder there", true, "dir", answered, 0},
+                              {"make: below a file", true, "file/x", failed, ENOTDIR},
+                              {"make: a file there", true, "file", failed, EEXIST},
+                              {"make: a name too long", true, "dir/<long>/x", failed, ENAMETOOLONG},
+                              {"make: on a share returning errors", true, "share/x", failed, EIO}};
+        for (const bool own : {true, false})
+            for (const Case& c : cases)
+                QTest::addRow("%s, %s", c.name, own ? "own executable" : "a copy")
+                    << own << c.makeFolder << QString::fromLatin1(c.path) << c.outcome << c.error;
+    }
+    void pathCallsApart()
+    {
+        QFETCH(bool, ownProgram);
+        QFETCH(bool, makeFolder);
+        QFETCH(QString, path);
+        QFETCH(int, outcome);
+        QFETCH(int, error);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QVERIFY(QDir().mkpath(tmp.filePath("dir")));
+        for (const char* name : {"file", "read-only"}) {
+            QFile f(tmp.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("data"), 4);
+        }
+        QVERIFY(QFile::setPermissions(tmp.filePath("read-only"), QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(QFile::link(tmp.filePath("loop"), tmp.filePath("loop")));
+        std::unique_ptr<lofix::StallFs> fs;
+        if (path.startsWith(QStringLiteral("share/"))) {
+            fs = std::make_unique<lofix::StallFs>(tmp.filePath("backing"), tmp.filePath("share"));
+            if (!fs->isMounted())
+                QSKIP(qPrintable(fs->whyNot()));
+            fs->fail();
+        }
+        QTemporaryDir none; // a program folder without the looks' executable
+        QVERIFY(none.isValid());
+        const QByteArray programDir = qgetenv("ZOL_PROGRAM_DIR");
+        if (!ownProgram)
+            qputenv("ZOL_PROGRAM_DIR", QFile::encodeName(none.path()));
+        const auto restore = qScopeGuard([programDir] { qputenv("ZOL_PROGRAM_DIR", programDir); });
+        QCOMPARE(platform::pathLookProgram().isEmpty(), !ownProgram);
+        const QString full = tmp.filePath(path.replace(QStringLiteral("<long>"), QString(300, u'n')));
+        const platform::PathLook apart = makeFolder ? lo::makeFolderApart(full) : lo::lookApart(full);
+        QCOMPARE(int(apart.outcome), outcome);
+        QCOMPARE(apart.error, error);
+        // Made here after it: the folders it made are there by now.
+        const platform::PathCall call = makeFolder ? platform::PathCall::MakeFolder : platform::PathCall::Look;
+        QCOMPARE(described(apart), described(platform::runPathCall(call, QFile::encodeName(full).constData())));
+    }
+
+    // A look the share holds is made by the looks' own executable, not by a
+    // copy of this program (whose memory it would share for as long as the
+    // share holds it), and told as before: given up at the stall time, or
+    // failed once its process is killed from outside. Where that executable
+    // is not found, a copy of this program makes it, told alike.
+    void heldLookProcess_data()
+    {
+        QTest::addColumn<bool>("ownProgram"); // the looks' executable found
+        QTest::addColumn<bool>("killed"); // killed from outside, the share's server not yet reading
+        for (const bool own : {true, false})
+            for (const bool killed : {false, true})
+                QTest::addRow("%s, %s", own ? "own executable" : "a copy", killed ? "killed" : "held")
+                    << own << killed;
+    }
+    void heldLookProcess()
+    {
+        QFETCH(bool, ownProgram);
+        QFETCH(bool, killed);
+        constexpr int kStill = 1500;
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        QVERIFY(QFileInfo(tmp.filePath("share")).isDir());
+        QTemporaryDir none;
+        QVERIFY(none.isValid());
+        const QByteArray programDir = qgetenv("ZOL_PROGRAM_DIR");
+        if (!ownProgram)
+            qputenv("ZOL_PROGRAM_DIR", QFile::encodeName(none.path()));
+        const int before = lo::stallTimeoutMs();
+        lo::setStallTimeoutMs(kStill);
+        const pid_t daemon = pid_t(fs.daemonPid());
+        const auto restore = qScopeGuard([programDir, before, daemon] {
+            qputenv("ZOL_PROGRAM_DIR", programDir);
+            lo::setStallTimeoutMs(before);
+            ::kill(daemon, SIGCONT);
+        });
+        const QString expected = ownProgram ? QFileInfo(QFile::decodeName(programDir) + "/zol_path_look").canonicalFilePath()
+                                            : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        QVERIFY(!expected.isEmpty());
+        // A share whose server reads nothing: the look's request stays the
+        // kernel's, and a kill ends it; or one that reads and never answers.
+        if (killed)
+            QCOMPARE(::kill(daemon, SIGSTOP), 0);
+        else
+            fs.stallAll();
+        // The programs of this test's children while the look waits, the
+        // share's server aside.
+        QStringList seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString& pid : pids) {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                if (pid.toInt() == daemon || !stat.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray line = stat.readAll();
+                const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+                if (fields.size() < 2 || fields[1].toInt() != ::getpid())
+                    continue;
+                // None once it ended (a zombie until reaped).
+                const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+                if (!exe.isEmpty() && !seen.contains(exe))
+                    seen << exe;
+                if (killed)
+                    ::kill(pid.toInt(), SIGKILL);
+            }
+        });
+        watch.start(10);
+        QElapsedTimer t;
+        t.start();
+        const platform::PathLook look = lo::lookApart(tmp.filePath("share/data.txt"));
+        const qint64 toldAt = t.elapsed();
+        watch.stop();
+        QCOMPARE(seen, QStringList{expected});
+        if (killed) {
+            QCOMPARE(int(look.outcome), int(platform::PathLook::Outcome::Failed));
+            QCOMPARE(look.error, EINTR);
+            QVERIFY2(toldAt < kStill, qPrintable(QString::number(toldAt)));
+        } else {
+            QCOMPARE(int(look.outcome), int(platform::PathLook::Outcome::Stuck));
+            QVERIFY2(toldAt >= kStill, qPrintable(QString::number(toldAt)));
+        }
+        ::kill(daemon, SIGCONT);
         fs.release();
         QVERIFY2(QTest::qWaitFor([] { return childrenOf(::getpid(), 'Z') + childrenOf(::getpid(), 'D') == 0; }, 5000),
                  "a look given up stands as a zombie once the share let it go");

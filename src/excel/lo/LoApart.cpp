@@ -5,6 +5,7 @@
 #include "LoWait.h"
 #include "Progress.h"
 #include "RunLooks.h"
+#include "SpecialFolders.h"
 #include "Utils.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -105,29 +109,33 @@ void leave(pid_t pid)
     });
 }
 
-// Work given up whose process the kernel may still hold, remembered as held
-// at `heldAt` (none where empty) from `since`. Behind a held look (`heldMs`
-// >= 0) it is given that long from its start, and longer only while its
-// process is runnable, up to kHeldRunnableMs.
-ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& work, const StallBounds& bounds,
-                      bool honourCancel, LeftWork left, int heldMs,
-                      const std::function<bool(quint64 progress)>& cancelEnds, const QString& heldAt)
+// The process doing work apart, started: what its wait reads of it.
+struct Started {
+    pid_t pid = -1; // none started where < 0: `error` says why
+    int error = 0;
+    std::function<quint64()> progress; // what the work told of it so far
+    // Once the process ended: the error number its work gave; none where it
+    // ended before it could tell (killed from outside).
+    std::function<std::optional<int>()> told;
+};
+
+Started notStarted(int error)
 {
-    // One moment, the work's start, for every bound of its wait.
-    const auto since = std::chrono::steady_clock::now();
-    QElapsedTimer clock;
-    clock.start();
-    reapLeft();
+    return {-1, error, {}, {}};
+}
+
+// The work done in a copy of this process, telling through memory both
+// share.
+Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work)
+{
     void* shared = ::mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED)
-        return {FileWork::Failed, errno};
-    auto* report = new (shared) Report;
+        return notStarted(errno);
+    // The copy keeps its own mapping for as long as it runs.
+    const std::shared_ptr<Report> report(new (shared) Report, [](Report* r) { ::munmap(r, sizeof(Report)); });
     const pid_t pid = ::fork();
-    if (pid < 0) {
-        const int e = errno;
-        ::munmap(shared, sizeof(Report));
-        return {FileWork::Failed, e};
-    }
+    if (pid < 0)
+        return notStarted(errno);
     if (pid == 0) {
         // The copy: none of the program's open files (a window system's
         // connection held open would keep its windows on the screen), and
@@ -143,10 +151,35 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
         report->done = true;
         ::_exit(0);
     }
+    return {pid, 0, [report] { return report->progress.load(); },
+            [report]() -> std::optional<int> {
+                if (!report->done.load())
+                    return std::nullopt;
+                return report->error.load();
+            }};
+}
 
-    // The copy is judged as a server is: its progress is its work, and while
-    // it waits for the disk or for a processor (a saturated machine) it is
-    // not stuck, up to the waiting bound.
+// Work given up whose process the kernel may still hold, remembered as held
+// at `heldAt` (none where empty) from `since`. Behind a held look (`heldMs`
+// >= 0) it is given that long from its start, and longer only while its
+// process is runnable, up to kHeldRunnableMs.
+ApartResult workApart(const std::function<Started()>& start, const StallBounds& bounds, bool honourCancel,
+                      LeftWork left, int heldMs, const std::function<bool(quint64 progress)>& cancelEnds,
+                      const QString& heldAt)
+{
+    // One moment, the work's start, for every bound of its wait.
+    const auto since = std::chrono::steady_clock::now();
+    QElapsedTimer clock;
+    clock.start();
+    reapLeft();
+    const Started started = start();
+    if (started.pid < 0)
+        return {FileWork::Failed, started.error};
+    const pid_t pid = started.pid;
+
+    // The process is judged as a server is: its progress is its work, and
+    // while it waits for the disk or for a processor (a saturated machine)
+    // it is not stuck, up to the waiting bound.
     StallTrack track;
     bool ended = false; // the copy has ended (and been reaped)
     const auto endedNow = [&] {
@@ -163,7 +196,7 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
         // machine bring both at once); but not where the work's progress
         // says it must be waited for.
         if (honourCancel && Progress::form().Cancelled()
-            && (!cancelEnds || cancelEnds(report->progress.load()))) {
+            && (!cancelEnds || cancelEnds(started.progress()))) {
             cancelled = true;
             return true;
         }
@@ -177,7 +210,7 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
         look.group.processes = p.exists ? 1 : 0;
         look.group.allStopped = p.state == 'T' || p.state == 't';
         look.group.waitingOnMachine = p.state == 'R' || p.state == 'D';
-        look.group.ioBytes = report->progress.load();
+        look.group.ioBytes = started.progress();
         track = observe(track, look);
         return judge(track, look.atMs, bounds) != StallVerdict::Going;
     };
@@ -197,8 +230,9 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
     ApartResult r;
     if (ended) {
         // Ended before it could tell (killed from outside): it failed.
-        r.outcome = report->done.load() && report->error.load() == 0 ? FileWork::Done : FileWork::Failed;
-        r.error = report->done.load() ? report->error.load() : EINTR;
+        const std::optional<int> told = started.told();
+        r.outcome = told == 0 ? FileWork::Done : FileWork::Failed;
+        r.error = told.value_or(EINTR);
     } else {
         r.outcome = cancelled ? FileWork::Cancelled : FileWork::Stuck;
         if (left == LeftWork::Ended)
@@ -209,9 +243,7 @@ ApartResult workApart(const std::function<int(std::atomic<quint64>& progress)>& 
         }
         leave(pid);
     }
-    r.progress = report->progress.load();
-    // The copy keeps its own mapping for as long as it runs.
-    ::munmap(shared, sizeof(Report));
+    r.progress = started.progress();
     return r;
 }
 
@@ -221,7 +253,7 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                           bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds,
                           const QString& heldAt)
 {
-    return workApart(work, {stallMs, 3 * stallMs}, honourCancel, left, -1, cancelEnds,
+    return workApart([&] { return forkWork(work); }, {stallMs, 3 * stallMs}, honourCancel, left, -1, cancelEnds,
                      heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt));
 }
 
@@ -266,17 +298,78 @@ qint64 heldFor(const QString& path)
 
 } // namespace
 
-ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work)
+namespace {
+
+// Work on the user's `path`, started by `start`, waited for as a look is.
+ApartResult pathApart(const QString& path, const std::function<Started()>& start)
 {
     const QString where = Utils::AbsolutePath(path);
     const LookWait wait = lookWait(heldFor(where), stallTimeoutMs());
-    return workApart(work, wait.bounds, true, LeftWork::Ended, wait.heldMs, {}, where);
+    return workApart(start, wait.bounds, true, LeftWork::Ended, wait.heldMs, {}, where);
+}
+
+} // namespace
+
+ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work)
+{
+    return pathApart(path, [&] { return forkWork(work); });
 }
 
 namespace {
 
-// `work` done apart, what it found handed back through memory both share.
-platform::PathLook pathLookApart(const QString& path, platform::PathLook (*work)(const QByteArray&))
+// `call` at `name` made by the executable `program`, in a process that
+// shares nothing with this one: no copy of its memory to make, nor to keep
+// while a share holds it. What it found is read from its output, whole,
+// into `found` once it ended.
+Started spawnPathCall(const QByteArray& program, platform::PathCall call, const QByteArray& name,
+                      platform::PathLook* found)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0)
+        return notStarted(errno);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // The program's signal mask and handlers are its own.
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attr, &none);
+    sigset_t all;
+    ::sigfillset(&all);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    QByteArray callName(platform::pathCallName(call));
+    QByteArray path = name;
+    QByteArray exe = program;
+    char* argv[] = {exe.data(), callName.data(), path.data(), nullptr};
+    pid_t pid = -1;
+    const int e = ::posix_spawn(&pid, program.constData(), &actions, &attr, argv, environ);
+    ::posix_spawnattr_destroy(&attr);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (e != 0) {
+        ::close(out[0]);
+        return notStarted(e);
+    }
+    const std::shared_ptr<int> fd(new int(out[0]), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    return {pid, 0, [] { return quint64(0); },
+            [fd, found]() -> std::optional<int> {
+                platform::PathLook look;
+                if (::read(*fd, &look, sizeof look) != ssize_t(sizeof look))
+                    return std::nullopt;
+                *found = look;
+                return 0;
+            }};
+}
+
+// `call` made apart, by the executable made for it, or where that cannot be
+// started, in a copy of this process; what it found handed back.
+platform::PathLook pathLookApart(const QString& path, platform::PathCall call)
 {
     using Outcome = platform::PathLook::Outcome;
     const QByteArray name = QFile::encodeName(path);
@@ -286,9 +379,16 @@ platform::PathLook pathLookApart(const QString& path, platform::PathLook (*work)
         return {Outcome::Failed, errno};
     static_assert(std::is_trivially_copyable_v<platform::PathLook>);
     auto* found = new (shared) platform::PathLook;
-    const ApartResult r = pathWorkApart(path, [&](std::atomic<quint64>&) {
-        *found = work(name);
-        return 0;
+    const ApartResult r = pathApart(path, [&] {
+        if (const QString program = platform::pathLookProgram(); !program.isEmpty()) {
+            Started spawned = spawnPathCall(QFile::encodeName(program), call, name, found);
+            if (spawned.pid > 0)
+                return spawned;
+        }
+        return forkWork([&](std::atomic<quint64>&) {
+            *found = platform::runPathCall(call, name.constData());
+            return 0;
+        });
     });
     platform::PathLook look;
     switch (r.outcome) {
@@ -305,7 +405,7 @@ platform::PathLook pathLookApart(const QString& path, platform::PathLook (*work)
         look.outcome = Outcome::Cancelled;
         break;
     }
-    // The look's process keeps its own mapping for as long as it runs.
+    // A copy of this process keeps its own mapping for as long as it runs.
     ::munmap(shared, sizeof(platform::PathLook));
     return look;
 }
@@ -314,12 +414,12 @@ platform::PathLook pathLookApart(const QString& path, platform::PathLook (*work)
 
 platform::PathLook lookApart(const QString& path)
 {
-    return pathLookApart(path, platform::lookAtPath);
+    return pathLookApart(path, platform::PathCall::Look);
 }
 
 platform::PathLook makeFolderApart(const QString& path)
 {
-    return pathLookApart(path, platform::makeFolderPath);
+    return pathLookApart(path, platform::PathCall::MakeFolder);
 }
 
 struct LooksApart::Shared {

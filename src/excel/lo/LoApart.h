@@ -1,9 +1,10 @@
 #pragma once
 // Work on the user's files that a share that stopped answering could hold
-// for ever, done in a process of its own: a copy of this one. A thread held
-// in the kernel by such a share cannot be ended, and a program cannot end
-// before all its threads have; a process held there is merely left behind,
-// so the program still ends whenever the user quits it.
+// for ever, done in a process of its own: a copy of this one (the looks at
+// a path: an executable of their own, see lookApart). A thread held in the
+// kernel by such a share cannot be ended, and a program cannot end before
+// all its threads have; a process held there is merely left behind, so the
+// program still ends whenever the user quits it.
 //
 // The work runs in the copy alone, which has none of the program's open
 // files (its windows' connection included) and ends once the work returns:
@@ -79,11 +80,17 @@ bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray&
 // given up, it is ended and remembered as held at the path.
 ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work);
 
-// A look at the user's file or folder (platform::lookAtPath) made apart in
-// the same way, bounded by the stall time, a Cancel honoured: its outcome
-// tells a share that stopped answering (Stuck) and a Cancel. A look given
-// up is remembered while the kernel holds it; a later one that waits
-// behind it (see waitsBehind) is waited for as lookWait says.
+// A look at the user's file or folder (platform::lookAtPath) made apart,
+// bounded by the stall time, a Cancel honoured: its outcome tells a share
+// that stopped answering (Stuck) and a Cancel. A look given up is
+// remembered while the kernel holds it; a later one that waits behind it
+// (see waitsBehind) is waited for as lookWait says. Its process is not a
+// copy of this one but the small executable made for it
+// (platform::pathLookProgram), which shares none of the program's memory:
+// a command makes a dozen looks, and a copy's page tables, and its
+// copy-on-write for as long as a share holds it, cost the program's own
+// thread most on a busy machine. Where that executable cannot be started,
+// a copy of this one makes the look.
 platform::PathLook lookApart(const QString& path);
 // The folder made with every missing folder above it
 // (platform::makeFolderPath), apart in the same way.

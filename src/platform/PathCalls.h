@@ -1,0 +1,43 @@
+#pragma once
+// The looks at a path and the making of a folder, through the system's calls
+// alone: no Qt, no allocation but libc's, nothing another thread may hold.
+// They run in a process forked from the program and in the small executable
+// that makes them apart (look/PathLookMain.cpp), which links this alone.
+
+namespace platform {
+
+// What a look at a path found. A look at a share may fail (the share
+// returns errors) or never end (the share stopped answering): the outcome
+// says which, and only an answered look says what is there. Plain data, so
+// that a look made in a process of its own can hand it back as it is.
+struct PathLook {
+    enum class Outcome { Answered, Failed, Stuck, Cancelled };
+    Outcome outcome = Outcome::Answered;
+    int error = 0; // the system's reason, when Failed
+    bool exists = false;
+    bool isDir = false;
+    // A file: its contents may be replaced by this process (a write bit for
+    // its owner, and the kernel's leave). A folder: files may be created,
+    // renamed and removed in it.
+    bool writable = false;
+    // What the file is, whatever path names it (links followed): two paths
+    // name the same file when both are alike. (quint64 and qint64.)
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0; // bytes
+};
+
+// Links are followed; a path that names nothing, or runs through a file, is
+// answered as not there; any other refusal is a failure with its reason.
+PathLook lookAtPath(const char* path);
+// Makes the folder `path` with every missing folder above it, then looks at
+// it; a folder that could not be made is a failure with the system's reason.
+PathLook makeFolderPath(const char* path);
+
+// The two by name, as the executable that makes them apart is told.
+enum class PathCall { Look, MakeFolder };
+const char* pathCallName(PathCall call);
+bool pathCallNamed(const char* name, PathCall* call); // false: no such call
+PathLook runPathCall(PathCall call, const char* path);
+
+} // namespace platform
