@@ -225,7 +225,10 @@ private:
             if (i == 0)
                 light << QStringLiteral("--primary");
         }
-        return xrandr(light);
+        // The server answers GTK with the outputs' state as it last probed
+        // them, before they had a mode, when only the first was connected:
+        // probed again (xrandr's query does), every one is.
+        return xrandr(light) && xrandr({QStringLiteral("--query")});
     }
 
     // The dummy driver's configuration: no input devices but the server's
