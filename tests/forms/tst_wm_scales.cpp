@@ -928,8 +928,8 @@ private slots:
         QTest::newRow("L2R1 normal, mid-monitor, taken near the left end")
             << l2r1 << normal << mid << leftEnd << brisk;
 #ifndef ZOL_TEST_UNDER_XFWM4
-        // Under xfwm4 these still end wrong (see the README's placement
-        // section): not rows of its program until mended.
+        // Under xfwm4 these ended right before the drop was fitted too:
+        // they are left to openbox and metacity.
         const QByteArray l1r2("M1=2;M2=1"), l1r1("M1=1;M2=1");
         QTest::newRow("L2R1 maximised, mid-monitor") << l2r1 << maximised << mid << middle << brisk;
         QTest::newRow("L1R2 normal, along the top") << l1r2 << normal << top << middle << brisk;
@@ -953,7 +953,7 @@ private slots:
         // toolkit sends in the new monitor's pixels, and its centre stands
         // over the old monitor again, where those pixels were taken for
         // logical ones: the form filled the monitor of scale 2 unmaximised
-        // once dropped, for good (2560 x 1440, 29 pixels over its edge).
+        // once dropped, for good (2560 x 1440 at its corner).
         constexpr int slow = 1;
         QTest::newRow("L2R1 normal, along the top, slowly") << l2r1 << normal << top << middle << slow;
         QTest::newRow("L2R1 maximised, mid-monitor, slowly") << l2r1 << maximised << mid << middle << slow;

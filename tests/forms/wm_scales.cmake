@@ -17,3 +17,10 @@ foreach(wm openbox metacity)
   zol_register_test(tst_wm_drags_${wm} ${exe} ENV ZOL_TEST_SCALES_PART=drags TIMEOUT 600)
 endforeach()
 target_compile_definitions(tst_wm_scales_metacity PRIVATE ZOL_TEST_UNDER_METACITY=1)
+zol_add_test(tst_wm_drags_xfwm4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm_scales.cpp ${CMAKE_CURRENT_LIST_DIR}/FormsTestKit.h
+          ${CMAKE_CURRENT_LIST_DIR}/WmStarts.h
+          ${CMAKE_SOURCE_DIR}/tests/WmDisplay.h ${CMAKE_SOURCE_DIR}/tests/WmWindows.h
+  LIBS zol_forms zol_wm_display ${ZOL_XTST_LIBRARY} ${ZOL_X11_LIBRARY} TIMEOUT 600)
+target_include_directories(tst_wm_drags_xfwm4 PRIVATE ${ZOL_XTST_INCLUDE})
+target_compile_definitions(tst_wm_drags_xfwm4 PRIVATE ZOL_TEST_UNDER_XFWM4=1)
