@@ -1,5 +1,6 @@
 # The Summary and the Configuration Errors forms maximised and dragged by a
-# hand onto a monitor of another scale, under openbox.
+# hand onto a monitor of another scale, under openbox (and the Summary at the
+# slow pace under xfwm4).
 find_library(ZOL_X11_LIBRARY X11 REQUIRED)
 find_library(ZOL_XTST_LIBRARY Xtst REQUIRED)
 find_path(ZOL_XTST_INCLUDE X11/extensions/XTest.h REQUIRED)

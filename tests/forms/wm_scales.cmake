@@ -2,7 +2,8 @@
 # by RandR monitors, a scale for each through QT_SCREEN_SCALE_FACTORS), under
 # two window managers; the user's drags played through the X test extension.
 # The main form's hand-paced drags are a run of their own under each manager
-# (ZOL_TEST_SCALES_PART=drags).
+# (ZOL_TEST_SCALES_PART=drags); under xfwm4, chiefly the slow ones, a program
+# of their own, on a display whose every monitor is an output.
 find_library(ZOL_X11_LIBRARY X11 REQUIRED)
 find_library(ZOL_XTST_LIBRARY Xtst REQUIRED)
 find_path(ZOL_XTST_INCLUDE X11/extensions/XTest.h REQUIRED)
