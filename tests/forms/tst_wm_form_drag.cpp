@@ -174,7 +174,12 @@ int oneStart(int argc, char** argv, const QStringList& args)
     };
     open([&] {
         report(*form, "shown", settles(*form, kPatience));
-        doubleClick(titleBar(*form, 0));
+        // xfwm4 is asked by its maximise: it times a double click by its
+        // own clock, which a busy machine overruns.
+        if (kUnder == WmDisplay::Xfwm4)
+            WmWindows().maximise(form->winId(), true);
+        else
+            doubleClick(titleBar(*form, 0));
         report(*form, "maximised",
                QTest::qWaitFor([&] { return form->isMaximized(); }, kPatience) && settles(*form, kPatience));
         drag(titleBar(*form, grip), to, pace);

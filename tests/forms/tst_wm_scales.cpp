@@ -979,15 +979,21 @@ private slots:
 
         const QStringList look = grip > 1 ? QStringList{QStringLiteral("desktop-font")} : QStringList();
         QStringList steps = look + QStringList{QStringLiteral("settle")};
+        // Maximised by a double-click on the title bar; under xfwm4 by the
+        // manager's maximise: xfwm4 times a double click by its own clock
+        // (250 ms from the first press it reads), which a busy machine that
+        // keeps it waiting overruns, and it took the clicks for two.
+        const QString maximise = kManager == WmDisplay::Xfwm4 ? QStringLiteral("maximise")
+                                                              : QStringLiteral("title-maximise");
         if (maximised)
-            steps << QStringLiteral("title-maximise");
+            steps << maximise;
         // Taken that many pixels in, it is let go with the pointer at
         // (1000, dropAt + 8).
         const QPoint corner = grip > 1 ? QPoint(1000 - grip, dropAt) : to.topLeft() + QPoint(200, dropAt);
         steps << arg("hand", QRect(corner, QSize(grip, pace))) << QStringLiteral("exit");
         const StartReport first = m_starts->run(steps);
         QVERIFY2(first.ok(QStringLiteral("settle")) && first.ok(QStringLiteral("hand")), qPrintable(first.raw));
-        QVERIFY2(!maximised || first.ok(QStringLiteral("title-maximise")), qPrintable(first.raw));
+        QVERIFY2(!maximised || first.ok(maximise), qPrintable(first.raw));
         const Step normal = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("hand"));
         QVERIFY2(from.contains(normal.frame) && onTo(dropped.frame), qPrintable(first.raw));
         QVERIFY2(dropped.maximised || (dropped.logical == normal.logical && whole(dropped, to, toRatio)),
