@@ -177,7 +177,7 @@ public:
 
 private:
     static QString monitorName(int index) { return QStringLiteral("M%1").arg(index + 1); }
-    // The dummy driver's outputs, all there from the start, none lit.
+    // The dummy driver's outputs, all there from the start, the first lit.
     static QString outputName(int index) { return QStringLiteral("DUMMY%1").arg(index); }
 
     bool xrandr(const QStringList& args) const
@@ -267,16 +267,16 @@ private:
                                  QStringLiteral("tcp"), QStringLiteral("-noreset")};
         if (m_outputs)
             m_server.start(QStringLiteral("/usr/lib/xorg/Xorg"),
-                         common + QStringList{QStringLiteral("-config"), m_dir.filePath(QStringLiteral("xorg.conf")),
-                                              QStringLiteral("-configdir"),
-                                              m_dir.filePath(QStringLiteral("xorg.conf.d")),
-                                              QStringLiteral("-logfile"), m_dir.filePath(QStringLiteral("Xorg.log")),
-                                              QStringLiteral("-novtswitch"), QStringLiteral("-sharevts"),
-                                              QStringLiteral("-keeptty")});
+                           common + QStringList{QStringLiteral("-config"), m_dir.filePath(QStringLiteral("xorg.conf")),
+                                                QStringLiteral("-configdir"),
+                                                m_dir.filePath(QStringLiteral("xorg.conf.d")),
+                                                QStringLiteral("-logfile"), m_dir.filePath(QStringLiteral("Xorg.log")),
+                                                QStringLiteral("-novtswitch"), QStringLiteral("-sharevts"),
+                                                QStringLiteral("-keeptty")});
         else
             m_server.start(QStringLiteral("Xvfb"),
-                         common + QStringList{QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
+                           common + QStringList{QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
         if (!m_server.waitForStarted(30000))
             return fail("the X server does not start");
         QByteArray number;
