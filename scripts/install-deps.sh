@@ -8,6 +8,7 @@ packages=(
   libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-dev libreoffice-dev-common
   libjpeg-dev libbenchmark-dev python3-numpy
   xvfb xauth dbus-daemon openbox metacity xfwm4 mutter x11-utils x11-xserver-utils libxtst-dev
+  xserver-xorg-core xserver-xorg-video-dummy
   poppler-utils
   python3 python3-openpyxl
   fonts-dejavu-core fonts-noto-core adwaita-icon-theme qt6-gtk-platformtheme

@@ -21,7 +21,13 @@
 // Several monitors are one X screen split by RandR monitors, as a desktop
 // with two monitors side by side has it (the first given is the primary);
 // one can be taken away while the display runs (xrandr, of
-// x11-xserver-utils).
+// x11-xserver-utils). Xvfb has one output: the others are monitors of no
+// output, which Qt, openbox, metacity and mutter take, but xfwm4, through
+// GTK, knows only monitors of an output. Under xfwm4 the server is
+// therefore Xorg with the dummy driver (xserver-xorg-core,
+// xserver-xorg-video-dummy), each monitor an output with a CRTC of its own,
+// started on a configuration of its own and sharing the console's VT
+// without switching it (Xorg opens the console as root).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,7 +74,10 @@ public:
         QRect all;
         for (const QRect& m : monitors)
             all |= m;
+        m_outputs = manager == Xfwm4;
         start(QSize(all.right() + 1, all.bottom() + 1));
+        if (m_ok && m_outputs && !setOutputs(monitors, all.size()))
+            fail("the outputs cannot be set (xrandr, of x11-xserver-utils)");
         for (qsizetype i = 0; m_ok && i < monitors.size(); ++i)
             if (!setMonitor(int(i), monitors[i]))
                 fail("the monitors cannot be set (xrandr, of x11-xserver-utils)");
@@ -79,7 +88,7 @@ public:
     ~WmDisplay()
     {
         stop(m_wm);
-        stop(m_xvfb);
+        stop(m_server);
     }
 
     WmDisplay(const WmDisplay&) = delete;
@@ -162,11 +171,14 @@ public:
     // unplugged.
     bool removeMonitor(int index)
     {
-        return xrandr({QStringLiteral("--delmonitor"), monitorName(index)});
+        return xrandr({QStringLiteral("--delmonitor"), monitorName(index)})
+               && (!m_outputs || xrandr({QStringLiteral("--output"), outputName(index), QStringLiteral("--off")}));
     }
 
 private:
     static QString monitorName(int index) { return QStringLiteral("M%1").arg(index + 1); }
+    // The dummy driver's outputs, all there from the start, the first lit.
+    static QString outputName(int index) { return QStringLiteral("DUMMY%1").arg(index); }
 
     bool xrandr(const QStringList& args) const
     {
@@ -178,16 +190,62 @@ private:
     }
 
     // The first monitor takes the server's one output and is the primary;
-    // the others are monitors of no output, as a split screen has them.
+    // the others are monitors of no output, as a split screen has them. On
+    // a server of outputs each takes its own, named as on Xvfb.
     bool setMonitor(int index, const QRect& r)
     {
         const auto mm = [](int px) { return qRound(px * 25.4 / 96); };
         const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
                                      .arg(r.width()).arg(mm(r.width())).arg(r.height()).arg(mm(r.height()))
                                      .arg(r.x()).arg(r.y());
+        const QString output = m_outputs ? outputName(index)
+                                         : index == 0 ? QStringLiteral("screen") : QStringLiteral("none");
         return xrandr({QStringLiteral("--setmonitor"),
-                       (index == 0 ? QStringLiteral("*") : QString()) + monitorName(index), geometry,
-                       index == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+                       (index == 0 ? QStringLiteral("*") : QString()) + monitorName(index), geometry, output});
+    }
+
+    // Lights an output for each monitor, in a mode of its size where it
+    // stands, the first the primary; all at once, as the screen grows to
+    // hold them. The modes' timings are any the driver takes: nothing scans
+    // them out.
+    bool setOutputs(const QList<QRect>& monitors, QSize screen)
+    {
+        const auto n = [](int v) { return QString::number(v); };
+        QStringList light{QStringLiteral("--fb"), QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())};
+        for (qsizetype i = 0; i < monitors.size(); ++i) {
+            const QRect& r = monitors[i];
+            const QString mode = QStringLiteral("Z%1").arg(i), output = outputName(int(i));
+            if (!xrandr({QStringLiteral("--newmode"), mode, QStringLiteral("100"), n(r.width()), n(r.width() + 40),
+                         n(r.width() + 80), n(r.width() + 160), n(r.height()), n(r.height() + 3),
+                         n(r.height() + 6), n(r.height() + 20)})
+                || !xrandr({QStringLiteral("--addmode"), output, mode}))
+                return false;
+            light << QStringLiteral("--output") << output << QStringLiteral("--mode") << mode << QStringLiteral("--pos")
+                  << QStringLiteral("%1x%2").arg(r.x()).arg(r.y());
+            if (i == 0)
+                light << QStringLiteral("--primary");
+        }
+        // The server answers GTK with the outputs' state as it last probed
+        // them, before they had a mode, when only the first was connected:
+        // probed again (xrandr's query does), every one is.
+        return xrandr(light) && xrandr({QStringLiteral("--query")});
+    }
+
+    // The dummy driver's configuration: no input devices but the server's
+    // own (the test's hand is the X test extension), video memory for a
+    // screen of two large monitors, the screen as large as asked.
+    bool writeXorgConfig(QSize screen)
+    {
+        const QString text = QStringLiteral(
+            "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
+            "  Option \"AutoAddGPU\" \"false\"\n  Option \"DontVTSwitch\" \"true\"\nEndSection\n"
+            "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n  VideoRam 256000\nEndSection\n"
+            "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n  DefaultDepth 24\n"
+            "  SubSection \"Display\"\n    Depth 24\n    Virtual %1 %2\n  EndSubSection\nEndSection\n")
+                                 .arg(screen.width()).arg(screen.height());
+        QDir(m_dir.path()).mkdir(QStringLiteral("xorg.conf.d"));
+        QFile f(m_dir.filePath(QStringLiteral("xorg.conf")));
+        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) > 0 && f.flush();
     }
 
 public:
@@ -199,21 +257,33 @@ private:
             return fail("no temporary folder");
         if (!writeFontConfig())
             return fail("no DejaVu fonts (fonts-dejavu-core) or the font configuration cannot be written");
-        m_xvfb.setChildProcessModifier(dieWithParent);
-        m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-        m_xvfb.setStandardErrorFile(QProcess::nullDevice());
+        if (m_outputs && !writeXorgConfig(screen))
+            return fail("the X server's configuration cannot be written");
+        m_server.setChildProcessModifier(dieWithParent);
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        m_server.setStandardErrorFile(QProcess::nullDevice());
         // -displayfd: the server picks a free display and writes its number.
-        m_xvfb.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (!m_xvfb.waitForStarted(30000))
-            return fail("Xvfb does not start");
+        const QStringList common{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp"), QStringLiteral("-noreset")};
+        if (m_outputs)
+            m_server.start(QStringLiteral("/usr/lib/xorg/Xorg"),
+                           common + QStringList{QStringLiteral("-config"), m_dir.filePath(QStringLiteral("xorg.conf")),
+                                                QStringLiteral("-configdir"),
+                                                m_dir.filePath(QStringLiteral("xorg.conf.d")),
+                                                QStringLiteral("-logfile"), m_dir.filePath(QStringLiteral("Xorg.log")),
+                                                QStringLiteral("-novtswitch"), QStringLiteral("-sharevts"),
+                                                QStringLiteral("-keeptty")});
+        else
+            m_server.start(QStringLiteral("Xvfb"),
+                           common + QStringList{QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
+        if (!m_server.waitForStarted(30000))
+            return fail("the X server does not start");
         QByteArray number;
         while (!number.contains('\n')) {
-            if (!m_xvfb.waitForReadyRead(60000))
-                return fail("Xvfb names no display");
-            number += m_xvfb.readAllStandardOutput();
+            if (!m_server.waitForReadyRead(60000))
+                return fail("the X server names no display");
+            number += m_server.readAllStandardOutput();
         }
         m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
         if (m_dpi > 0 && !setResources(QStringLiteral("Xft.dpi:\t%1\n").arg(m_dpi).toLatin1()))
@@ -383,11 +453,12 @@ private:
     Manager m_manager;
     int m_dpi = 0;
     QTemporaryDir m_dir;
-    QProcess m_xvfb;
+    QProcess m_server;
     mutable QProcess m_wm; // its end is looked for when a message needs it
     QString m_display;
     QString m_fontConfig;
     bool m_ok = false;
+    bool m_outputs = false; // a server whose every monitor is an output (Xorg's dummy driver)
 };
 
 // The manager of a test built once for each: its metacity build defines

@@ -2,7 +2,7 @@
 // dragged by their title bar onto the other, as a hand drags (the bar taken
 // near its left end or at its middle; a quick drag, or a slow one held
 // still before the release; let go in the middle of the monitor or along
-// its top edge), under openbox. The screen is one X screen
+// its top edge), under openbox, and slowly under xfwm4. The screen is
 // split into RIGHT 1920 x 1080 (the primary, where the forms open) and LEFT
 // 2560 x 1440 left of it, each at its own scale. Each form stands on LEFT
 // maximised or at its normal logical size, never filling it unmaximised;
@@ -43,7 +43,11 @@ using namespace wmhand;
 
 // openbox moves a maximised window whole and maximises it again on the
 // monitor it is dropped on.
+#ifdef ZOL_TEST_UNDER_XFWM4
+constexpr WmDisplay::Manager kUnder = WmDisplay::Xfwm4;
+#else
 constexpr WmDisplay::Manager kUnder = WmDisplay::Openbox;
+#endif
 const QRect kRight(2560, 0, 1920, 1080);
 const QRect kLeft(0, 0, 2560, 1440);
 constexpr int kPatience = 30000;
@@ -173,7 +177,12 @@ int oneStart(int argc, char** argv, const QStringList& args)
     };
     open([&] {
         report(*form, "shown", settles(*form, kPatience));
-        doubleClick(titleBar(*form, 0));
+        // xfwm4 is asked by its maximise: it times a double click by its
+        // own clock, which a busy machine overruns.
+        if (kUnder == WmDisplay::Xfwm4)
+            WmWindows().maximise(form->winId(), true);
+        else
+            doubleClick(titleBar(*form, 0));
         report(*form, "maximised",
                QTest::qWaitFor([&] { return form->isMaximized(); }, kPatience) && settles(*form, kPatience));
         drag(titleBar(*form, grip), to, pace);
@@ -277,24 +286,32 @@ private slots:
         QTest::addColumn<QPoint>("to"); // where the pointer lets go
         const QByteArray leftAt2("M1=1;M2=2"), rightAt2("M1=2;M2=1"), both1("M1=1;M2=1");
         const QPoint mid(1000, 300), top(1000, 4);
-        for (const char* form : {"summary", "cfgerr"})
-            for (const auto& [scales, name] : {std::pair(leftAt2, "L2R1"), std::pair(rightAt2, "L1R2"),
-                                               std::pair(both1, "L1R1")}) {
-                QTest::addRow("%s-%s-middle-quick-mid", form, name)
-                    << QString::fromLatin1(form) << scales << 0 << QStringLiteral("quick") << mid;
-                QTest::addRow("%s-%s-left-quick-top", form, name)
-                    << QString::fromLatin1(form) << scales << 300 << QStringLiteral("quick") << top;
-            }
+        // Under xfwm4 the quick drags ended right before the drop was
+        // fitted too: they are left to openbox.
+        if (kUnder == WmDisplay::Openbox)
+            for (const char* form : {"summary", "cfgerr"})
+                for (const auto& [scales, name] : {std::pair(leftAt2, "L2R1"), std::pair(rightAt2, "L1R2"),
+                                                   std::pair(both1, "L1R1")}) {
+                    QTest::addRow("%s-%s-middle-quick-mid", form, name)
+                        << QString::fromLatin1(form) << scales << 0 << QStringLiteral("quick") << mid;
+                    QTest::addRow("%s-%s-left-quick-top", form, name)
+                        << QString::fromLatin1(form) << scales << 300 << QStringLiteral("quick") << top;
+                }
         // The hand's slow pace, held still before the release, where it was
-        // met: from the monitor of scale 1 onto the one of scale 2.
+        // met: from the monitor of scale 1 onto the one of scale 2. Under
+        // xfwm4, which takes the maximise off as the drag begins and grows
+        // the window under the hand, the Summary filled LEFT unmaximised
+        // (the Configuration Errors form, small, ended right).
         for (const char* form : {"summary", "cfgerr"})
-            QTest::addRow("%s-L2R1-left-slow-mid", form)
-                << QString::fromLatin1(form) << leftAt2 << 300 << QStringLiteral("slow") << mid;
+            if (kUnder == WmDisplay::Openbox || form == QLatin1String("summary"))
+                QTest::addRow("%s-L2R1-left-slow-mid", form)
+                    << QString::fromLatin1(form) << leftAt2 << 300 << QStringLiteral("slow") << mid;
         // Closed by Esc at once after the release, as a quick hand does: the
         // record was taken before the move across scales, on the first
         // monitor.
-        QTest::addRow("cfgerr-L2R1-middle-quick-mid-esc-at-once")
-            << QStringLiteral("cfgerr") << leftAt2 << 0 << QStringLiteral("quick-esc") << mid;
+        if (kUnder == WmDisplay::Openbox)
+            QTest::addRow("cfgerr-L2R1-middle-quick-mid-esc-at-once")
+                << QStringLiteral("cfgerr") << leftAt2 << 0 << QStringLiteral("quick-esc") << mid;
     }
     void maximisedDraggedOntoTheOtherMonitor()
     {

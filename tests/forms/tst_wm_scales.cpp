@@ -928,8 +928,8 @@ private slots:
         QTest::newRow("L2R1 normal, mid-monitor, taken near the left end")
             << l2r1 << normal << mid << leftEnd << brisk;
 #ifndef ZOL_TEST_UNDER_XFWM4
-        // Under xfwm4 these still end wrong (see the README's placement
-        // section): not rows of its program until mended.
+        // Under xfwm4 these ended right before the drop was fitted too:
+        // they are left to openbox and metacity.
         const QByteArray l1r2("M1=2;M2=1"), l1r1("M1=1;M2=1");
         QTest::newRow("L2R1 maximised, mid-monitor") << l2r1 << maximised << mid << middle << brisk;
         QTest::newRow("L1R2 normal, along the top") << l1r2 << normal << top << middle << brisk;
@@ -953,7 +953,7 @@ private slots:
         // toolkit sends in the new monitor's pixels, and its centre stands
         // over the old monitor again, where those pixels were taken for
         // logical ones: the form filled the monitor of scale 2 unmaximised
-        // once dropped, for good (2560 x 1440, 29 pixels over its edge).
+        // once dropped, for good (2560 x 1440 at its corner).
         constexpr int slow = 1;
         QTest::newRow("L2R1 normal, along the top, slowly") << l2r1 << normal << top << middle << slow;
         QTest::newRow("L2R1 maximised, mid-monitor, slowly") << l2r1 << maximised << mid << middle << slow;
@@ -979,15 +979,21 @@ private slots:
 
         const QStringList look = grip > 1 ? QStringList{QStringLiteral("desktop-font")} : QStringList();
         QStringList steps = look + QStringList{QStringLiteral("settle")};
+        // Maximised by a double-click on the title bar; under xfwm4 by the
+        // manager's maximise: xfwm4 times a double click by its own clock
+        // (250 ms from the first press it reads), which a busy machine that
+        // keeps it waiting overruns, and it took the clicks for two.
+        const QString maximise = kManager == WmDisplay::Xfwm4 ? QStringLiteral("maximise")
+                                                              : QStringLiteral("title-maximise");
         if (maximised)
-            steps << QStringLiteral("title-maximise");
+            steps << maximise;
         // Taken that many pixels in, it is let go with the pointer at
         // (1000, dropAt + 8).
         const QPoint corner = grip > 1 ? QPoint(1000 - grip, dropAt) : to.topLeft() + QPoint(200, dropAt);
         steps << arg("hand", QRect(corner, QSize(grip, pace))) << QStringLiteral("exit");
         const StartReport first = m_starts->run(steps);
         QVERIFY2(first.ok(QStringLiteral("settle")) && first.ok(QStringLiteral("hand")), qPrintable(first.raw));
-        QVERIFY2(!maximised || first.ok(QStringLiteral("title-maximise")), qPrintable(first.raw));
+        QVERIFY2(!maximised || first.ok(maximise), qPrintable(first.raw));
         const Step normal = first.step(QStringLiteral("settle")), dropped = first.step(QStringLiteral("hand"));
         QVERIFY2(from.contains(normal.frame) && onTo(dropped.frame), qPrintable(first.raw));
         QVERIFY2(dropped.maximised || (dropped.logical == normal.logical && whole(dropped, to, toRatio)),
