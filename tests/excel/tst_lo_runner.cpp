@@ -110,6 +110,18 @@ std::function<void()> callUntilEnded(pid_t pid, int ms)
 
 // Lines for a child to read from a named pipe: written every 200 ms while
 // `feeding`, from a thread of ours, outside the group watched.
+// The stall time set for a test, the one before given back at its end.
+class StallTimeFor {
+public:
+    explicit StallTimeFor(int ms) : m_before(lo::stallTimeoutMs()) { lo::setStallTimeoutMs(ms); }
+    ~StallTimeFor() { lo::setStallTimeoutMs(m_before); }
+    StallTimeFor(const StallTimeFor&) = delete;
+    StallTimeFor& operator=(const StallTimeFor&) = delete;
+
+private:
+    int m_before;
+};
+
 class Lines {
 public:
     explicit Lines(bool feeding)
@@ -708,9 +720,7 @@ private slots:
         // The share's root looked at while the share answers (what it keeps
         // of it, it keeps).
         QVERIFY(QFileInfo(tmp.filePath("share")).isDir());
-        const int before = lo::stallTimeoutMs();
-        lo::setStallTimeoutMs(kStill);
-        const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
+        const StallTimeFor stall(kStill);
         fs.stallAll();
         QElapsedTimer t;
         t.start();
@@ -847,12 +857,10 @@ private slots:
         const QByteArray programDir = qgetenv("ZOL_PROGRAM_DIR");
         if (!ownProgram)
             qputenv("ZOL_PROGRAM_DIR", QFile::encodeName(none.path()));
-        const int before = lo::stallTimeoutMs();
-        lo::setStallTimeoutMs(kStill);
+        const StallTimeFor stall(kStill);
         const pid_t daemon = pid_t(fs.daemonPid());
-        const auto restore = qScopeGuard([programDir, before, daemon] {
+        const auto restore = qScopeGuard([programDir, daemon] {
             qputenv("ZOL_PROGRAM_DIR", programDir);
-            lo::setStallTimeoutMs(before);
             ::kill(daemon, SIGCONT);
         });
         const QString expected = ownProgram ? QFileInfo(QFile::decodeName(programDir) + "/zol_path_look").canonicalFilePath()
@@ -918,9 +926,7 @@ private slots:
         lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
         if (!fs.isMounted())
             QSKIP(qPrintable(fs.whyNot()));
-        const int before = lo::stallTimeoutMs();
-        lo::setStallTimeoutMs(kStill);
-        const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
+        const StallTimeFor stall(kStill);
         fs.stallAll();
         QCOMPARE(int(lo::lookApart(tmp.filePath("share")).outcome), int(platform::PathLook::Outcome::Stuck));
         const lo::ApartResult local = lo::pathWorkApart(tmp.filePath("local.txt"), [](std::atomic<quint64>&) {
@@ -960,9 +966,7 @@ private slots:
         lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
         if (!fs.isMounted())
             QSKIP(qPrintable(fs.whyNot()));
-        const int before = lo::stallTimeoutMs();
-        lo::setStallTimeoutMs(kStill);
-        const auto restore = qScopeGuard([before] { lo::setStallTimeoutMs(before); });
+        const StallTimeFor stall(kStill);
         fs.stallAll();
         QCOMPARE(int(lo::lookApart(tmp.filePath("share/data.txt")).outcome),
                  int(platform::PathLook::Outcome::Stuck));

@@ -1143,18 +1143,17 @@ void FramePlace::CatchUpWithServer()
     if (m_life.IsSettled() || !anyScaled() || !managerFrames() || !m_wanted.isValid() || !m_form->isVisible()
         || m_form->isMaximized() || m_form->isMinimized() || !m_form->testAttribute(Qt::WA_WState_Created))
         return;
-    const QRect placed = m_wanted.marginsRemoved(m_used);
-    const std::optional<QRect> client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId()));
-    const qreal ratio = RatioOf(placed);
+    const ScalePlace placed = Placed();
     // Elsewhere on the server, the manager still places it; on another
     // monitor for the toolkit, its report of this one is to come.
-    if (client != placed || ratio != Ratio())
+    if (placed.ratio != Ratio() || X11Frame::RootClient(X11Frame::Window(m_form->internalWinId())) != placed.client)
         return;
     // A screen pixel count odd on a monitor of scale 2 has two roundings.
+    const qreal ratio = placed.ratio;
     const auto near = [ratio](int logical, int screen) { return std::abs(logical * ratio - screen) < ratio; };
-    if (near(m_form->width(), placed.width()) && near(m_form->height(), placed.height()))
+    if (near(m_form->width(), placed.client.width()) && near(m_form->height(), placed.client.height()))
         return;
     m_client = QRect();
-    PlaceClient(placed);
+    PlaceClient(placed.client);
 #endif
 }
