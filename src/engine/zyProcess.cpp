@@ -218,6 +218,10 @@ bool TzyProcess::Process(int sdIndex)
     try {
         Msgs().clear();
         Msgs() << UIT(1110) << QString();
+        // Cancelled on a look of the command before the run: the line the
+        // Cancel logged went with the clearing, and the run ends as cancelled.
+        if (RunLooks::Cancelled())
+            Msgs() << UIT(1066) << QString();
         Init(sdIndex);
 
         CheckDistinctFiles();

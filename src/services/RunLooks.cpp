@@ -147,6 +147,11 @@ bool isLocked(const QString& file, const QString& label)
     return locked;
 }
 
+bool Cancelled()
+{
+    return g_kept && g_kept->cancelled;
+}
+
 void runForm(bool up)
 {
     if (!g_kept)

@@ -57,6 +57,9 @@ platform::PathLook makeFolder(const QString& path, const QString& label);
 // access does, and at once for a path the command has seen unanswered.
 bool isLocked(const QString& file, const QString& label);
 
+// The user cancelled one of the command's looks: every later look ends so.
+bool Cancelled();
+
 // The run's own progress form came up (`up`): the looks wait under it, and
 // the looks' form, where it was up, is the run's from here; or it closed.
 void runForm(bool up);

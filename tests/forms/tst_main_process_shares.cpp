@@ -274,6 +274,8 @@ private slots:
             if (cancel) {
                 QVERIFY2(a.cancelAtMs >= 0, attempt);
                 QCOMPARE(a.messageId, QStringLiteral("UP001"));
+                QVERIFY2(a.message.contains(QStringLiteral("The current operation has been cancelled by the user.")),
+                         qPrintable(a.message));
                 QVERIFY2(a.messageAtMs - a.cancelAtMs <= kCancelEndsMs,
                          qPrintable(QStringLiteral("%1 attempt: Cancel at %2 ms, message at %3 ms")
                                         .arg(attempt)
