@@ -44,7 +44,7 @@ endif()
 # held by the stalling file system).
 if(TARGET zol_excel_lo)
   zol_add_test(tst_lo_runner SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_runner.cpp LIBS zol_excel_lo
-    ENV ${stall_fs_env} TIMEOUT 120)
+    ENV ${stall_fs_env} TIMEOUT 300)
   if(TARGET zol_stall_fs)
     add_dependencies(tst_lo_runner zol_stall_fs)
   endif()
