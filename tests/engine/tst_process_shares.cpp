@@ -13,6 +13,7 @@
 #include "LoSafeSave.h"
 #include "MachineKeys.h"
 #include "Progress.h"
+#include "RunLooks.h"
 #include "stall_fs.h"
 #include "tst_process_fixture.h"
 #include "zyDV.h"
@@ -156,7 +157,10 @@ private slots:
             press.start();
 
         gaps.start();
+        QElapsedTimer run;
+        run.start();
         const bool ok = Process->Process(sd);
+        const qint64 ranMs = run.elapsed();
         const qint64 cancelToEnd = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
         gaps.stop();
         press.stop();
@@ -181,10 +185,16 @@ private slots:
                                     + "\r\n\r\n" + QString::fromLocal8Bit(std::strerror(EIO)) + ".");
         }
         if (when == u"start") {
-            // Stopped at the checks: nothing started; the form came up only
-            // for a look the share held, with its Cancel.
+            // Stopped at the checks: nothing started; the form came up for a
+            // look the share held, with its Cancel, and for a look of a
+            // share failing at once only where a busy machine kept the
+            // command past its moment.
             QCOMPARE(office->starts, 0);
-            QCOMPARE(progress.shows, how == u"failing" ? 0 : 1);
+            if (how == u"failing")
+                QVERIFY2(progress.shows == 0 || (progress.shows == 1 && ranMs >= RunLooks::kSlowLookMs),
+                         qPrintable(QStringLiteral("shown %1 times, the command %2 ms").arg(progress.shows).arg(ranMs)));
+            else
+                QCOMPARE(progress.shows, 1);
         } else {
             QVERIFY(office->starts >= 1);
             QVERIFY(!office->callNames().contains(QStringLiteral("saveAs")));

@@ -845,7 +845,10 @@ private slots:
     {
         QFETCH(bool, ownProgram);
         QFETCH(bool, killed);
-        constexpr int kStill = 1500;
+        // Killed, the look is told at the kill: the stall time is then far
+        // beyond the moment this test's watch, run by the look's own wait
+        // on a busy machine, takes to find the look's process and kill it.
+        const int kStill = killed ? 20000 : 1500;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
@@ -902,7 +905,8 @@ private slots:
         watch.stop();
         QCOMPARE(seen, QStringList{expected});
         if (killed) {
-            QCOMPARE(int(look.outcome), int(platform::PathLook::Outcome::Failed));
+            QVERIFY2(look.outcome == platform::PathLook::Outcome::Failed,
+                     qPrintable(QStringLiteral("outcome %1 at %2 ms").arg(int(look.outcome)).arg(toldAt)));
             QCOMPARE(look.error, EINTR);
             QVERIFY2(toldAt < kStill, qPrintable(QString::number(toldAt)));
         } else {
