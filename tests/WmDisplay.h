@@ -154,6 +154,7 @@ public:
             .arg(g.x()).arg(g.y()).arg(m.x()).arg(m.y()).arg(s.x()).arg(s.y());
     }
     Manager manager() const { return m_manager; }
+    qint64 managerPid() const { return m_wm.processId(); }
     // Whether the window manager still runs, or how it ended: for a
     // failure's message. Its end is looked for here, the test's event loop
     // may not have run since.

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtTest>
 
 #include <X11/Xlib.h>
@@ -48,6 +49,8 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
+
+#include <signal.h>
 
 namespace {
 
@@ -187,6 +190,43 @@ bool handDrag(QPoint grip, QPoint by, Pace pace)
     return ok;
 }
 
+// Runs `then` once, as the form takes in its first restore from maximised
+// (before the form's own handling of it).
+class OnRestore : public QObject {
+public:
+    OnRestore(QWidget& form, std::function<void()> then) : m_then(std::move(then)) { form.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowStateChange && m_then
+            && (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized)
+            && !static_cast<QWidget*>(o)->isMaximized())
+            std::exchange(m_then, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+// The manager's report of the window's client area at `client` sent
+// again, on the program's own connection: it comes in after whatever the
+// program asks of the server from now on.
+void reportAgain(const QWidget& form, const QRect& client)
+{
+    xcb_configure_notify_event_t ev{};
+    ev.response_type = XCB_CONFIGURE_NOTIFY;
+    ev.event = ev.window = xcb_window_t(form.winId());
+    ev.above_sibling = XCB_NONE;
+    ev.x = int16_t(client.x());
+    ev.y = int16_t(client.y());
+    ev.width = uint16_t(client.width());
+    ev.height = uint16_t(client.height());
+    xcb_send_event(WmWindows().connection(), 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+}
+
 // One program start: the globals as start-up makes them, the main form
 // created and shown, then STEPs one by one, each reported on a line
 // "verb ok|timeout x y w h maximised logicalW logicalH minW minH needW needH"
@@ -200,6 +240,8 @@ bool handDrag(QPoint grip, QPoint by, Pace pace)
 //   maximise|restore the user maximises or restores it
 //   carry=x,y,0,0   the manager carries the maximised window onto the
 //                   monitor holding x,y (asked as a pager asks)
+//   held-restore    the user restores it; the manager (ZOL_TEST_WM_PID)
+//                   is held still for 400 ms as the form takes it in
 //   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
 //                   the user drags it until its corner would stand at x,y
 //   browse          the task field browse opens from the map's third row
@@ -317,6 +359,20 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             const bool on = verb == QLatin1String("maximise");
             WmWindows().maximise(form.winId(), on);
             ok = QTest::qWaitFor([&] { return form.isMaximized() == on; }, kPatience) && settles(form, kPatience);
+        } else if (verb == QLatin1String("held-restore")) {
+            // The manager restores the form and is held still as the form
+            // takes the restore in, a report of the place it restored it
+            // to (made before the form is placed back where it stood, read
+            // after): so a busy machine runs it. Let go after 400 ms.
+            const pid_t manager = pid_t(qEnvironmentVariableIntValue("ZOL_TEST_WM_PID"));
+            OnRestore held(form, [&] {
+                ::kill(manager, SIGSTOP);
+                QTimer::singleShot(400, [manager] { ::kill(manager, SIGCONT); });
+                reportAgain(form, WmWindows().client(form.winId()));
+            });
+            WmWindows().maximise(form.winId(), false);
+            ok = QTest::qWaitFor([&] { return !form.isMaximized(); }, kPatience) && settles(form, kPatience);
+            ::kill(manager, SIGCONT);
         } else if (verb == QLatin1String("carry")) {
             WmWindows().place(form.winId(), QRect(r.topLeft(), serverFrame(form).size()));
             const QScreen* target = screenHolding(r.topLeft());
@@ -675,6 +731,27 @@ private slots:
         QVERIFY2(to.contains(restored.frame), qPrintable(r.raw));
         QVERIFY2(restored.logical.width() == one.logical.width(), qPrintable(r.raw));
         QVERIFY2(whole(restored, to, to == kSecond ? 2 : 1), qPrintable(r.raw));
+    }
+
+    // Maximised on the monitor of scale 2, carried onto the primary of scale
+    // 1 and restored there by a manager slow to move it back: the report of
+    // the place the manager first restored it to, on the monitor of scale 2,
+    // comes after the program placed it back on the primary. Taken for the
+    // manager's move, it had the form fitted onto that monitor (in some
+    // twenty runs of the carried restore on a busy machine, once).
+    void restoredWhileTheManagersReportIsLate()
+    {
+        QVERIFY(useRightPrimary());
+        qputenv("ZOL_TEST_WM_PID", QByteArray::number(m_display->managerPid()));
+        const StartReport r = m_starts->run(
+            {QStringLiteral("settle"), arg("drag", QRect(100, 100, 0, 0)), QStringLiteral("maximise"),
+             arg("carry", QRect(kRightPrimary.topLeft() + QPoint(20, 20), QSize(0, 0))),
+             QStringLiteral("held-restore"), QStringLiteral("settle"), QStringLiteral("exit")});
+        QVERIFY2(r.ok(QStringLiteral("carry")) && r.ok(QStringLiteral("held-restore")), qPrintable(r.raw));
+        const Step one = r.step(QStringLiteral("settle")), restored = r.step(QStringLiteral("settle"), 1);
+        QVERIFY2(r.ok(QStringLiteral("settle"), 1) && !restored.maximised, qPrintable(r.raw));
+        QVERIFY2(kRightPrimary.contains(restored.frame), qPrintable(r.raw));
+        QVERIFY2(restored.logical.width() == one.logical.width(), qPrintable(r.raw));
     }
 
     // Maximised, then dragged by its title bar onto the other monitor as a

@@ -603,6 +603,13 @@ void FramePlace::PlaceClient(const QRect& screen)
     }
     if (moved)
         PlaceOnServer();
+#ifdef ZOL_FRAME_XCB
+    // The manager's reports made before the server had these requests are
+    // of the old place, however late they come in: a restore's report of
+    // the normal place the manager kept may follow the place put back.
+    if (moved && managerFrames() && m_form->testAttribute(Qt::WA_WState_Created))
+        m_placedAt = X11Frame::SequenceAfterPending();
+#endif
 }
 
 void FramePlace::PlaceOnServer()
@@ -780,8 +787,16 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
     }
     if (!client.isValid())
         return;
+    if (m_placedAt && qint16(quint16(ev->sequence - *m_placedAt)) < 0)
+        return;
+    m_placedAt.reset();
     if (exact)
         m_client = client;
+    if (exact && !m_life.Held() && m_life.IsSettled())
+        QTimer::singleShot(150, this, [this, client] {
+            if (m_client == client)
+                FollowReport();
+        });
     if (m_life.Held())
         NoteUserPlace(client);
 }
@@ -1117,9 +1132,10 @@ void FramePlace::ScreenChanged()
     // manager may size the window and only then move its frame, with no
     // report of the move (openbox, a maximised window dropped on another
     // monitor). The toolkit has it on the new monitor now, as the server has;
-    // but where the program's own placing took it there, the server still
-    // has the old place, and the place put is the one to keep to the pixel.
-    if (!m_placing && anyScaled() && managerFrames() && m_form->isVisible()
+    // but where the program's own placing took it there (or the manager has
+    // not yet answered the last one), the server still has the old place,
+    // and the place put is the one to keep to the pixel.
+    if (!m_placing && !m_placedAt && anyScaled() && managerFrames() && m_form->isVisible()
         && m_form->testAttribute(Qt::WA_WState_Created))
         if (const auto client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId())))
             m_client = *client;
@@ -1129,6 +1145,23 @@ void FramePlace::ScreenChanged()
         QTimer::singleShot(0, this, [this] { CatchUpWithServer(); });
     if (!m_wanted.isValid())
         QTimer::singleShot(0, this, [this] { FollowWindow(); });
+}
+
+void FramePlace::FollowReport()
+{
+#ifdef ZOL_FRAME_XCB
+    if (!m_life.IsSettled() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized()
+        || m_life.FittingMaximised() || m_life.Held() || !m_form->testAttribute(Qt::WA_WState_Created))
+        return;
+    const ScalePlace at = AtServer();
+    if (at.ratio != Ratio())
+        return;
+    const qreal ratio = at.ratio;
+    const auto near = [ratio](int logical, int screen) { return std::abs(logical * ratio - screen) < ratio; };
+    if (near(m_form->width(), at.client.width()) && near(m_form->height(), at.client.height()))
+        return;
+    PlaceClient(at.client);
+#endif
 }
 
 void FramePlace::CatchUpWithServer()

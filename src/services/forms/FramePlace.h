@@ -190,6 +190,10 @@ private:
     // Still mapping, the form at the server's size where the toolkit kept
     // a logical size taken on another monitor.
     void CatchUpWithServer();
+    // Settled, the form at the size the manager last reported, once the
+    // toolkit has had the report: one it left untaken (after a restore
+    // across scales) would keep the form's layout off the window's size.
+    void FollowReport();
     void NoteScale(bool shown);
     void ScaleChanged();
     // The user moves or sizes the window now (FrameLife::UnderHand), by the
@@ -241,6 +245,9 @@ private:
     // The program puts the client area now: a monitor change the toolkit
     // tells meanwhile is this move, which the server has not made yet.
     bool m_placing = false;
+    // The request after the program's last placing, until the server's
+    // first report made after it.
+    std::optional<quint16> m_placedAt;
     FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
     // Client areas the manager reported (or left the window at) for the
