@@ -845,10 +845,7 @@ private slots:
     {
         QFETCH(bool, ownProgram);
         QFETCH(bool, killed);
-        // Killed, the look is told at the kill: the stall time is then far
-        // beyond the moment this test's watch, run by the look's own wait
-        // on a busy machine, takes to find the look's process and kill it.
-        const int kStill = killed ? 20000 : 1500;
+        constexpr int kStill = 1500;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
