@@ -868,10 +868,28 @@ private slots:
         QVERIFY(!expected.isEmpty());
         // A share whose server reads nothing: the look's request stays the
         // kernel's, and a kill ends it; or one that reads and never answers.
-        if (killed)
+        if (killed) {
             QCOMPARE(::kill(daemon, SIGSTOP), 0);
-        else
+            // Every thread of the server stopped before the look: one still
+            // reading would take the look's request, which the kernel then
+            // holds past any kill until the server answers.
+            const auto allStopped = [daemon] {
+                const QString tasks = QStringLiteral("/proc/%1/task").arg(daemon);
+                for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    QFile stat(tasks + QLatin1Char('/') + tid + QStringLiteral("/stat"));
+                    if (!stat.open(QIODevice::ReadOnly))
+                        continue;
+                    const QByteArray line = stat.readAll();
+                    const char state = line.mid(line.lastIndexOf(')') + 2, 1).at(0);
+                    if (state != 'T' && state != 't')
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(allStopped(), 10000);
+        } else {
             fs.stallAll();
+        }
         // The programs of this test's children while the look waits, the
         // share's server aside.
         QStringList seen;
