@@ -44,9 +44,11 @@ using lo::SaveEnd;
 
 namespace {
 
-// The stall time of the rows ended by the program's bound, and of those a
-// Cancel must end long before it.
-constexpr int kShortStallMs = 300;
+// The stall time of the rows ended by the program's bound: long enough that
+// a step before the one the row holds, on a share whose server a busy
+// machine starves, is not what the bound ends (300 ms was not, beside
+// stress-ng: the folder told stopped before the rename was reached).
+constexpr int kShortStallMs = 1500;
 constexpr int kLongStallMs = 600000;
 // The stall time of the rows whose Cancel is pressed before the bound ends
 // the wait, and how long after the press a share lets go in the rows where
