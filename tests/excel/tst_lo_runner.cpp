@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -874,17 +875,12 @@ private slots:
             // reading would take the look's request, which the kernel then
             // holds past any kill until the server answers.
             const auto allStopped = [daemon] {
-                const QString tasks = QStringLiteral("/proc/%1/task").arg(daemon);
-                for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                    QFile stat(tasks + QLatin1Char('/') + tid + QStringLiteral("/stat"));
-                    if (!stat.open(QIODevice::ReadOnly))
-                        continue;
-                    const QByteArray line = stat.readAll();
-                    const char state = line.mid(line.lastIndexOf(')') + 2, 1).at(0);
-                    if (state != 'T' && state != 't')
-                        return false;
-                }
-                return true;
+                const QStringList threads = QDir(QStringLiteral("/proc/%1/task").arg(daemon))
+                                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                return std::all_of(threads.cbegin(), threads.cend(), [](const QString& tid) {
+                    const lo::ProcessSample t = lo::sampleProcess(pid_t(tid.toInt()));
+                    return !t.exists || t.state == 'T' || t.state == 't';
+                });
             };
             QTRY_VERIFY_WITH_TIMEOUT(allStopped(), 10000);
         } else {
