@@ -1147,6 +1147,14 @@ void FramePlace::ScreenChanged()
         QTimer::singleShot(0, this, [this] { FollowWindow(); });
 }
 
+bool FramePlace::SizeTakenIn(const ScalePlace& at) const
+{
+    // A screen pixel count odd on a monitor of scale 2 has two roundings.
+    const qreal ratio = at.ratio;
+    const auto near = [ratio](int logical, int screen) { return std::abs(logical * ratio - screen) < ratio; };
+    return near(m_form->width(), at.client.width()) && near(m_form->height(), at.client.height());
+}
+
 void FramePlace::FollowReport()
 {
 #ifdef ZOL_FRAME_XCB
@@ -1156,11 +1164,8 @@ void FramePlace::FollowReport()
     const ScalePlace at = AtServer();
     if (at.ratio != Ratio())
         return;
-    const qreal ratio = at.ratio;
-    const auto near = [ratio](int logical, int screen) { return std::abs(logical * ratio - screen) < ratio; };
-    if (near(m_form->width(), at.client.width()) && near(m_form->height(), at.client.height()))
-        return;
-    PlaceClient(at.client);
+    if (!SizeTakenIn(at))
+        PlaceClient(at.client);
 #endif
 }
 
@@ -1181,10 +1186,7 @@ void FramePlace::CatchUpWithServer()
     // monitor for the toolkit, its report of this one is to come.
     if (placed.ratio != Ratio() || X11Frame::RootClient(X11Frame::Window(m_form->internalWinId())) != placed.client)
         return;
-    // A screen pixel count odd on a monitor of scale 2 has two roundings.
-    const qreal ratio = placed.ratio;
-    const auto near = [ratio](int logical, int screen) { return std::abs(logical * ratio - screen) < ratio; };
-    if (near(m_form->width(), placed.client.width()) && near(m_form->height(), placed.client.height()))
+    if (SizeTakenIn(placed))
         return;
     m_client = QRect();
     PlaceClient(placed.client);

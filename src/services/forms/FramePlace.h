@@ -212,6 +212,8 @@ private:
     };
     ScalePlace AtServer() const;
     ScalePlace Placed() const;
+    // The toolkit's size is the client area's of `at`, on its monitor.
+    bool SizeTakenIn(const ScalePlace& at) const;
     bool ByUser() const;
     void NoteUserPlace(const QRect& client);
     void ManagerInput(bool held);
