@@ -232,6 +232,13 @@ bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const
     return MaximisedFrameThickness(seen, normal) && (lastMaximised.isNull() || seen == lastMaximised);
 }
 
+bool FillsWorkArea(const QRect& frame, const QRect& workArea)
+{
+    constexpr int kept = 2;
+    return frame.left() <= workArea.left() + kept && frame.top() <= workArea.top() + kept
+        && frame.right() >= workArea.right() - kept && frame.bottom() >= workArea.bottom() - kept;
+}
+
 Decision Beside(const QPoint& anchor, const QList<Screen>& screens, const Form& form)
 {
     Decision d;

@@ -144,6 +144,11 @@ bool MaximisedFrameThickness(const QMargins& seen, const QMargins& normal);
 // of a maximised frame, and the one last seen maximised where one was.
 bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const QMargins& lastMaximised);
 
+// A frame as a manager maximises one: covering the work area, to the
+// couple of pixels a manager keeps back or lets hang over (metacity leaves
+// the last row; openbox's frame overhangs by its border).
+bool FillsWorkArea(const QRect& frame, const QRect& workArea);
+
 // Keeping a frame on a work area: the arithmetic every form's place is
 // carried out by, Decide's included, so no form keeps a rule of its own.
 // Frame and work area in one unit, whichever the caller's.

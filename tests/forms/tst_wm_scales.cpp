@@ -32,6 +32,7 @@
 #include "zyGrid.h"
 #include "zyUIL.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -227,6 +228,62 @@ void reportAgain(const QWidget& form, const QRect& client)
                    reinterpret_cast<const char*>(&ev));
 }
 
+// Holds back the server's word that the manager changed the form's
+// window state, as a busy program reads it: the manager's report of the
+// window's new size and place comes in first. The word is let through
+// `ms` later, the state read again from the server then.
+class LateState : public QAbstractNativeEventFilter {
+public:
+    LateState(const QWidget& form, int ms)
+        : m_window(xcb_window_t(form.winId())), m_state(WmWindows().atom("_NET_WM_STATE"))
+    {
+        qApp->installNativeEventFilter(this);
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Release(); });
+        m_timer.start(ms);
+    }
+    ~LateState() override { Release(); }
+    bool Held() const { return m_held; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (m_released || type != "xcb_generic_event_t")
+            return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+        if (p->window != m_window || p->atom != m_state)
+            return false;
+        m_held = true;
+        return true;
+    }
+
+private:
+    void Release()
+    {
+        if (std::exchange(m_released, true))
+            return;
+        qApp->removeNativeEventFilter(this);
+        if (!m_held)
+            return;
+        xcb_property_notify_event_t ev{};
+        ev.response_type = XCB_PROPERTY_NOTIFY;
+        ev.window = m_window;
+        ev.atom = m_state;
+        ev.state = XCB_PROPERTY_NEW_VALUE;
+        xcb_send_event(WmWindows().connection(), 0, m_window, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(WmWindows().connection());
+    }
+
+    xcb_window_t m_window;
+    xcb_atom_t m_state;
+    QTimer m_timer;
+    bool m_held = false;
+    bool m_released = false;
+};
+
 // One program start: the globals as start-up makes them, the main form
 // created and shown, then STEPs one by one, each reported on a line
 // "verb ok|timeout x y w h maximised logicalW logicalH minW minH needW needH"
@@ -242,6 +299,8 @@ void reportAgain(const QWidget& form, const QRect& client)
 //                   monitor holding x,y (asked as a pager asks)
 //   held-restore    the user restores it; the manager (ZOL_TEST_WM_PID)
 //                   is held still for 400 ms as the form takes it in
+//   late-maximise   the user maximises it; the program reads the state
+//                   400 ms after the manager's report of its new size
 //   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
 //                   the user drags it until its corner would stand at x,y
 //   browse          the task field browse opens from the map's third row
@@ -373,6 +432,11 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             WmWindows().maximise(form.winId(), false);
             ok = QTest::qWaitFor([&] { return !form.isMaximized(); }, kPatience) && settles(form, kPatience);
             ::kill(manager, SIGCONT);
+        } else if (verb == QLatin1String("late-maximise")) {
+            LateState late(form, 400);
+            WmWindows().maximise(form.winId(), true);
+            ok = QTest::qWaitFor([&] { return form.isMaximized(); }, kPatience) && late.Held()
+                && settles(form, kPatience);
         } else if (verb == QLatin1String("carry")) {
             WmWindows().place(form.winId(), QRect(r.topLeft(), serverFrame(form).size()));
             const QScreen* target = screenHolding(r.topLeft());
@@ -752,6 +816,26 @@ private slots:
         QVERIFY2(r.ok(QStringLiteral("settle"), 1) && !restored.maximised, qPrintable(r.raw));
         QVERIFY2(kRightPrimary.contains(restored.frame), qPrintable(r.raw));
         QVERIFY2(restored.logical.width() == one.logical.width(), qPrintable(r.raw));
+    }
+
+    // Maximised by the user on the monitor of scale 2 while the program is
+    // busy: the manager's report of the maximised size came in before the
+    // program read the new state, and that frame was taken for the normal
+    // one; restored, the form stood filling the monitor unmaximised, and was
+    // recorded so (xfwm4 on a busy machine, 1 run in 12).
+    void restoredWhenTheMaximiseIsReadLate()
+    {
+        QStringList steps{QStringLiteral("settle"), arg("drag", QRect(kSecond.topLeft() + QPoint(100, 100), QSize()))};
+        steps << QStringLiteral("late-maximise") << QStringLiteral("restore") << QStringLiteral("settle")
+              << QStringLiteral("exit");
+        const StartReport r = m_starts->run(steps);
+        QVERIFY2(r.ok(QStringLiteral("late-maximise")) && r.ok(QStringLiteral("restore")), qPrintable(r.raw));
+        const Step normal = r.step(QStringLiteral("drag")), restored = r.step(QStringLiteral("settle"), 1);
+        QVERIFY2(kSecond.contains(normal.frame), qPrintable(r.raw));
+        QVERIFY2(r.ok(QStringLiteral("settle"), 1) && !restored.maximised, qPrintable(r.raw));
+        QCOMPARE(restored.frame, normal.frame);
+        QCOMPARE(restored.logical, normal.logical);
+        QCOMPARE(r.stored(), normal.frame);
     }
 
     // Maximised, then dragged by its title bar onto the other monitor as a

@@ -709,6 +709,29 @@ private slots:
         QVERIFY(!StillMaximisedThickness(seen, QMargins(), lastMaximised));
     }
 
+    // A frame as the managers maximise one on a monitor 1920 x 1080 at
+    // 1280,0 (a panel of 24 at its top): its work area, to the pixels they
+    // keep back or let hang over; a frame of any normal size is none.
+    void fillsWorkArea_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("the work area") << QRect(1280, 24, 1920, 1056) << true;
+        QTest::newRow("the last row kept (metacity)") << QRect(1280, 24, 1920, 1055) << true;
+        QTest::newRow("the border over every edge (openbox)") << QRect(1279, 23, 1922, 1058) << true;
+        QTest::newRow("the whole monitor") << QRect(1280, 0, 1920, 1080) << true;
+        QTest::newRow("a normal frame") << QRect(1380, 100, 1398, 900) << false;
+        QTest::newRow("the work area's height, narrower") << QRect(1280, 24, 1900, 1056) << false;
+        QTest::newRow("the work area's width, lower") << QRect(1280, 30, 1920, 1050) << false;
+        QTest::newRow("as large, on the monitor beside") << QRect(0, 24, 1920, 1056) << false;
+    }
+    void fillsWorkArea()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(bool, fills);
+        QCOMPARE(FillsWorkArea(frame, QRect(1280, 24, 1920, 1056)), fills);
+    }
+
     // A browse dialog's Auto Align: its top-right corner at the anchor,
     // kept on the work area; with Auto Size (400 x 250, minimum 200 x 150)
     // shortened to the room below the anchor down to its minimum.

@@ -527,6 +527,13 @@ void FramePlace::NormalNow()
     // thickness the normal frame's, unless the manager maximised it itself.
     if (m_life.IsSettled() && m_form->isVisible() && !m_form->isMaximized() && !m_form->isMinimized()
         && !MaximisedOnServer() && !StillMaximisedThickness(Seen())) {
+        // A busy program may read the manager's report of the maximised
+        // size before the state itself: a new frame filling the work area
+        // of a window the server has marked maximised is no normal one, and
+        // the restore would give it back. (The mark alone is no sign: a
+        // manager marks the window before it sizes it.)
+        if (Frame() != m_normal && MaximisedFrameNow())
+            return;
         // While that maximise waits, the normal frame is the one the record
         // put, to the pixel; only its thickness is new.
         if (!m_life.Pending())
@@ -540,11 +547,22 @@ void FramePlace::NormalNow()
 
 bool FramePlace::MaximisedOnServer() const
 {
-#ifdef ZOL_FRAME_XCB
     // Asked only while the program's own maximise is still to come: the
     // manager may have maximised the window as it mapped it (mutter does so
     // to one that covers most of the work area).
-    if (m_life.Pending() && managerFrames() && m_form->testAttribute(Qt::WA_WState_Created)) {
+    return m_life.Pending() && MarkedMaximised();
+}
+
+bool FramePlace::MaximisedFrameNow() const
+{
+    const QRect frame = Frame();
+    return FormPlaceRule::FillsWorkArea(frame, WorkAreaOf(frame)) && MarkedMaximised();
+}
+
+bool FramePlace::MarkedMaximised() const
+{
+#ifdef ZOL_FRAME_XCB
+    if (managerFrames() && m_form->testAttribute(Qt::WA_WState_Created)) {
         const X11Frame::MaximisedMarks marks = X11Frame::Marks(X11Frame::Window(m_form->internalWinId()));
         return marks.vertical && marks.horizontal;
     }

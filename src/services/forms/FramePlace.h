@@ -158,6 +158,10 @@ private:
     void NoteSeen();
     void TakeManagersStep();
     bool MaximisedOnServer() const;
+    bool MarkedMaximised() const;
+    // The frame the toolkit has read fills its work area, and the server
+    // has the window marked maximised.
+    bool MaximisedFrameNow() const;
     void FitForFrame();
     void PlaceClient(const QRect& screen);
     void PlaceOnServer();
