@@ -113,6 +113,17 @@ QRect toScreen(const QRect& logical, const QList<Monitor>& monitors)
     return m ? toScreen(logical, *m) : logical;
 }
 
+QRect toScreen(const QRect& logical, const QRect& known, const QList<Monitor>& monitors)
+{
+    const QRect rounded = toScreen(logical, monitors);
+    // On another monitor the same logical figures are other pixels.
+    if (!known.isValid() || monitorAt(known, Unit::Screen, monitors) != monitorAt(logical, Unit::Logical, monitors))
+        return rounded;
+    const QRect was = fromScreen(known, monitors);
+    return QRect(was.topLeft() == logical.topLeft() ? known.topLeft() : rounded.topLeft(),
+                 was.size() == logical.size() ? known.size() : rounded.size());
+}
+
 QPoint fromScreen(const QPoint& screen, const QList<Monitor>& monitors)
 {
     const Monitor* m = on(pixelAt(screen), Unit::Screen, monitors);
@@ -165,6 +176,11 @@ QPoint fromScreen(const QPoint& screen)
 QRect fromScreen(const QRect& screen)
 {
     return fromScreen(screen, monitors());
+}
+
+QRect toScreen(const QRect& logical, const QRect& known)
+{
+    return toScreen(logical, known, monitors());
 }
 
 } // namespace platform

@@ -64,6 +64,13 @@ QRect toScreen(const QRect& logical, const QList<Monitor>& monitors);
 QPoint fromScreen(const QPoint& screen, const QList<Monitor>& monitors);
 QRect fromScreen(const QRect& screen, const QList<Monitor>& monitors);
 
+// A logical rectangle in screen pixels where the exact screen rectangle it
+// was last (`known`) may be the same place: the known corner and size are
+// kept wherever they still convert to the logical ones on the same monitor,
+// the rest rounded. On a monitor of scale 2 a size the manager changed by a
+// pixel (its own rounding of the one asked) leaves the exact corner.
+QRect toScreen(const QRect& logical, const QRect& known, const QList<Monitor>& monitors);
+
 // A point of a window, given in the window's coordinates (a widget's point
 // mapped into its top-level window), in screen pixels: the toolkit draws a
 // whole window at the ratio of the monitor it has the window on, wherever
@@ -83,5 +90,6 @@ QPoint toScreen(const QPoint& logical);
 QRect toScreen(const QRect& logical);
 QPoint fromScreen(const QPoint& screen);
 QRect fromScreen(const QRect& screen);
+QRect toScreen(const QRect& logical, const QRect& known);
 
 } // namespace platform

@@ -175,6 +175,37 @@ private slots:
         }
     }
 
+    // The exact screen rectangle last known, against the toolkit's logical
+    // one now (on the second monitor, of scale 2).
+    void keepsWhatIsKnown_data()
+    {
+        QTest::addColumn<QRect>("logical");
+        QTest::addColumn<QRect>("known");
+        QTest::addColumn<QRect>("screen");
+        QTest::newRow("unchanged: the odd pixels kept")
+            << QRect(1283, 21, 636, 489) << QRect(1285, 42, 1271, 977) << QRect(1285, 42, 1271, 977);
+        QTest::newRow("a pixel shorter: the corner kept")
+            << QRect(1283, 21, 635, 488) << QRect(1285, 42, 1270, 977) << QRect(1285, 42, 1270, 976);
+        QTest::newRow("moved: the size kept")
+            << QRect(1300, 40, 636, 489) << QRect(1285, 42, 1271, 977) << QRect(1320, 80, 1271, 977);
+        QTest::newRow("moved and resized: rounded")
+            << QRect(1300, 40, 600, 400) << QRect(1285, 42, 1271, 977) << QRect(1320, 80, 1200, 800);
+        QTest::newRow("onto the primary: rounded there")
+            << QRect(100, 50, 635, 489) << QRect(1285, 42, 1271, 977) << QRect(100, 50, 635, 489);
+        QTest::newRow("onto the primary at the same logical size: its pixels")
+            << QRect(100, 50, 636, 489) << QRect(1285, 42, 1271, 977) << QRect(100, 50, 636, 489);
+        QTest::newRow("none known") << QRect(1283, 21, 635, 489) << QRect() << QRect(1286, 42, 1270, 978);
+        QTest::newRow("on the primary, unscaled") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 201)
+                                                  << QRect(10, 20, 300, 200);
+    }
+    void keepsWhatIsKnown()
+    {
+        QFETCH(QRect, logical);
+        QFETCH(QRect, known);
+        QFETCH(QRect, screen);
+        QCOMPARE(platform::toScreen(logical, known, kMixed), screen);
+    }
+
     void noMonitors()
     {
         QCOMPARE(platform::monitorAt(QRect(1, 2, 3, 4), Unit::Logical, {}), qsizetype(-1));

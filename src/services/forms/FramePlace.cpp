@@ -417,10 +417,7 @@ QRect FramePlace::OwnerWorkAreaScreen(const QWidget* form)
 
 QRect FramePlace::Client() const
 {
-    const QRect g = m_form->geometry();
-    if (m_client.isValid() && platform::fromScreen(m_client) == g)
-        return m_client;
-    return platform::toScreen(g);
+    return platform::toScreen(m_form->geometry(), m_client);
 }
 
 QRect FramePlace::Frame() const
