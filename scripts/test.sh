@@ -6,4 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
 cd "$build"
-ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 900
+# Most tests wait (on windows, on the spreadsheet server) more than they
+# compute: twice as many at once as there are processors keeps them busy.
+jobs=${JOBS:-$(nproc)}
+ctest --output-on-failure --parallel "$((2 * jobs))" --timeout 900

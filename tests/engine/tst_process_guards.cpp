@@ -155,8 +155,10 @@ class TstProcessGuards : public QObject {
     bool root() const { return ::geteuid() == 0; }
     bool remount(bool readOnly)
     {
-        return ::mount(nullptr, QFile::encodeName(mnt).constData(), nullptr,
-                       MS_REMOUNT | (readOnly ? MS_RDONLY : 0UL), nullptr) == 0;
+        unsigned long flags = MS_REMOUNT;
+        if (readOnly)
+            flags |= MS_RDONLY;
+        return ::mount(nullptr, QFile::encodeName(mnt).constData(), nullptr, flags, nullptr) == 0;
     }
     // The probe answers for a case this machine cannot arrange.
     void probeFor(const QString& how, bool write, bool writeIn)
