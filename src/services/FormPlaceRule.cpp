@@ -235,8 +235,13 @@ bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const
 bool FillsWorkArea(const QRect& frame, const QRect& workArea)
 {
     constexpr int kept = 2;
-    return frame.left() <= workArea.left() + kept && frame.top() <= workArea.top() + kept
+    const bool covers = frame.left() <= workArea.left() + kept && frame.top() <= workArea.top() + kept
         && frame.right() >= workArea.right() - kept && frame.bottom() >= workArea.bottom() - kept;
+    // A manager sizes the window it maximises, then moves it: read between
+    // the two, the maximised size stands at the normal frame's corner.
+    const bool sizedNotYetMoved = workArea.adjusted(-kept, -kept, kept, kept).contains(frame.topLeft())
+        && frame.width() >= workArea.width() - kept && frame.height() >= workArea.height() - kept;
+    return covers || sizedNotYetMoved;
 }
 
 Decision Beside(const QPoint& anchor, const QList<Screen>& screens, const Form& form)

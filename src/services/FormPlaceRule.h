@@ -146,7 +146,8 @@ bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const
 
 // A frame as a manager maximises one: covering the work area, to the
 // couple of pixels a manager keeps back or lets hang over (metacity leaves
-// the last row; openbox's frame overhangs by its border).
+// the last row; openbox's frame overhangs by its border), or as large with
+// its corner still where the normal frame's stood on it.
 bool FillsWorkArea(const QRect& frame, const QRect& workArea);
 
 // Keeping a frame on a work area: the arithmetic every form's place is

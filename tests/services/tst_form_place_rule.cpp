@@ -724,6 +724,12 @@ private slots:
         QTest::newRow("the work area's height, narrower") << QRect(1280, 24, 1900, 1056) << false;
         QTest::newRow("the work area's width, lower") << QRect(1280, 30, 1920, 1050) << false;
         QTest::newRow("as large, on the monitor beside") << QRect(0, 24, 1920, 1056) << false;
+        // Sized by the manager, not yet moved (openbox on a busy machine).
+        QTest::newRow("as large, at the normal frame's corner") << QRect(1379, 123, 1922, 1058) << true;
+        QTest::newRow("as large, overhanging at the normal frame's corner") << QRect(1379, 23, 1922, 1058) << true;
+        QTest::newRow("the last row kept, at the normal frame's corner") << QRect(1500, 200, 1920, 1055) << true;
+        QTest::newRow("as large, its corner left of the work area") << QRect(1200, 24, 1920, 1056) << false;
+        QTest::newRow("the work area's width at a corner, lower") << QRect(1379, 123, 1922, 1050) << false;
     }
     void fillsWorkArea()
     {
