@@ -129,6 +129,16 @@ QPoint onServer(const QWidget* w, const QPoint& local)
     return WmWindows().client(top->winId()).topLeft() + w->mapTo(top, local) * top->devicePixelRatioF();
 }
 
+// The monitor a frame of `size` dropped with its corner at `corner` lands
+// on: the one under its corner, or, dropped partly off the screen, the one
+// under its centre. Until the toolkit has it there, the place it reports is
+// the old monitor's.
+const QScreen* dropScreen(QPoint corner, QSize size)
+{
+    const QScreen* s = screenHolding(corner + QPoint(40, 40));
+    return s ? s : screenHolding(corner + QPoint(size.width() / 2, size.height() / 2));
+}
+
 // The title bar taken at `grip` and carried by `by`, in steps, as a user
 // drags a window.
 void drag(QPoint grip, QPoint by)
@@ -394,7 +404,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         } else if (verb == QLatin1String("drag")) {
             const QRect from = serverFrame(form);
             drag(from.topLeft() + QPoint(from.width() / 2, 8), r.topLeft() - from.topLeft());
-            const QScreen* target = screenHolding(r.topLeft() + QPoint(40, 40));
+            const QScreen* target = dropScreen(r.topLeft(), from.size());
             ok = QTest::qWaitFor([&] { return form.screen() == target || !target; }, kPatience)
                 && settles(form, kPatience);
         } else if (verb == QLatin1String("hand")) {
@@ -475,7 +485,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                          serverFrame(*options));
                 const QRect from = serverFrame(*options);
                 drag(from.topLeft() + QPoint(from.width() / 2, 8), r.topLeft() - from.topLeft());
-                const QScreen* target = screenHolding(r.topLeft() + QPoint(40, 40));
+                const QScreen* target = dropScreen(r.topLeft(), from.size());
                 ok = shown && QTest::qWaitFor([&] { return options->screen() == target; }, kPatience)
                     && settles(*options, kPatience);
                 reportOf(*options, verb, ok, serverFrame(*options));
