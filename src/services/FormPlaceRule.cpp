@@ -232,9 +232,13 @@ bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const
     return MaximisedFrameThickness(seen, normal) && (lastMaximised.isNull() || seen == lastMaximised);
 }
 
+// The pixels a manager keeps back or lets hang over at a maximised frame's
+// edges.
+constexpr int kMaximisedSlack = 2;
+
 bool FillsWorkArea(const QRect& frame, const QRect& workArea)
 {
-    constexpr int kept = 2;
+    constexpr int kept = kMaximisedSlack;
     const bool covers = frame.left() <= workArea.left() + kept && frame.top() <= workArea.top() + kept
         && frame.right() >= workArea.right() - kept && frame.bottom() >= workArea.bottom() - kept;
     // A manager sizes the window it maximises, then moves it: read between
@@ -242,6 +246,17 @@ bool FillsWorkArea(const QRect& frame, const QRect& workArea)
     const bool sizedNotYetMoved = workArea.adjusted(-kept, -kept, kept, kept).contains(frame.topLeft())
         && frame.width() >= workArea.width() - kept && frame.height() >= workArea.height() - kept;
     return covers || sizedNotYetMoved;
+}
+
+bool FillsAWorkArea(const QRect& frame, const QList<Screen>& screens)
+{
+    const QRect corner(frame.topLeft() + QPoint(kMaximisedSlack, kMaximisedSlack), QSize(1, 1));
+    for (const QRect& on : {frame, corner}) {
+        const qsizetype i = MonitorOf(on, screens);
+        if (i >= 0 && FillsWorkArea(frame, screens[i].workAreaScreen))
+            return true;
+    }
+    return false;
 }
 
 Decision Beside(const QPoint& anchor, const QList<Screen>& screens, const Form& form)

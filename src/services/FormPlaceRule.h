@@ -149,6 +149,9 @@ bool StillMaximisedThickness(const QMargins& seen, const QMargins& normal, const
 // the last row; openbox's frame overhangs by its border), or as large with
 // its corner still where the normal frame's stood on it.
 bool FillsWorkArea(const QRect& frame, const QRect& workArea);
+// The same on its monitor, or, sized and not yet moved, on the one under its
+// corner: the maximised size at the old corner may stand mostly on the next.
+bool FillsAWorkArea(const QRect& frame, const QList<Screen>& screens);
 
 // Keeping a frame on a work area: the arithmetic every form's place is
 // carried out by, Decide's included, so no form keeps a rule of its own.

@@ -738,6 +738,29 @@ private slots:
         QCOMPARE(FillsWorkArea(frame, QRect(1280, 24, 1920, 1056)), fills);
     }
 
+    // Which monitor's work area: the one holding the frame, or the one under
+    // its corner (left 1280 x 1024, right 1920 x 1080 beside it, a third
+    // 1920 x 1080 right of that).
+    void fillsAWorkArea_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("the right monitor, maximised") << QRect(1279, -1, 1922, 1085) << true;
+        QTest::newRow("the left monitor, maximised") << QRect(0, 0, 1280, 1023) << true;
+        QTest::newRow("the right monitor's size at a corner on it") << QRect(1379, -1, 1922, 1085) << true;
+        QTest::newRow("its size at a corner far right, mostly on the third") << QRect(2700, 0, 1920, 1080) << true;
+        QTest::newRow("the left monitor's size at a corner on the right") << QRect(1500, 0, 1280, 1024) << false;
+        QTest::newRow("a normal frame") << QRect(1380, 100, 1398, 900) << false;
+        QTest::newRow("off every monitor") << QRect(-3000, 0, 1920, 1080) << false;
+    }
+    void fillsAWorkArea()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(bool, fills);
+        const QList<Screen> screens{one(kLeft, 100), one(kRight, 200), one(QRect(3200, 0, 1920, 1080), 100)};
+        QCOMPARE(FillsAWorkArea(frame, screens), fills);
+    }
+
     // A browse dialog's Auto Align: its top-right corner at the anchor,
     // kept on the work area; with Auto Size (400 x 250, minimum 200 x 150)
     // shortened to the room below the anchor down to its minimum.

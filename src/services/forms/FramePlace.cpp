@@ -552,13 +552,7 @@ bool FramePlace::MaximisedOnServer() const
 
 bool FramePlace::MaximisedFrameNow() const
 {
-    const QRect frame = Frame();
-    // Sized and not yet moved, the frame may stand mostly on the next
-    // monitor: the one under its corner is the one maximised on.
-    const QRect corner(frame.topLeft() + QPoint(2, 2), QSize(1, 1));
-    return (FormPlaceRule::FillsWorkArea(frame, WorkAreaOf(frame))
-            || FormPlaceRule::FillsWorkArea(frame, WorkAreaOf(corner)))
-        && MarkedMaximised();
+    return FormPlaceRule::FillsAWorkArea(Frame(), Screens()) && MarkedMaximised();
 }
 
 bool FramePlace::MarkedMaximised() const
