@@ -43,35 +43,56 @@ inline const QScreen* screenHolding(QPoint p)
     return nullptr;
 }
 
-// The toolkit has taken in where the server has the window (its geometry
-// is the server's in its own pixels, counted from its monitor's corner, to
-// within one of its pixels: a screen pixel count that is odd on a monitor
-// of scale 2 has two roundings) and the window has stood there `ms`.
-inline bool stillFor(const QWidget& w, QRect& last, QElapsedTimer& still, int ms)
-{
-    QRect client;
-    const QRect now = serverFrame(w, &client);
-    const QPoint o = w.screen()->geometry().topLeft();
-    const qreal r = w.devicePixelRatioF();
-    const QRect g = w.geometry();
-    const auto near = [r](int logical, int screen) { return std::abs(logical * r - screen) < r; };
-    const bool caughtUp = near(g.x() - o.x(), client.x() - o.x()) && near(g.y() - o.y(), client.y() - o.y())
-                          && near(g.width(), client.width()) && near(g.height(), client.height());
-    if (now != last || !now.isValid() || !caughtUp) {
-        last = now;
-        still.start();
-        return false;
+// Whether a window stands still: the toolkit has taken in where the server
+// has the window (its geometry is the server's in its own pixels, counted
+// from its monitor's corner, to within one of its pixels: a screen pixel
+// count that is odd on a monitor of scale 2 has two roundings) and neither
+// has changed for a while. The toolkit's monitor, scale and logical
+// geometry count as changes too: a window dragged onto a monitor of another
+// scale keeps its frame on the server while the toolkit moves it, and the
+// program fits it there only after, so the time it stood on the old monitor
+// is no stillness.
+class Stillness {
+public:
+    Stillness() { m_since.start(); }
+    bool operator()(const QWidget& w, int ms)
+    {
+        QRect client;
+        const QRect now = serverFrame(w, &client);
+        const QScreen* screen = w.screen();
+        const QPoint o = screen->geometry().topLeft();
+        const qreal r = w.devicePixelRatioF();
+        const QRect g = w.geometry();
+        const auto near = [r](int logical, int pixels) { return std::abs(logical * r - pixels) < r; };
+        const bool caughtUp = near(g.x() - o.x(), client.x() - o.x()) && near(g.y() - o.y(), client.y() - o.y())
+                              && near(g.width(), client.width()) && near(g.height(), client.height());
+        const bool same = now == m_frame && g == m_logical && screen == m_screen && r == m_ratio;
+        if (!same || !now.isValid() || !caughtUp) {
+            m_frame = now;
+            m_logical = g;
+            m_screen = screen;
+            m_ratio = r;
+            m_since.start();
+            return false;
+        }
+        return m_since.elapsed() >= ms;
     }
-    return still.elapsed() >= ms;
-}
+    // The server's frame as last seen.
+    QRect frame() const { return m_frame; }
 
-// The window stands still so (stillFor) within `patience`.
+private:
+    QRect m_frame;
+    QRect m_logical;
+    const QScreen* m_screen = nullptr;
+    qreal m_ratio = 0;
+    QElapsedTimer m_since;
+};
+
+// The window stands still (Stillness) for `ms` within `patience`.
 inline bool settles(const QWidget& w, int patience, int ms = 700)
 {
-    QRect last;
-    QElapsedTimer still;
-    still.start();
-    return QTest::qWaitFor([&] { return stillFor(w, last, still, ms); }, patience);
+    Stillness still;
+    return QTest::qWaitFor([&] { return still(w, ms); }, patience);
 }
 
 class Hand {

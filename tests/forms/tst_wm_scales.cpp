@@ -82,11 +82,9 @@ void whereItStillStands(TUF_Browse& d, bool& ok, QRect& seen, int patience)
 {
     ok = false;
     QTimer::singleShot(0, [&d, &ok, &seen, patience] {
-        QRect last;
-        QElapsedTimer still;
-        still.start();
-        ok = QTest::qWaitFor([&] { return stillFor(d, last, still, 500); }, patience);
-        seen = last;
+        Stillness still;
+        ok = QTest::qWaitFor([&] { return still(d, 500); }, patience);
+        seen = still.frame();
         d.CancelButton()->click();
     });
 }
@@ -369,14 +367,12 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         shows = false;
         QTimer watch;
         watch.setInterval(20);
-        QRect last;
-        QElapsedTimer still;
-        still.start();
+        Stillness still;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!box.isVisible() || !stillFor(box, last, still, 500))
+            if (!box.isVisible() || !still(box, 500))
                 return;
             watch.stop();
-            seen = last;
+            seen = still.frame();
             ok = true;
             shows = showsSoon(box, kPatience / 3);
             close();
@@ -392,7 +388,7 @@ int oneStart(int argc, char** argv, const QStringList& steps)
         });
         raise();
         ok = QTest::qWaitFor([&] { return !box.isVisible(); }, kPatience) && ok;
-        return std::pair(ok, ok ? seen : last);
+        return std::pair(ok, ok ? seen : still.frame());
     };
     for (const QString& step : std::as_const(todo)) {
         const QString verb = step.section(QLatin1Char('='), 0, 0);
@@ -461,13 +457,11 @@ int oneStart(int argc, char** argv, const QStringList& steps)
                 [] { UF_StdDlg->done(UF_StdDlg->ButtonModalResult(2)); }, shows);
             report(QStringLiteral("question-shows"), shows, seen);
         } else if (verb == QLatin1String("progress")) {
-            QRect last;
-            QElapsedTimer still;
-            still.start();
+            Stillness still;
             UF_Progress->Show();
             UF_Progress->AddStep(UIT(381)); // it comes on the screen with its first step
-            ok = QTest::qWaitFor([&] { return stillFor(*UF_Progress, last, still, 500); }, kPatience);
-            seen = last;
+            ok = QTest::qWaitFor([&] { return still(*UF_Progress, 500); }, kPatience);
+            seen = still.frame();
             report(QStringLiteral("progress-shows"), ok && showsSoon(*UF_Progress, kPatience / 3), seen);
             if (!ok)
                 std::fprintf(stderr, "progress: geometry %s, on the server %s\n", qPrintable(text(UF_Progress->geometry())),
