@@ -531,6 +531,12 @@ void FramePlace::NormalNow()
         // manager marks the window before it sizes it.)
         if (Frame() != m_normal && MaximisedFrameNow())
             return;
+        // The last report may be of a step before the manager's last move
+        // (openbox, fitting a window onto a monitor of another scale, moves
+        // the frame with none): the server's place, where the toolkit has
+        // the window too, is the exact one.
+        if (const auto client = ServerPlace(); client && platform::toScreen(m_form->geometry(), *client) == *client)
+            m_client = *client;
         // While that maximise waits, the normal frame is the one the record
         // put, to the pixel; only its thickness is new.
         if (!m_life.Pending())
@@ -540,6 +546,16 @@ void FramePlace::NormalNow()
         if (const QMargins seen = Seen(); !seen.isNull())
             m_normalMargins = seen;
     }
+}
+
+std::optional<QRect> FramePlace::ServerPlace() const
+{
+#ifdef ZOL_FRAME_XCB
+    if (!m_placing && !m_placedAt && anyScaled() && managerFrames() && m_form->isVisible()
+        && m_form->testAttribute(Qt::WA_WState_Created))
+        return X11Frame::RootClient(X11Frame::Window(m_form->internalWinId()));
+#endif
+    return std::nullopt;
 }
 
 bool FramePlace::MaximisedOnServer() const
@@ -1141,7 +1157,6 @@ void FramePlace::GeometryChanged(bool resized, bool spontaneous)
 
 void FramePlace::ScreenChanged()
 {
-#ifdef ZOL_FRAME_XCB
     // The place read with the manager's last report may be the old one: a
     // manager may size the window and only then move its frame, with no
     // report of the move (openbox, a maximised window dropped on another
@@ -1149,11 +1164,8 @@ void FramePlace::ScreenChanged()
     // but where the program's own placing took it there (or the manager has
     // not yet answered the last one), the server still has the old place,
     // and the place put is the one to keep to the pixel.
-    if (!m_placing && !m_placedAt && anyScaled() && managerFrames() && m_form->isVisible()
-        && m_form->testAttribute(Qt::WA_WState_Created))
-        if (const auto client = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId())))
-            m_client = *client;
-#endif
+    if (const auto client = ServerPlace())
+        m_client = *client;
     NoteScale(false);
     if (!m_life.IsSettled())
         QTimer::singleShot(0, this, [this] { CatchUpWithServer(); });

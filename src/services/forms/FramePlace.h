@@ -158,6 +158,10 @@ private:
     void NoteSeen();
     void TakeManagersStep();
     bool MaximisedOnServer() const;
+    // Where the server has the window's client area on the screen, read
+    // now; none while the program's own placing is unanswered (the place
+    // put is then the one to keep) or where the toolkit's geometry is exact.
+    std::optional<QRect> ServerPlace() const;
     bool MarkedMaximised() const;
     // The frame the toolkit has read fills its work area, and the server
     // has the window marked maximised.
