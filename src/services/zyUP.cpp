@@ -6,6 +6,7 @@
 #include "zyAD.h"
 #include "zyUIL.h"
 
+#include <QDir>
 #include <QStringList>
 #include <algorithm>
 
@@ -22,18 +23,40 @@ const QString kTemplateBase = QStringLiteral("Templates/Tarvo_ZOL_Lumo_Template"
 } // namespace
 
 namespace Utils {
-void ShowRegistryError(bool writing, const QStringList& details)
+namespace {
+// The settings file as the user finds it on the disk.
+QString settingsFile()
+{
+    return QDir::toNativeSeparators(platform::userStoreFile());
+}
+
+// The store's box: a heading, the rights line when there is one, and one
+// "Details: %s" line per reason, said once each as a store that fails as a
+// whole fails alike for every value; the error icon and one OK button.
+void showStoreBox(const QString& heading, const QString& rights, const QStringList& details)
 {
     QStringList lines;
-    lines << Utils::Format(QStringLiteral(" %s "), {UIT(writing ? 1174 : 1172)}) << QString()
-          << Utils::Format(QStringLiteral(" %s "), {UIT(writing ? 1175 : 1173)}) << QString();
-    // A store that fails as a whole fails alike for every value: say it once.
+    lines << Utils::Format(QStringLiteral(" %s "), {heading}) << QString();
+    if (!rights.isEmpty())
+        lines << Utils::Format(QStringLiteral(" %s "), {rights}) << QString();
     QStringList unique = details;
     unique.removeDuplicates();
     for (const QString& d : unique)
         lines << Utils::Format(QStringLiteral(" %s "), {Utils::Format(UIT(1094), {d})});
-    StdDlg::ShowMsg1(StdDlg::Critical, QString(), lines, QString(), QStringLiteral("OK"),
-                     StdDlg::mrOk, StdDlg::glOk);
+    // The mark gives the button the Alt+O its hint names.
+    StdDlg::ShowMsg1(StdDlg::Critical, QString(), lines, QString(), QStringLiteral("&OK"), StdDlg::mrOk,
+                     StdDlg::glOk);
+}
+} // namespace
+
+void ShowRegistryError(bool writing, const QStringList& details)
+{
+    showStoreBox(Utils::Format(UIT(writing ? 1174 : 1172), {settingsFile()}), UIT(writing ? 1175 : 1173), details);
+}
+
+void ShowPreferencesNotSaved(const QStringList& reasons)
+{
+    showStoreBox(Utils::Format(UIT(1158), {settingsFile()}), QString(), reasons);
 }
 
 bool RegistryLoadErrors::report() const

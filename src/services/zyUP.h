@@ -131,10 +131,15 @@ extern std::unique_ptr<TzyUP> UP;
 
 namespace Utils {
 // The box of a failed load or save of a group of registry values: the
-// failure line (UI text 1172 or 1174), the rights line (1173 or 1175) and
+// failure line naming the settings file (UI text 1172 or 1174), the rights line (1173 or 1175) and
 // one "Details: %s" line per failure, separated by blank lines, shown with
 // the error icon and one OK button.
 void ShowRegistryError(bool writing, const QStringList& details);
+// The box of the program's end when the preferences' last write did not land
+// (refused, or not done within the end's bound): the changes are not saved,
+// in which file (UI text 1158), and why, with the error icon and one OK
+// button.
+void ShowPreferencesNotSaved(const QStringList& reasons);
 
 // Collects the failures of a load of a group of values, one detail each, so
 // one bad value costs only itself.

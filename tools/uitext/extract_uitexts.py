@@ -86,7 +86,9 @@ LISTED.update({i: "Maximum Length: %d characters."
 # platform: the spreadsheet server is LibreOffice, the preferences live in a
 # settings file, and no add-on or other program needs installing or closing by
 # hand. "Excel" stays only as the name of the workbook file formats.
-SETTINGS_FILE = "$XDG_CONFIG_HOME/Kelvane/Tarvo ZOL Lumo.ini"
+# The settings file is named as the program finds it, not by a variable the
+# user may never have set.
+SETTINGS_FILE = "%s"
 PACKAGE = "libreoffice-calc"
 PLATFORM_TEXTS = {
     10: "Initialising Workbook Formats...",
@@ -115,6 +117,9 @@ PLATFORM_TEXTS = {
     1033: "Excel Files (*.%s; *.%s)|*.%0:s; *.%1:s",
     1034: "Excel Files (*.%s; *.%s)|*.%0:s; *.%1:s",
     1083: "Unable to initialise Workbook Formats.",
+    # The preferences' last write at the program's end did not land (free ids).
+    1158: f"The changes to the preferences were not saved in the settings file {SETTINGS_FILE}.",
+    1159: "The settings file did not answer in time.",
     # The desktop's opener failed (free ids: no document quotes them).
     1160: "The desktop's opener, xdg-open, was not found.",
     # What to install for the kind of file no program opened.

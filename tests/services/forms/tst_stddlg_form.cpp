@@ -3,6 +3,7 @@
 #include "StdDlg.h"
 #include "UF_StdDlg.h"
 #include "Utils.h"
+#include "zyUP.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -189,6 +190,19 @@ private slots:
             QTest::keyClick(dlg, Qt::Key(key), Qt::AltModifier);
         });
         QCOMPARE(a.modalResult, expected);
+    }
+
+    // The box of the settings file: its OK, whose hint names Alt+O, answers
+    // that key.
+    void storeBoxOkAnswersAltO()
+    {
+        whenShown([this] {
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QTest::keyClick(dlg, Qt::Key_O, Qt::AltModifier);
+        });
+        Utils::ShowRegistryError(true, {QStringLiteral("No space left on device.")});
+        watchdog.stop();
+        QCOMPARE(dlg->result(), int(StdDlg::mrOk));
     }
 
     void centreOnScreen()
