@@ -133,12 +133,14 @@ void tellRefusedWrites()
     platform::setWriteFailureHandler([](const QStringList& reasons) { Utils::ShowRegistryError(true, reasons); });
 }
 
-// Nothing the user set is lost at the end: the last write lands (bounded)
-// before the program goes, and a refusal found meanwhile is still told.
+// Nothing the user set is lost at the end unsaid: the last write lands
+// (bounded) before the program goes; values it could not save, refused or
+// not landed in time, are told in one box.
 void finishWrites()
 {
-    platform::keyStore().waitForWrites(QDeadlineTimer(kStoreWritesWaitMs));
-    platform::tellWriteFailures();
+    const QStringList unsaved = platform::finishWrites(QDeadlineTimer(kStoreWritesWaitMs), UIT(1159));
+    if (!unsaved.isEmpty())
+        Utils::ShowPreferencesNotSaved(unsaved);
 }
 
 void createSplash()

@@ -1,5 +1,6 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
+#include "StoreRefusals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
-#include <algorithm>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -29,10 +30,9 @@ namespace {
 // The name a rewrite is made under, beside the file: the file's own name and
 // this, its Xs made unique. A write cut short (the end's bound, a kill, a
 // power cut) leaves it behind. The mark keeps it apart from a copy a user
-// made beside the file ("Tarvo ZOL Lumo.ini.backup").
+// made beside the file ("Tarvo ZOL Lumo.ini.250101"): nothing unmarked is
+// ever taken for a leftover.
 constexpr char kTemporarySuffix[] = ".~XXXXXX";
-// What earlier versions wrote under: no mark.
-constexpr char kUnmarkedSuffix[] = ".XXXXXX";
 
 // Six characters as mkostemp puts them in place of the Xs.
 bool isUnique(QStringView six)
@@ -48,16 +48,7 @@ bool isUnique(QStringView six)
 bool isLeftover(const QString& name, const QString& storeName)
 {
     const QString marked = storeName + QLatin1String(kTemporarySuffix, 2);
-    if (name.startsWith(marked))
-        return isUnique(QStringView(name).mid(marked.size()));
-    // Unmarked, it is taken for ours only where it is no lower-case word
-    // such as a user gives a copy: a digit or a capital among the six, as
-    // all but one in two hundred of mkostemp's have.
-    const QString unmarked = storeName + QLatin1Char(kUnmarkedSuffix[0]);
-    if (!name.startsWith(unmarked))
-        return false;
-    const QStringView six = QStringView(name).mid(unmarked.size());
-    return isUnique(six) && std::any_of(six.begin(), six.end(), [](QChar c) { return !c.isLower(); });
+    return name.startsWith(marked) && isUnique(QStringView(name).mid(marked.size()));
 }
 
 // Values are kept with their type, the way a registry export writes them:
@@ -226,82 +217,96 @@ QByteArray iniText(const QMap<QString, QString>& values)
     return out;
 }
 
-// A name of the file as the toolkit's INI reader takes it: %XX and %UXXXX
-// stand for their character, a backslash for a slash.
-QString unescapedName(QByteArrayView raw)
+// The file's text with every comma of a value that is outside quotes (and
+// outside an escape and a comment) in the stand-in's place: the toolkit's
+// INI reader then reads each value by its rule, escapes, quotes and comments
+// alike, except that such a comma no longer splits it into a list.
+QByteArray commasStoodIn(const QByteArray& text, const QByteArray& standIn)
 {
-    const QString text = QString::fromUtf8(raw);
-    QString out;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (c == QLatin1Char('\\')) {
-            out += QLatin1Char('/');
+    QByteArray out;
+    out.reserve(text.size());
+    enum { LineStart, Name, Value, Skip } at = LineStart;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            at = LineStart;
+            quoted = false;
+            out += c;
             continue;
         }
-        if (c == QLatin1Char('%')) {
-            const qsizetype digits = text.mid(at + 1, 1) == QLatin1String("U") ? 4 : 2;
-            const qsizetype from = at + 1 + (digits == 4);
-            bool ok = false;
-            const uint code = from + digits <= text.size() ? text.mid(from, digits).toUInt(&ok, 16) : 0;
-            if (ok) {
-                out += QChar(char16_t(code));
-                at = from + digits - 1;
+        switch (at) {
+        case LineStart:
+            if (c == ' ' || c == '\t')
+                break;
+            at = c == '[' || c == ';' || c == '#' ? Skip : c == '=' ? Value : Name;
+            break;
+        case Name:
+            if (c == '=')
+                at = Value;
+            break;
+        case Value:
+            if (c == '\\' && i + 1 < text.size()) {
+                // An escaped character, or a line going on in the next: as
+                // it stands.
+                out += c;
+                out += text[++i];
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    out += text[++i];
                 continue;
             }
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ';' && !quoted)
+                at = Skip;
+            else if (c == ',' && !quoted) {
+                out += standIn;
+                continue;
+            }
+            break;
+        case Skip:
+            break;
         }
         out += c;
     }
     return out;
 }
 
-// The text of every value of the file as its line holds it, by its settings
-// path.
-QMap<QString, QString> lineTexts(const QString& file)
-{
-    QMap<QString, QString> texts;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return texts;
-    QString group;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[') && line.endsWith(']')) {
-            group = unescapedName(line.mid(1, line.size() - 2).trimmed());
-            if (group.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-                group.clear();
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0 || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        const QString name = unescapedName(line.left(equals).trimmed());
-        texts.insert(group.isEmpty() ? name : group + QLatin1Char('/') + name,
-                     QString::fromUtf8(line.mid(equals + 1).trimmed()));
-    }
-    return texts;
-}
-
 // The file's values. A value the user wrote by hand with a comma and no
 // quotes, which the toolkit's reader takes for a list (and a list for no
-// text), is the text its line holds.
+// text), is read by the same rule with its commas kept.
 QMap<QString, QString> readFile(const QString& file)
 {
     QMap<QString, QString> values;
     QStringList lists;
-    const QSettings s(file, QSettings::IniFormat);
-    const QStringList all = s.allKeys();
-    for (const QString& k : all) {
-        const QVariant v = s.value(k);
-        if (v.typeId() == QMetaType::QStringList)
-            lists << k;
-        values.insert(k, v.toString());
+    {
+        const QSettings s(file, QSettings::IniFormat);
+        for (const QString& k : s.allKeys()) {
+            const QVariant v = s.value(k);
+            if (v.typeId() == QMetaType::QStringList)
+                lists << k;
+            values.insert(k, v.toString());
+        }
     }
-    if (!lists.isEmpty()) {
-        const QMap<QString, QString> texts = lineTexts(file);
-        for (const QString& k : lists)
-            if (const auto it = texts.constFind(k); it != texts.cend())
-                values.insert(k, *it);
-    }
+    if (lists.isEmpty())
+        return values;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return values;
+    const QByteArray text = in.readAll();
+    // A character the file does not hold stands in for the commas.
+    const QString decoded = QString::fromUtf8(text);
+    QChar standIn(char16_t(0xE000));
+    while (decoded.contains(standIn))
+        standIn = QChar(char16_t(standIn.unicode() + 1));
+    QTemporaryFile copy;
+    if (!copy.open())
+        return values;
+    copy.write(commasStoodIn(text, QString(standIn).toUtf8()));
+    copy.close();
+    const QSettings s(copy.fileName(), QSettings::IniFormat);
+    for (const QString& k : std::as_const(lists))
+        values.insert(k, s.value(k).toString().replace(standIn, QLatin1Char(',')));
     return values;
 }
 
@@ -338,6 +343,12 @@ FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
     const int fd = ::mkostemp(next.data(), O_CLOEXEC);
     if (fd < 0)
         refuse("Unable to write the key store", errno);
+    // The new file takes the mode of the one it replaces (a user may have
+    // opened it to others); a first file keeps mkostemp's 0600. Should that
+    // fail, the file is only less open than before.
+    struct stat old;
+    if (::stat(QFile::encodeName(file).constData(), &old) == 0)
+        (void)::fchmod(fd, old.st_mode & 07777);
     int error = 0;
     for (qsizetype at = 0; !error && at < text.size();) {
         const ssize_t n = ::write(fd, text.constData() + at, size_t(text.size() - at));
@@ -552,6 +563,15 @@ public:
         m_failureHandler = std::move(handler);
     }
 
+    // The end's word on the writes, once the program's loop has ended: the
+    // refusals not told yet are said by it, if the values are still unsaved.
+    QStringList unsavedAtEnd(bool landedInTime, const QString& lateReason)
+    {
+        std::lock_guard lock(m_mutex);
+        m_untold.clear();
+        return m_refusals.unsavedAtEnd(landedInTime, lateReason);
+    }
+
     void tellFailures()
     {
         QStringList reasons;
@@ -605,11 +625,12 @@ private:
                 m_leaning = false;
             }
             if (refused.isEmpty()) {
+                m_refusals.landed();
                 // The file as written is what is held, unless a newer
                 // write is still to come.
                 if (!m_next && job.file == m_file)
                     m_stamp = written;
-            } else {
+            } else if (m_refusals.refused(refused)) {
                 m_untold << refused;
                 if (!m_tellPosted) {
                     m_tellPosted = true;
@@ -638,7 +659,8 @@ private:
     bool m_leaning = false;
     bool m_writerStarted = false;
     std::condition_variable m_turn;
-    // Refusals not told yet, and who hears them.
+    // Which refusals are told, those not told yet, and who hears them.
+    StoreRefusals m_refusals;
     QStringList m_untold;
     bool m_tellPosted = false;
     WriteFailure m_failureHandler;
@@ -683,9 +705,12 @@ void setWriteFailureHandler(WriteFailure handler)
     defaultStore().setFailureHandler(std::move(handler));
 }
 
-void tellWriteFailures()
+QStringList finishWrites(QDeadlineTimer deadline, const QString& lateReason)
 {
-    defaultStore().tellFailures();
+    const bool landed = keyStore().waitForWrites(deadline);
+    if (g_store)
+        return landed ? QStringList() : QStringList{lateReason};
+    return defaultStore().unsavedAtEnd(landed, lateReason);
 }
 
 KeyStoreWrites::KeyStoreWrites()

@@ -86,16 +86,21 @@ void setKeyStore(IKeyStore* store);
 QString userStoreFile();
 
 // Removes what rewrites of the default store cut short left beside its file
-// (the file's name with a temporary suffix), nothing else; for the start,
-// before the store writes.
+// (the file's name with the marked temporary suffix ".~" and six letters or
+// digits), nothing unmarked; for the start, before the store writes.
 void removeStoreLeftovers();
 
 // Who hears the writes the disk refused (their reasons), on the thread of the
-// application's loop; without one, a refusal is a warning on the log.
+// application's loop; without one, a refusal is a warning on the log. A
+// refusal is told once: the same reason again, before a write lands, is not
+// told (see StoreRefusals.h).
 using WriteFailure = std::function<void(const QStringList& reasons)>;
 void setWriteFailureHandler(WriteFailure handler);
-// Tells the refusals not told yet on the calling thread: for the end of the
-// program, once its loop has ended and no queued call will come.
-void tellWriteFailures();
+// For the end of the program, once its loop has ended: waits for the last
+// write until the deadline, and returns why the values set are not on the
+// disk (the last write's refusal, or `lateReason` when the deadline passed
+// with a write not landed); empty when they are. Refusals not told yet are
+// not told apart.
+QStringList finishWrites(QDeadlineTimer deadline, const QString& lateReason);
 
 } // namespace platform

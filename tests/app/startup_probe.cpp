@@ -10,19 +10,24 @@
 // the splash's minimum time, --slow-sync <ms> makes each sync of the
 // preferences' folder that much slower (slow_sync.cpp), --refuse <errno>
 // makes the disk refuse the preferences' writes with that error
-// (refuse_writes.cpp) until a line "disk-ok". The loop ends when standard
-// input closes, or at a line "exit": the main form moved a little, then
-// File > Exit.
+// (refuse_writes.cpp) until a line "disk-ok", --start-boxes 1 shows the boxes
+// raised before the standard dialog exists as the program does (the others
+// stay printed). A line "save" is an occasion of the preferences that
+// changes nothing (an Options Close), answered "SAVED". The loop ends when
+// standard input closes, or at a line "exit": the main form moved a little,
+// then File > Exit.
 #include "KeyStore.h"
 #include "ProbeOutput.h"
 #include "REG_Utils.h"
 #include "RefuseWrites.h"
+#include "ServiceForms.h"
 #include "SingleInstance.h"
 #include "SlowSync.h"
 #include "StdDlg.h"
 #include "Startup.h"
 #include "UF_Main.h"
 #include "Utils.h"
+#include "zyUP.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,6 +56,8 @@ int main(int argc, char** argv)
             options.splashMs = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--slow-sync"))
             slowsync::slowUnder(QFileInfo(platform::userStoreFile()).absolutePath(), args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--start-boxes"))
+            ServiceForms::InstallServiceForms();
         else if (args[i] == QLatin1String("--refuse"))
             refusewrites::refuseUnder(QFileInfo(platform::userStoreFile()).absolutePath(), args[i + 1].toInt());
     }
@@ -61,17 +68,29 @@ int main(int argc, char** argv)
     });
     Startup::SetFreeObserver([](const QString& name) { say(QStringLiteral("FREED|") + name); });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buf[256];
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n > 0 && QByteArray(buf, n).startsWith("disk-ok")) {
-            refusewrites::refuseUnder(QString(), 0);
-            say(QStringLiteral("DISK-OK"));
-        } else if (n > 0 && QByteArray(buf, n).startsWith("exit") && UF_Main) {
-            UF_Main->move(UF_Main->pos() + QPoint(37, 23));
-            UF_Main->MI_File_Exit->trigger();
-        } else if (n <= 0 && UF_Main) {
-            UF_Main->close();
+        if (n <= 0) {
+            if (UF_Main)
+                UF_Main->close();
+            return;
+        }
+        pending += QByteArray(buf, n);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line == "disk-ok") {
+                refusewrites::refuseUnder(QString(), 0);
+                say(QStringLiteral("DISK-OK"));
+            } else if (line == "save" && UP) {
+                UP->Save();
+                say(QStringLiteral("SAVED"));
+            } else if (line == "exit" && UF_Main) {
+                UF_Main->move(UF_Main->pos() + QPoint(37, 23));
+                UF_Main->MI_File_Exit->trigger();
+            }
         }
     });
     options.onReady = [&prompter] {

@@ -106,7 +106,16 @@ void compareStored(const QStringList& held)
     }
 }
 
-const QString kRefused = QStringLiteral(" Unable to write to the settings file $XDG_CONFIG_HOME/Kelvane/Tarvo ZOL Lumo.ini. ");
+// The first lines of the box of a refused write, and of the end's box when
+// what the user set is not on the disk: the file as the program finds it.
+QString refusedLine()
+{
+    return QStringLiteral(" Unable to write to the settings file %1. ").arg(storeFile());
+}
+QString notSavedLine()
+{
+    return QStringLiteral(" The changes to the preferences were not saved in the settings file %1. ").arg(storeFile());
+}
 
 const QStringList kFormsFreed = {"UF_Summary", "UF_StdDlg", "UF_Progress", "UF_Options", "UF_CfgErr", "UF_BrowseWS", "UF_BrowseVal", "UF_BrowseFld", "UF_About", "UF_Main"};
 const QStringList kGlobalsFreed = {"RHs_CD", "RHs_PS", "RFs_CD", "RFs_PS", "Process", "DV", "DF",
@@ -249,12 +258,19 @@ private slots:
         QFile after(store);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), had);
+        // The user hears that the changes are lost, and why, before the end.
+        const QStringList boxes = probe.boxLines();
+        QCOMPARE(boxes.count(notSavedLine()), 1);
+        QCOMPARE(boxes.mid(boxes.indexOf(notSavedLine())),
+                 QStringList({notSavedLine(), " Details: The settings file did not answer in time. "}));
     }
 
-    // A store the disk refuses (a file stands where its folder goes): the
-    // start's write, refused beside the window, is told in the usual box
-    // while the program runs, and the exit's at its end.
-    void refusedWritesAreTold()
+    // A store the disk refuses every write (a file stands where its folder
+    // goes): the start's refusal is told in the usual box while the program
+    // runs; ten occasions after it (an Options Close each) try again
+    // without a box, for the same reason; at the end one box says the
+    // changes were not saved.
+    void refusalIsToldOnceAndTheEndSaysNotSaved()
     {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QStringLiteral("/Kelvane");
@@ -263,21 +279,23 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const auto unblock = qScopeGuard([&] { QFile::remove(folder); });
-        const QString& refused = kRefused;
         const QString details = QStringLiteral(" Details: Unable to create the key store folder: %1. ")
                                     .arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         Probe probe(QStringLiteral("startup_refused"));
         probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
         QVERIFY(probe.waitFor(QStringLiteral("READY")));
-        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refused), 30000);
-        QCOMPARE(probe.boxLines().count(details), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refusedLine()), 30000);
+        for (int n = 1; n <= 10; ++n) {
+            probe.send("save\n");
+            QTRY_COMPARE_WITH_TIMEOUT(int(probe.lines().count(QStringLiteral("SAVED"))), n, 30000);
+        }
         probe.send("exit\n");
         QCOMPARE(probe.finish(), 0);
-        // The exit's writes (the preferences' with the start's values and
-        // the main form's place), told at once or at the end.
-        const int told = int(probe.boxLines().count(refused));
-        QVERIFY2(told == 2 || told == 3, qPrintable(QString::number(told)));
-        QCOMPARE(probe.boxLines().count(details), told);
+        const QStringList boxes = probe.boxLines();
+        QCOMPARE(boxes.count(refusedLine()), 1);
+        QCOMPARE(boxes.count(notSavedLine()), 1);
+        QCOMPARE(boxes.count(details), 2);
+        QCOMPARE(boxes.mid(boxes.indexOf(notSavedLine())), QStringList({notSavedLine(), details}));
     }
 
     // A full disk at a start whose write brings something new (a value
@@ -304,7 +322,12 @@ private slots:
         probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--refuse"),
                      QString::number(ENOSPC)});
         QVERIFY(probe.waitFor(QStringLiteral("READY")));
-        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(kRefused), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refusedLine()), 30000);
+        // Occasions while the disk is full try again without a box.
+        for (int n = 1; n <= 3; ++n) {
+            probe.send("save\n");
+            QTRY_COMPARE_WITH_TIMEOUT(int(probe.lines().count(QStringLiteral("SAVED"))), n, 30000);
+        }
         QVERIFY(!QSettings(storeFile(), QSettings::IniFormat).contains(hintPause));
         probe.send("disk-ok\n");
         QVERIFY(probe.waitFor(QStringLiteral("DISK-OK")));
@@ -312,32 +335,36 @@ private slots:
         QCOMPARE(QSettings(storeFile(), QSettings::IniFormat).value(hintPause).toString(),
                  QStringLiteral("dword:000001f4"));
         compareStored(probe.prefixed(QStringLiteral("STORED|")));
-        QCOMPARE(probe.boxLines().count(kRefused), 1);
+        QCOMPARE(probe.boxLines().count(refusedLine()), 1);
+        QCOMPARE(probe.boxLines().count(notSavedLine()), 0);
         QCOMPARE(probe.boxLines().count(details), 1);
     }
 
     // A write cut short at an earlier end (the end's bound, a kill, a power
-    // cut) left its temporary file beside the preferences: the next start
-    // removes such leftovers, and nothing else beside them.
+    // cut) left its temporary file beside the preferences, marked: the next
+    // start removes such leftovers, and nothing unmarked beside them, a
+    // user's copy named by a date or a word included.
     void startRemovesTheStoresLeftovers()
     {
         const QString folder = QFileInfo(storeFile()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
-        // Marked as the store writes them now, and unmarked as earlier
-        // versions did.
         const QStringList leftovers = {"Tarvo ZOL Lumo.ini.~a1B2c3", "Tarvo ZOL Lumo.ini.~abcdef",
-                                       "Tarvo ZOL Lumo.ini.a1B2c3", "Tarvo ZOL Lumo.ini.ZZZZZZ"};
-        // A user's copy beside the file among them.
-        const QStringList foreign = {"Tarvo ZOL Lumo.ini.bak", "Tarvo ZOL Lumo.ini.backup", "Tarvo ZOL Lumo.ini.a1B2c",
-                                     "Tarvo ZOL Lumo.ini.a1B2c3d", "Tarvo ZOL Lumo.ini.~a1B2c", "Tarvo ZOL Lumo.ini.a1-2c3",
-                                     "Tarvo ZOL Lumo.ini~", "tarvo zol lumo.ini.a1B2c3", "Other.ini.a1B2c3"};
+                                       "Tarvo ZOL Lumo.ini.~ZZZZZZ"};
+        const QStringList foreign = {"Tarvo ZOL Lumo.ini.Backup", "Tarvo ZOL Lumo.ini.250101",
+                                     "Tarvo ZOL Lumo.ini.OLD123", "Tarvo ZOL Lumo.ini.2024ok",
+                                     "Tarvo ZOL Lumo.ini.copy01", "Tarvo ZOL Lumo.ini.BACKUP",
+                                     "Tarvo ZOL Lumo.ini.ZZZZZZ", "Tarvo ZOL Lumo.ini.a1B2c3",
+                                     "Tarvo ZOL Lumo.ini.bak", "Tarvo ZOL Lumo.ini.mine", "Tarvo ZOL Lumo.ini.backup",
+                                     "Tarvo ZOL Lumo.ini.~a1B2c", "Tarvo ZOL Lumo.ini.~a1B2c3d",
+                                     "Tarvo ZOL Lumo.ini.~a1-2c3", "Tarvo ZOL Lumo.ini~", "tarvo zol lumo.ini.~a1B2c3",
+                                     "Other.ini.~a1B2c3"};
         for (const QString& name : leftovers + foreign) {
             QFile f(folder + QLatin1Char('/') + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("[General]\n");
         }
-        // A folder of that name is no file of the store's.
-        QVERIFY(QDir(folder).mkdir(QStringLiteral("Tarvo ZOL Lumo.ini.Dir123")));
+        // A folder of a leftover's name is no file of the store's.
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("Tarvo ZOL Lumo.ini.~Dir123")));
         Probe probe(QStringLiteral("startup_leftovers"));
         probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
         QVERIFY(probe.waitFor(QStringLiteral("READY")));
@@ -345,12 +372,12 @@ private slots:
             QVERIFY2(!QFileInfo::exists(folder + QLatin1Char('/') + name), qPrintable(name));
         for (const QString& name : foreign)
             QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + name), qPrintable(name));
-        QVERIFY(QFileInfo(folder + QStringLiteral("/Tarvo ZOL Lumo.ini.Dir123")).isDir());
+        QVERIFY(QFileInfo(folder + QStringLiteral("/Tarvo ZOL Lumo.ini.~Dir123")).isDir());
         QVERIFY(QFileInfo::exists(storeFile()));
         QCOMPARE(probe.stop(), 0);
         for (const QString& name : foreign)
             QFile::remove(folder + QLatin1Char('/') + name);
-        QDir(folder).rmdir(QStringLiteral("Tarvo ZOL Lumo.ini.Dir123"));
+        QDir(folder).rmdir(QStringLiteral("Tarvo ZOL Lumo.ini.~Dir123"));
     }
 
     void secondStartWhileIdleActivatesTheFirst()

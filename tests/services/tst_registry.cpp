@@ -3,6 +3,7 @@
 #include "REG_Utils.h"
 #include "RefuseWrites.h"
 #include "SlowSync.h"
+#include "StoreRefusals.h"
 #include "StoreWrites.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 
 using namespace REG_Utils;
@@ -373,9 +375,10 @@ private slots:
     }
 
 
-    // A value the user wrote by hand with a comma and no quotes (which the
-    // toolkit's INI reader takes for a list) reads as the text its line
-    // holds, and the next write keeps it so.
+    // A value the user wrote by hand reads by the toolkit's INI rule (";"
+    // outside quotes starts a comment, "\" escapes, quotes go), with a comma
+    // or without, except that a comma outside quotes (which the toolkit
+    // takes for a list) stays in the text; the next write keeps it so.
     void handWrittenCommaValueReadsAsItsText_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -390,6 +393,18 @@ private slots:
         QTest::newRow("quoted") << QByteArray("DefaultTFOther=\"sz:/home/u/tpl, v2/x.xlsx\"")
                                 << "/home/u/tpl, v2/x.xlsx"
                                 << "sz:/home/u/tpl, v2/x.xlsx";
+        QTest::newRow("comma, then a comment") << QByteArray("DefaultTFOther=sz:/home/u/a,b.xlsx ; note")
+                                               << "/home/u/a,b.xlsx" << "sz:/home/u/a,b.xlsx";
+        QTest::newRow("comma and an escape") << QByteArray("DefaultTFOther=sz:a,\\tb\\\\c") << "a,\tb\\c"
+                                             << "sz:a,\tb\\c";
+        QTest::newRow("comma beside quotes") << QByteArray("DefaultTFOther=\"sz:a,b\" , \"c;d\"") << "a,b, c;d"
+                                             << "sz:a,b, c;d";
+        QTest::newRow("comma in quotes and out") << QByteArray("DefaultTFOther=sz:a,\"b,c\",d") << "a,b,c,d"
+                                                 << "sz:a,b,c,d";
+        // Without a comma, alike.
+        QTest::newRow("no comma, a comment") << QByteArray("DefaultTFOther=sz:a;b") << "a" << "sz:a";
+        QTest::newRow("no comma, quoted") << QByteArray("DefaultTFOther=\"sz:a;b\\\\c\"") << "a;b\\c"
+                                          << "sz:a;b\\c";
     }
     void handWrittenCommaValueReadsAsItsText()
     {
@@ -410,6 +425,85 @@ private slots:
         QCOMPARE(stored(key, QStringLiteral("DefaultTFOther")), kept);
         QCOMPARE(stored(key, QStringLiteral("HintPause")), QStringLiteral("dword:00000258"));
         QCOMPARE(ReadString(CU, key, QStringLiteral("DefaultTFOther"), QStringLiteral("none")), text);
+    }
+
+    // A rewrite keeps the mode the file had (a user opened it to others, or
+    // closed it further); a first file is the user's alone.
+    void rewriteKeepsTheFilesMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("first file") << 0;
+        QTest::newRow("0644") << 0644;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0400") << 0400;
+    }
+    void rewriteKeepsTheFilesMode()
+    {
+        QFETCH(int, mode);
+        static int row = 0;
+        QVERIFY(landed());
+        // A first file in a config folder of its own.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+        if (mode == 0)
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const QByteArray file = QFile::encodeName(platform::userStoreFile());
+        if (mode != 0)
+            QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
+        WriteInteger(CU, other, QStringLiteral("Mode"), ++row);
+        QVERIFY(landed());
+        QCOMPARE(stored(other, QStringLiteral("Mode")), QStringLiteral("dword:%1").arg(row, 8, 16, QLatin1Char('0')));
+        struct stat sb;
+        QCOMPARE(::stat(file.constData(), &sb), 0);
+        QCOMPARE(int(sb.st_mode & 07777), mode == 0 ? 0600 : mode);
+        if (mode != 0)
+            QCOMPARE(::chmod(file.constData(), 0600), 0);
+    }
+
+    // Which refusals the user hears: one per reason until a write lands;
+    // what the end says of values still unsaved. Events: "refused:<reason>"
+    // or "landed".
+    void refusalsAreToldOnce_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("inTime");
+        QTest::addColumn<QStringList>("atEnd");
+        const QString full = QStringLiteral("refused:full");
+        QTest::newRow("nothing refused") << QStringList() << QStringList() << true << QStringList();
+        QTest::newRow("one refusal, unsaved at the end") << QStringList{full} << QStringList{"full"} << true
+                                                         << QStringList{"full"};
+        QTest::newRow("ten occasions, one reason") << QStringList(10, full) << QStringList{"full"} << true
+                                                   << QStringList{"full"};
+        QTest::newRow("landed before the end") << QStringList{full, full, "landed"} << QStringList{"full"} << true
+                                               << QStringList();
+        QTest::newRow("refused again after a landing") << QStringList{full, "landed", full, full}
+                                                       << QStringList{"full", "full"} << true << QStringList{"full"};
+        QTest::newRow("another reason") << QStringList{full, "refused:read-only", full}
+                                        << QStringList{"full", "read-only"} << true << QStringList{"full"};
+        QTest::newRow("the end's bound passed") << QStringList{"landed"} << QStringList() << false
+                                                << QStringList{"late"};
+        QTest::newRow("bound passed after a refusal") << QStringList{full} << QStringList{"full"} << false
+                                                      << QStringList{"late"};
+    }
+    void refusalsAreToldOnce()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, told);
+        QFETCH(bool, inTime);
+        QFETCH(QStringList, atEnd);
+        platform::StoreRefusals rule;
+        QStringList said;
+        for (const QString& e : events) {
+            if (e == QLatin1String("landed"))
+                rule.landed();
+            else if (const QString reason = e.mid(8); rule.refused(reason))
+                said << reason;
+        }
+        QCOMPARE(said, told);
+        QCOMPARE(rule.unsavedAtEnd(inTime, QStringLiteral("late")), atEnd);
     }
 
     // A write the disk refuses says why in the system's words: a full disk,
