@@ -87,46 +87,91 @@ void press(KeySym key)
 
 class TestWmStartupBox : public QObject {
     Q_OBJECT
+
+    // The probe started with `args` and its splash waiting far longer than
+    // the box takes to come: the box comes above the splash with the focus,
+    // and `key` closes it. Returns what the probe printed by then; the probe
+    // goes on.
+    QByteArray boxAboveTheSplash(QProcess& probe, const QStringList& args, KeySym key)
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const auto closeConnection = qScopeGuard([c] { xcb_disconnect(c); });
+        QByteArray out;
+        [&] {
+            QVERIFY(!xcb_connection_has_error(c));
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            probe.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe"));
+            probe.setArguments(QStringList{QStringLiteral("--splash"), QStringLiteral("60000")} + args);
+            probe.start();
+            QVERIFY(probe.waitForStarted(30000));
+
+            const QByteArray boxTitle(" Tarvo ZOL Lumo: Critical ");
+            const QByteArray splashTitle("Tarvo ZOL Lumo");
+            xcb_window_t box = XCB_WINDOW_NONE;
+            QTRY_VERIFY_WITH_TIMEOUT((box = shownClient(c, root, boxTitle)) != XCB_WINDOW_NONE, 120000);
+            const xcb_window_t splash = shownClient(c, root, splashTitle);
+            QVERIFY(splash != XCB_WINDOW_NONE);
+
+            // Above the splash, with the focus.
+            const auto above = [&] {
+                const QList<uint32_t> order = words(c, root, "_NET_CLIENT_LIST_STACKING");
+                return order.indexOf(box) > order.indexOf(splash);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(above(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(words(c, root, "_NET_ACTIVE_WINDOW").value(0), uint32_t(box), 10000);
+
+            out = probe.readAllStandardOutput();
+            press(key);
+            QTRY_VERIFY_WITH_TIMEOUT(!viewable(c, box), 10000);
+            QVERIFY(viewable(c, splash));
+        }();
+        return out;
+    }
+
+    static void endProbe(QProcess& probe)
+    {
+        probe.kill();
+        probe.waitForFinished(10000);
+    }
+
 private slots:
     void refusalAtTheFirstStartComesAboveTheSplash()
     {
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        QVERIFY(!xcb_connection_has_error(c));
-        const auto closeConnection = qScopeGuard([c] { xcb_disconnect(c); });
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-
-        // The splash waits far longer than the box takes to come.
         QProcess probe;
-        probe.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe"));
-        probe.setArguments({QStringLiteral("--splash"), QStringLiteral("60000"), QStringLiteral("--refuse"),
-                            QString::number(ENOSPC)});
-        probe.start();
-        QVERIFY(probe.waitForStarted(30000));
-        const auto endProbe = qScopeGuard([&probe] {
-            probe.kill();
-            probe.waitForFinished(10000);
-        });
-
-        const QByteArray boxTitle(" Tarvo ZOL Lumo: Critical ");
-        const QByteArray splashTitle("Tarvo ZOL Lumo");
-        xcb_window_t box = XCB_WINDOW_NONE;
-        QTRY_VERIFY_WITH_TIMEOUT((box = shownClient(c, root, boxTitle)) != XCB_WINDOW_NONE, 120000);
-        const xcb_window_t splash = shownClient(c, root, splashTitle);
-        QVERIFY(splash != XCB_WINDOW_NONE);
-
-        // Above the splash, with the focus.
-        const auto above = [&] {
-            const QList<uint32_t> order = words(c, root, "_NET_CLIENT_LIST_STACKING");
-            return order.indexOf(box) > order.indexOf(splash);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(above(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(words(c, root, "_NET_ACTIVE_WINDOW").value(0), uint32_t(box), 10000);
-
+        const auto end = qScopeGuard([&probe] { endProbe(probe); });
         // The standard dialog's keys: Enter presses nothing there, Esc its
         // right button.
-        press(XK_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!viewable(c, box), 10000);
-        QVERIFY(viewable(c, splash));
+        boxAboveTheSplash(probe, {QStringLiteral("--refuse"), QString::number(ENOSPC)}, XK_Escape);
+    }
+
+    // A value of the preferences refused as they load (a hand edit without
+    // its type), before the standard dialog exists: a message box, above the
+    // splash with the focus, while the start waits for it; its OK goes on
+    // with the start.
+    void valueRefusedAtTheStartComesAboveTheSplash()
+    {
+        const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Software/Kelvane/Tarvo%20ZOL%20Lumo/UP]\nHintPause=1000\n");
+        f.close();
+        QProcess probe;
+        const auto end = qScopeGuard([&probe, &file] {
+            endProbe(probe);
+            QFile::remove(file);
+        });
+        const QByteArray shown =
+            boxAboveTheSplash(probe, {QStringLiteral("--start-boxes"), QStringLiteral("1")}, XK_Return);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(shown.contains("STEP|6\n") && !shown.contains("STEP|7\n"), shown.constData());
+        // The start goes on, and writes the value's default.
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(file, QSettings::IniFormat)
+                                         .value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause"))
+                                     == QStringLiteral("dword:000001f4"),
+                                 60000);
     }
 };
 

@@ -9,9 +9,11 @@ class QMessageBox;
 namespace ServiceForms {
 
 // Installs the index error box (Utils::SetIndexReporter), the fatal error
-// box (Utils::SetFatalErrorPresenter) and the single-instance guard's busy
-// box (Utils::SetSingleInstanceBusyPresenter). Call once the QApplication
-// exists, before the guard runs.
+// box (Utils::SetFatalErrorPresenter), the single-instance guard's busy
+// box (Utils::SetSingleInstanceBusyPresenter) and, until the standard dialog
+// takes its place, a message box for its requests (StdDlg::setPrompter),
+// above the splash with the focus. Call once the QApplication exists, before
+// the guard runs.
 void InstallServiceForms();
 // Restores the service core's own (text) reporters.
 void UninstallServiceForms();

@@ -6,6 +6,8 @@
 #include "UF_Progress.h"
 #include "UF_StdDlg.h"
 #include "Utils.h"
+#include "KeyStore.h"
+#include "zyUP.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -60,6 +62,36 @@ private slots:
         QVERIFY(dynamic_cast<MemoryProgress*>(&Progress::form()));
     }
 
+    // Before the standard dialog exists (the preferences load at the start),
+    // its requests come in a message box: a value refused as it loads shows
+    // the error icon and one OK button with the reason.
+    void requestBeforeTheStandardDialogIsABox()
+    {
+        ServiceForms::InstallServiceForms();
+        const auto uninstall = qScopeGuard([] { ServiceForms::UninstallServiceForms(); });
+        QStringList captions;
+        QMessageBox::StandardButtons buttons;
+        BoxReader reader;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                buttons = box->standardButtons();
+                for (QAbstractButton* b : box->buttons())
+                    captions << b->text();
+            }
+        });
+        reader.arm();
+        Utils::ShowRegistryError(false, {QStringLiteral("Invalid data type for 'HintPause'")});
+        QCOMPARE(reader.seen, 1);
+        QCOMPARE(reader.icon, QMessageBox::Critical);
+        QCOMPARE(reader.title, QStringLiteral(" Tarvo ZOL Lumo: Critical "));
+        QCOMPARE(reader.text, QStringLiteral(" Unable to read from the settings file %1. \n\n"
+                                             " Please ensure the file and its folder can be read. \n\n"
+                                             " Details: Invalid data type for 'HintPause' ")
+                                  .arg(platform::userStoreFile()));
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(captions, QStringList{QStringLiteral("&OK")});
+    }
+
     void indexErrorBoxIsDeferred()
     {
         ServiceForms::InstallServiceForms();
@@ -92,6 +124,7 @@ private slots:
         QVERIFY(shutDown);
         ServiceForms::UninstallServiceForms();
     }
+
 };
 
 QTEST_MAIN(TestServiceBoxes)
