@@ -10,7 +10,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -299,12 +300,25 @@ QMap<QString, QString> readFile(const QString& file)
     QChar standIn(char16_t(0xE000));
     while (decoded.contains(standIn))
         standIn = QChar(char16_t(standIn.unicode() + 1));
-    QTemporaryFile copy;
-    if (!copy.open())
+    // The copy is read from memory: the temporary folder may be on a share
+    // that does not answer, and the settings folder may refuse writes.
+    const int fd = ::memfd_create("zol-settings-copy", MFD_CLOEXEC);
+    if (fd < 0)
         return values;
+    QFile copy;
+    if (!copy.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return values;
+    }
     copy.write(commasStoodIn(text, QString(standIn).toUtf8()));
-    copy.close();
-    const QSettings s(copy.fileName(), QSettings::IniFormat);
+    copy.flush();
+    // The toolkit keeps what it read of a path while its size and time stay:
+    // each copy gets a time of its own, so a later copy under the same
+    // descriptor's path is read again.
+    static std::atomic<time_t> copies{0};
+    const timespec times[2] = {{0, UTIME_OMIT}, {++copies, 0}};
+    ::futimens(fd, times);
+    const QSettings s(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
     for (const QString& k : std::as_const(lists))
         values.insert(k, s.value(k).toString().replace(standIn, QLatin1Char(',')));
     return values;

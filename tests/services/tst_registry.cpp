@@ -412,6 +412,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, kept);
         QVERIFY(landed());
+        // The value is read with no temporary folder to write in (one on a
+        // share that does not answer would hold the start).
+        const QByteArray temp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/proc"); // a folder nobody can make a file in
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", temp); });
         {
             QFile f(platform::userStoreFile());
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
