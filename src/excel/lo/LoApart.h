@@ -92,8 +92,9 @@ ApartResult pathWorkApart(const QString& path, const std::function<int(std::atom
 // A look at the user's file or folder (platform::lookAtPath) made apart,
 // bounded by the stall time, a Cancel honoured: its outcome tells a share
 // that stopped answering (Stuck) and a Cancel. A look given up is
-// remembered while the kernel holds it; a later one that waits behind it
-// (see waitsBehind) is waited for as lookWait says. Its process is not a
+// remembered, at the path it reaches (see heldMountPoints), while the
+// kernel holds it; a later one that waits behind it (see waitsBehind) is
+// waited for as lookWait says. Its process is not a
 // copy of this one but the small executable made for it
 // (platform::pathLookProgram), which shares none of the program's memory:
 // a command makes a dozen looks, and a copy's page tables, and its
