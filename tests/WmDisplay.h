@@ -27,7 +27,12 @@
 // therefore Xorg with the dummy driver (xserver-xorg-core,
 // xserver-xorg-video-dummy), each monitor an output with a CRTC of its own,
 // started on a configuration of its own and sharing the console's VT
-// without switching it (Xorg opens the console as root).
+// without switching it. It runs as whoever runs the test, root or not: the
+// server itself (/usr/lib/xorg/Xorg, not the /usr/bin/Xorg wrapper, which
+// may admit console users alone), with its configuration and log in the
+// test's folder; it opens no console (-sharevts -novtswitch -keeptty) and
+// the dummy driver no device; it needs only, as Xvfb does, a
+// /tmp/.X11-unix it may make its socket in (the system's, mode 1777).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -80,6 +81,133 @@ PathLook makeFolderPath(const char* path)
         made.error = made.exists ? EEXIST : ENOENT;
     }
     return made;
+}
+
+namespace {
+
+constexpr size_t kReachMax = 2 * PATH_MAX;
+constexpr int kMostLinks = 40;
+
+// Whether `p` (`n` bytes) is a mount point of `held` or below one.
+bool HeldAt(const char* p, size_t n, const char* const* held, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        size_t m = std::strlen(held[i]);
+        while (m > 0 && held[i][m - 1] == '/')
+            --m;
+        if (m == 0 || (n >= m && std::memcmp(p, held[i], m) == 0 && (n == m || p[m] == '/')))
+            return true;
+    }
+    return false;
+}
+
+// `reached` ("" for the root) and the components of `left` after it into
+// `out` (of 2 kReachMax + 2 bytes), "." and empty ones left out.
+void Whole(const char* reached, const char* left, char* out)
+{
+    size_t n = std::strlen(reached);
+    std::memcpy(out, reached, n);
+    for (const char* c = left; *c;) {
+        while (*c == '/')
+            ++c;
+        const char* end = c;
+        while (*end && *end != '/')
+            ++end;
+        const size_t cn = size_t(end - c);
+        if (cn > 0 && !(cn == 1 && *c == '.')) {
+            out[n++] = '/';
+            std::memcpy(out + n, c, cn);
+            n += cn;
+        }
+        c = end;
+    }
+    if (n == 0)
+        out[n++] = '/';
+    out[n] = '\0';
+}
+
+} // namespace
+
+void reachPath(const char* path, const char* const* held, int heldCount, ReadLink readLink, ToldReach told,
+               void* with)
+{
+    char reached[kReachMax + 1] = "";
+    size_t rn = 0;
+    char left[kReachMax + 1];
+    size_t ln = std::strlen(path);
+    char whole[2 * kReachMax + 2];
+    const auto tell = [&] {
+        Whole(reached, left, whole);
+        told(whole, with);
+    };
+    if (ln > kReachMax) {
+        told(path, with);
+        return;
+    }
+    std::memcpy(left, path, ln + 1);
+    int links = 0;
+    for (;;) {
+        size_t i = 0;
+        while (i < ln && left[i] == '/')
+            ++i;
+        size_t j = i;
+        while (j < ln && left[j] != '/')
+            ++j;
+        if (i == j)
+            break;
+        const char* c = left + i;
+        const size_t cn = j - i;
+        const auto drop = [&] {
+            std::memmove(left, left + j, ln - j + 1);
+            ln -= j;
+        };
+        if (cn == 1 && c[0] == '.') {
+            drop();
+            continue;
+        }
+        if (cn == 2 && c[0] == '.' && c[1] == '.') {
+            // What is reached has no link in it: its folder above is the
+            // kernel's too.
+            while (rn > 0 && reached[rn - 1] != '/')
+                --rn;
+            if (rn > 0)
+                --rn;
+            reached[rn] = '\0';
+            drop();
+            continue;
+        }
+        if (rn + 1 + cn > kReachMax)
+            break;
+        char next[kReachMax + 1];
+        std::memcpy(next, reached, rn);
+        next[rn] = '/';
+        std::memcpy(next + rn + 1, c, cn);
+        const size_t nn = rn + 1 + cn;
+        next[nn] = '\0';
+        if (links >= kMostLinks || HeldAt(next, nn, held, heldCount))
+            break;
+        tell();
+        char target[PATH_MAX];
+        const long tn = readLink(next, target, sizeof target, with);
+        if (tn > 0 && size_t(tn) < sizeof target && size_t(tn) + 1 + ln - j > kReachMax)
+            break;
+        drop();
+        if (tn <= 0 || size_t(tn) >= sizeof target) {
+            std::memcpy(reached, next, nn + 1);
+            rn = nn;
+            continue;
+        }
+        ++links;
+        if (target[0] == '/') {
+            rn = 0;
+            reached[0] = '\0';
+        }
+        std::memmove(left + tn + 1, left, ln + 1);
+        std::memcpy(left, target, size_t(tn));
+        left[tn] = '/';
+        ln += size_t(tn) + 1;
+    }
+    tell();
 }
 
 const char* pathCallName(PathCall call)

@@ -34,6 +34,26 @@ PathLook lookAtPath(const char* path);
 // it; a folder that could not be made is a failure with the system's reason.
 PathLook makeFolderPath(const char* path);
 
+// The path `path` (absolute) reaches, its links followed one component
+// after another as the kernel follows them, each component asked of its
+// file system through `readLink` (::readlink's shape: the target's length,
+// or < 0 where it is no link or not there), save at or below one of the
+// mount points `held` (`heldCount` of them, each absolute), which is never
+// asked: from there on the path is taken as written. `told` is given,
+// before each ask, what is reached by then with the rest as written
+// ("." and empty components left out), and at the end what was reached:
+// where an ask never ends, the last told is the answer. More than 40 links
+// (the kernel's bound) are not followed, nor a path longer than 2 PATH_MAX.
+// Both calls are given `with`.
+using ReadLink = long (*)(const char* path, char* target, unsigned long size, void* with);
+using ToldReach = void (*)(const char* reached, void* with);
+void reachPath(const char* path, const char* const* held, int heldCount, ReadLink readLink, ToldReach told,
+               void* with);
+// The call that makes reachPath apart: zol_path_look reach <path> <held
+// mount point>... writes each path told, with its terminating nul, to its
+// standard output.
+constexpr const char* kReachCall = "reach";
+
 // The two by name, as the executable that makes them apart is told.
 enum class PathCall { Look, MakeFolder };
 const char* pathCallName(PathCall call);

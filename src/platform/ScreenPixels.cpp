@@ -124,6 +124,16 @@ QRect toScreen(const QRect& logical, const QRect& known, const QList<Monitor>& m
                  was.size() == logical.size() ? known.size() : rounded.size());
 }
 
+std::optional<QRect> exactOnServer(const QRect& asked, const QRect& toolkit, const QList<Monitor>& monitors)
+{
+    if (fromScreen(asked, monitors).topLeft() != toolkit.topLeft())
+        return std::nullopt;
+    const QRect exact = toScreen(toolkit, asked, monitors);
+    if (exact == toScreen(toolkit, monitors))
+        return std::nullopt;
+    return exact;
+}
+
 QPoint fromScreen(const QPoint& screen, const QList<Monitor>& monitors)
 {
     const Monitor* m = on(pixelAt(screen), Unit::Screen, monitors);

@@ -28,6 +28,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QWindow;
 
 namespace platform {
@@ -70,6 +72,17 @@ QRect fromScreen(const QRect& screen, const QList<Monitor>& monitors);
 // the rest rounded. On a monitor of scale 2 a size the manager changed by a
 // pixel (its own rounding of the one asked) leaves the exact corner.
 QRect toScreen(const QRect& logical, const QRect& known, const QList<Monitor>& monitors);
+
+// What to put on the server for a window the toolkit was given the screen
+// rectangle `asked` for (converted to logical pixels) and now has at
+// `toolkit` (logical): the toolkit asked the server for its own rounding of
+// that, which on a monitor of a scale that is not whole, or of scale 2 at an
+// odd pixel, misses the one asked. The corner asked, where the toolkit took
+// that corner, with the toolkit's size in screen pixels (the size asked
+// where it took that too: it may have held the size to the window's
+// minimum or maximum); none where the toolkit's rounding is that already,
+// or where it did not take the corner.
+std::optional<QRect> exactOnServer(const QRect& asked, const QRect& toolkit, const QList<Monitor>& monitors);
 
 // A point of a window, given in the window's coordinates (a widget's point
 // mapped into its top-level window), in screen pixels: the toolkit draws a

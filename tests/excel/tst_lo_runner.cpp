@@ -8,6 +8,7 @@
 // of its own is judged the same way.
 #include "LoApart.h"
 #include "LoCall.h"
+#include "PathCalls.h"
 #include "Progress.h"
 #include "RunLooks.h"
 #include "SpecialFolders.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -30,8 +32,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -931,24 +935,81 @@ private slots:
     }
 
     // A share held at its mount point holds its own looks, not those of the
-    // file system its mount point is on: work on a path beside it that
-    // takes a while still ends as it does.
+    // file system its mount point is on, nor of the one its link is on:
+    // work on a path beside it that takes a while still ends as it does.
+    void localPathAfterHeldShare_data()
+    {
+        QTest::addColumn<QString>("held"); // the held look's path
+        QTest::newRow("held at its mount point") << "share";
+        QTest::newRow("held through a link beside it") << "home/Proj";
+    }
     void localPathAfterHeldShare()
     {
+        QFETCH(QString, held);
         constexpr int kStill = 1500;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
         if (!fs.isMounted())
             QSKIP(qPrintable(fs.whyNot()));
+        QVERIFY(QDir().mkpath(tmp.filePath("home")));
+        QVERIFY(QFile::link(tmp.filePath("share"), tmp.filePath("home/Proj")));
         const StallTimeFor stall(kStill);
         fs.stallAll();
-        QCOMPARE(int(lo::lookApart(tmp.filePath("share")).outcome), int(platform::PathLook::Outcome::Stuck));
+        QCOMPARE(int(lo::lookApart(tmp.filePath(held)).outcome), int(platform::PathLook::Outcome::Stuck));
         const lo::ApartResult local = lo::pathWorkApart(tmp.filePath("local.txt"), [](std::atomic<quint64>&) {
             ::usleep(3 * RunLooks::kSlowLookMs * 1000);
             return 0;
         });
         QCOMPARE(int(local.outcome), int(lo::FileWork::Done));
+        fs.release();
+    }
+
+    // A share behind a link (a folder of the local disk linked to a folder
+    // of the share) is held as the share: once a look through the link is
+    // held, a look at another folder of the share, by its real path or
+    // through the link, waits behind it, told within one stall time of the
+    // held look's start; and so once a look by the real path is held.
+    void heldThroughALink_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("held through the link, another folder by its real path")
+            << "home/Proj/out/a.xlsx" << "share/other/x.xlsx";
+        QTest::newRow("held through the link, another folder through it")
+            << "home/Proj/out/a.xlsx" << "home/Proj/sub/x.xlsx";
+        QTest::newRow("held by the real path, another folder through the link")
+            << "share/proj/out/a.xlsx" << "home/Proj/sub/x.xlsx";
+    }
+    void heldThroughALink()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, next);
+        constexpr int kStill = 1500;
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        for (const char* folder : {"backing/proj/out", "backing/proj/sub", "backing/other", "home"})
+            QVERIFY(QDir().mkpath(tmp.filePath(folder)));
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        QVERIFY(QFile::link(tmp.filePath("share/proj"), tmp.filePath("home/Proj")));
+        const StallTimeFor stall(kStill);
+        fs.stallAll();
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(int(lo::lookApart(tmp.filePath(held)).outcome), int(platform::PathLook::Outcome::Stuck));
+        const qint64 heldFor = t.elapsed();
+        const platform::PathLook look = lo::lookApart(tmp.filePath(next));
+        const qint64 toldAt = t.elapsed();
+        QCOMPARE(int(look.outcome), int(platform::PathLook::Outcome::Stuck));
+        // Given what was left of the stall time once the held look was
+        // given up: a moment, where a look not behind it is given the
+        // stall time again.
+        QVERIFY2(toldAt - heldFor < kStill,
+                 qPrintable(QStringLiteral("held look given up at %1 ms, the next told at %2 ms")
+                                .arg(heldFor)
+                                .arg(toldAt)));
         fs.release();
     }
 
@@ -1084,6 +1145,102 @@ private slots:
         QFETCH(QString, held);
         QFETCH(bool, behind);
         QCOMPARE(lo::waitsBehind(path, held, mountInfo), behind);
+    }
+
+    // The path a look reaches, its links followed as the kernel follows
+    // them, and what is asked meanwhile: nothing on the file system of a
+    // held look (a bind of it too), so that the walk is never held with it.
+    void reachPath_data()
+    {
+        QTest::addColumn<QString>("links"); // "link>target" pairs, ';' between
+        QTest::addColumn<QString>("held"); // a held look's path; none where empty
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reached");
+        QTest::addColumn<QStringList>("asked");
+        const QString share = QStringLiteral("/s/out/a.xlsx");
+        const QStringList toHome{"/home", "/home/u"};
+        QTest::newRow("no link") << "" << share << "/home/u/out/a.xlsx" << "/home/u/out/a.xlsx"
+                                 << toHome + QStringList{"/home/u/out", "/home/u/out/a.xlsx"};
+        QTest::newRow("a link into the held share") << "/home/u/Proj>/s/proj" << share << "/home/u/Proj/out/a.xlsx"
+                                                    << "/s/proj/out/a.xlsx" << toHome + QStringList{"/home/u/Proj"};
+        QTest::newRow("a link into the share, none held")
+            << "/home/u/Proj>/s/proj" << "" << "/home/u/Proj/out/a.xlsx" << "/s/proj/out/a.xlsx"
+            << toHome + QStringList{"/home/u/Proj", "/s", "/s/proj", "/s/proj/out", "/s/proj/out/a.xlsx"};
+        QTest::newRow("a link into another share") << "/home/u/Srv>/srv/x" << share << "/home/u/Srv/a.xlsx"
+                                                   << "/srv/x/a.xlsx"
+                                                   << toHome + QStringList{"/home/u/Srv", "/srv", "/srv/x", "/srv/x/a.xlsx"};
+        QTest::newRow("a relative link") << "/home/u/Proj>../../s/proj" << share << "/home/u/Proj/out/a.xlsx"
+                                         << "/s/proj/out/a.xlsx" << toHome + QStringList{"/home/u/Proj"};
+        QTest::newRow("a link in its own folder") << "/home/u/P>proj" << share << "/home/u/P/a.xlsx"
+                                                  << "/home/u/proj/a.xlsx"
+                                                  << toHome + QStringList{"/home/u/P", "/home/u/proj", "/home/u/proj/a.xlsx"};
+        QTest::newRow("a link to a link") << "/home/u/P>/home/u/Q;/home/u/Q>/s/q" << share << "/home/u/P/a.xlsx"
+                                          << "/s/q/a.xlsx"
+                                          << toHome + QStringList{"/home/u/P"} + toHome + QStringList{"/home/u/Q"};
+        QTest::newRow("a link into a bind of the held share") << "/home/u/B>/b/x" << share << "/home/u/B/a.xlsx"
+                                                              << "/b/x/a.xlsx" << toHome + QStringList{"/home/u/B"};
+        QTest::newRow("held through a bind, a link into the share") << "/home/u/Proj>/s/proj" << "/b/x.xlsx"
+                                                                    << "/home/u/Proj/a.xlsx" << "/s/proj/a.xlsx"
+                                                                    << toHome + QStringList{"/home/u/Proj"};
+        QTest::newRow("a link on the held share: not asked") << "/s/l>/home/u" << share << "/s/l/a.xlsx"
+                                                            << "/s/l/a.xlsx" << QStringList{};
+        QTest::newRow("a link on the share, none held")
+            << "/s/l>/home/u" << "" << "/s/l/a.xlsx" << "/home/u/a.xlsx"
+            << QStringList{"/s", "/s/l"} + toHome + QStringList{"/home/u/a.xlsx"};
+        QTest::newRow("a name not there") << "" << share << "/home/none/a.xlsx" << "/home/none/a.xlsx"
+                                          << QStringList{"/home", "/home/none", "/home/none/a.xlsx"};
+        QStringList loop = toHome;
+        for (int i = 0; i < 40; ++i)
+            loop << "/home/u/L";
+        QTest::newRow("a loop of links: 40 followed") << "/home/u/L>L" << share << "/home/u/L/a.xlsx"
+                                                      << "/home/u/L/a.xlsx" << loop;
+    }
+    void reachPath()
+    {
+        QFETCH(QString, links);
+        QFETCH(QString, held);
+        QFETCH(QString, path);
+        QFETCH(QString, reached);
+        QFETCH(QStringList, asked);
+        // The root, the share at /s, a bind of a folder of it at /b, another
+        // share at /srv.
+        const QByteArray mountInfo = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                     "40 22 0:45 / /s rw,relatime shared:20 - fuse.zol_stall_fs zolstall:/tmp/b rw\n"
+                                     "42 22 0:45 /proj /b rw,relatime shared:20 - fuse.zol_stall_fs zolstall:/tmp/b rw\n"
+                                     "43 22 0:51 / /srv rw,relatime shared:22 - nfs4 host:/export rw,vers=4.2\n";
+        struct Disk {
+            QMap<QByteArray, QByteArray> links;
+            QStringList asked;
+            QStringList told;
+        } disk;
+        for (const QString& pair : links.split(u';', Qt::SkipEmptyParts))
+            disk.links.insert(pair.section(u'>', 0, 0).toUtf8(), pair.section(u'>', 1).toUtf8());
+        const QByteArrayList points =
+            lo::heldMountPoints(held.isEmpty() ? QStringList{} : QStringList{held}, mountInfo);
+        std::vector<const char*> heldPoints;
+        for (const QByteArray& p : points)
+            heldPoints.push_back(p.constData());
+        platform::reachPath(
+            QFile::encodeName(path).constData(), heldPoints.data(), int(heldPoints.size()),
+            [](const char* p, char* target, unsigned long size, void* with) -> long {
+                auto* d = static_cast<Disk*>(with);
+                d->asked << QString::fromUtf8(p);
+                const QByteArray t = d->links.value(p);
+                if (t.isEmpty() || size_t(t.size()) > size)
+                    return -1;
+                std::memcpy(target, t.constData(), size_t(t.size()));
+                return long(t.size());
+            },
+            [](const char* p, void* with) { static_cast<Disk*>(with)->told << QString::fromUtf8(p); }, &disk);
+        QCOMPARE(disk.asked, asked);
+        // Told before each ask, and at the end: where an ask never ends, what
+        // was told before it stands.
+        QCOMPARE(disk.told.size(), asked.size() + 1);
+        QCOMPARE(disk.told.last(), reached);
+        // Through the link as by the real path.
+        if (!held.isEmpty())
+            QCOMPARE(lo::waitsBehind(disk.told.last(), held, mountInfo),
+                     reached.startsWith(u"/s/") || reached.startsWith(u"/b/"));
     }
 
     // A look on a share that still holds an earlier look: given what is

@@ -407,10 +407,14 @@ private slots:
         QVERIFY(tmp.isValid());
         const QString output = tmp.filePath("Report.xlsx");
         lo::SaveWriter writer;
+        // The copy made as the office makes it, with a mode of its own
+        // (0600) whatever the umask: the Output File's is the save's to give.
         writer.write = [](const QString& path) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("the new report");
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            const QByteArray report("the new report");
+            QCOMPARE(::write(fd, report.constData(), size_t(report.size())), ssize_t(report.size()));
+            QCOMPARE(::close(fd), 0);
         };
         writer.heldByFolder = [] { return false; };
         writer.saveSize = [] { return qint64(1) << 20; };
@@ -558,6 +562,7 @@ private slots:
         QTest::newRow("new, umask 077") << 077 << -1 << 0600;
         QTest::newRow("new, umask 027") << 027 << -1 << 0640;
         QTest::newRow("new, umask 022") << 022 << -1 << 0644;
+        QTest::newRow("new, umask 002") << 002 << -1 << 0664;
         QTest::newRow("existing 0600, umask 022") << 022 << 0600 << 0600;
         QTest::newRow("existing 0600, umask 077") << 077 << 0600 << 0600;
     }
@@ -581,10 +586,14 @@ private slots:
         const mode_t before = ::umask(mode_t(umask));
         auto restore = qScopeGuard([before] { ::umask(before); });
         lo::SaveWriter writer;
+        // The copy made as the office makes it, with a mode of its own
+        // (0600) whatever the umask: the Output File's is the save's to give.
         writer.write = [](const QString& path) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("the new report");
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            const QByteArray report("the new report");
+            QCOMPARE(::write(fd, report.constData(), size_t(report.size())), ssize_t(report.size()));
+            QCOMPARE(::close(fd), 0);
         };
         writer.heldByFolder = [] { return false; };
         writer.saveSize = [] { return qint64(1) << 20; };

@@ -7,7 +7,9 @@
 // stall time, a Cancel ends the wait within a second; and a second Process,
 // the first one's look still held by the kernel, keeps the same bounds,
 // whether on the same name, another new name in the same folder or a name
-// in another folder of the share, the share's silence told within what is
+// in another folder of the share (by its real path, or through a link on
+// the local disk to a folder of the share, the first Process's Output File
+// reached either way), the share's silence told within what is
 // left of one stall time since the held look began, with no form shown for
 // it; the main form takes no second command meanwhile. With the Output File
 // already there and not there yet.
@@ -172,7 +174,8 @@ private slots:
     {
         QTest::addColumn<bool>("opensOnly"); // the opening of a file alone waits, or every request
         QTest::addColumn<bool>("there"); // the Output File is there already
-        QTest::addColumn<QString>("next"); // the second Process's Output File on the share; empty: the same
+        QTest::addColumn<QString>("first"); // the first Process's Output File, in the row's folder
+        QTest::addColumn<QString>("next"); // the second Process's Output File; empty: the same
         QTest::addColumn<bool>("inTurn"); // the share's lookups in one folder taken in turn
         QTest::addColumn<bool>("cancel"); // Cancel pressed once the form is up, or the stall time waited out
         struct Case {
@@ -180,49 +183,60 @@ private slots:
             bool opensOnly, there;
             const char* next;
             bool inTurn;
+            const char* first = "share/out/Out.xlsx";
         };
         // The look for a lock on the file is made only where it is there.
         // Where the lookups are taken in turn, the second command's lookup
         // waits in the kernel behind the first one's, given up and held. The
         // other folder is made on the share's server, not yet looked up.
+        // `home/Proj` is a folder of the test's own disk linked to the
+        // share's `proj`.
         const Case cases[] = {{"all held, file there", false, true, "", false},
                               {"all held, file not there yet", false, false, "", false},
-                              {"all held, another new name", false, false, "out/c2.xlsx", false},
-                              {"all held, another new name, lookups in turn", false, false, "out/c2.xlsx", true},
-                              {"all held, another folder, lookups in turn", false, false, "other/c2.xlsx", true},
+                              {"all held, another new name", false, false, "share/out/c2.xlsx", false},
+                              {"all held, another new name, lookups in turn", false, false, "share/out/c2.xlsx", true},
+                              {"all held, another folder, lookups in turn", false, false, "share/other/c2.xlsx", true},
                               {"all held, a sub-folder of another folder, lookups in turn", false, false,
-                               "other/sub/c2.xlsx", true},
+                               "share/other/sub/c2.xlsx", true},
+                              {"all held through a link, another folder by its real path, lookups in turn", false,
+                               false, "share/other/c2.xlsx", true, "home/Proj/out/Out.xlsx"},
+                              {"all held, another folder through a link, lookups in turn", false, false,
+                               "home/Proj/sub/c2.xlsx", true},
                               {"opens held, file there", true, true, "", false}};
         for (const Case& c : cases)
             for (const bool cancel : {false, true})
                 QTest::addRow("%s, %s", c.name, cancel ? "cancel" : "bound")
-                    << c.opensOnly << c.there << QString::fromLatin1(c.next) << c.inTurn << cancel;
+                    << c.opensOnly << c.there << QString::fromLatin1(c.first) << QString::fromLatin1(c.next)
+                    << c.inTurn << cancel;
     }
     void shareStopsAnswering()
     {
         QFETCH(bool, opensOnly);
         QFETCH(bool, there);
+        QFETCH(QString, first);
         QFETCH(QString, next);
         QFETCH(bool, inTurn);
         QFETCH(bool, cancel);
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u',');
-        QVERIFY(QDir().mkpath(m_tmp.filePath(row + QStringLiteral("-backing/other/sub"))));
-        lofix::StallFs fs(m_tmp.filePath(row + QStringLiteral("-backing")),
-                          m_tmp.filePath(row + QStringLiteral("-share")),
+        const QDir base(m_tmp.filePath(row));
+        QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("backing/other/sub"))));
+        QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("backing/proj/sub"))));
+        lofix::StallFs fs(base.filePath(QStringLiteral("backing")), base.filePath(QStringLiteral("share")),
                           inTurn ? lofix::StallFs::Lookups::InTurn : lofix::StallFs::Lookups::Parallel);
         if (!fs.isMounted())
             QSKIP(qPrintable(fs.whyNot()));
-        const QString folder = m_tmp.filePath(row + QStringLiteral("-share/out"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString of = folder + QStringLiteral("/Out.xlsx");
+        QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("home"))));
+        QVERIFY(QFile::link(base.filePath(QStringLiteral("share/proj")), base.filePath(QStringLiteral("home/Proj"))));
+        const QString of = base.filePath(first);
+        QVERIFY(QDir().mkpath(QFileInfo(of).absolutePath()));
         if (there) {
             QFile f(of);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write("old"), 3);
         }
         // The sources on the test's own disk, as files and on the server.
-        const QString dsf = m_tmp.filePath(row + QStringLiteral("-plan.xlsx"));
-        const QString tf = m_tmp.filePath(row + QStringLiteral("-template.xlsx"));
+        const QString dsf = base.filePath(QStringLiteral("plan.xlsx"));
+        const QString tf = base.filePath(QStringLiteral("template.xlsx"));
         for (const QString& f : {dsf, tf}) {
             QFile file(f);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -253,8 +267,7 @@ private slots:
         for (const char* attempt : {"first", "second"}) {
             const bool retry = attempt == std::string_view("second");
             if (retry && !next.isEmpty()) {
-                SDs->getItems(SDs->ActiveSD()).SCF.SetOutputFile(
-                    m_tmp.filePath(row + QStringLiteral("-share/") + next));
+                SDs->getItems(SDs->ActiveSD()).SCF.SetOutputFile(base.filePath(next));
                 main.LoadPage(main.CurrentPage);
             }
             const Attempt a = process(main, cancel);

@@ -429,7 +429,15 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             // takes the restore in, a report of the place it restored it
             // to (made before the form is placed back where it stood, read
             // after): so a busy machine runs it. Let go after 400 ms.
-            const pid_t manager = pid_t(qEnvironmentVariableIntValue("ZOL_TEST_WM_PID"));
+            // A pid of 0 or less would stop the test's own process group,
+            // or every process it may signal.
+            bool given = false;
+            const pid_t manager = pid_t(qEnvironmentVariableIntValue("ZOL_TEST_WM_PID", &given));
+            if (!given || manager <= 0) {
+                std::fprintf(stderr, "held-restore: ZOL_TEST_WM_PID ('%s') is not the window manager's process id\n",
+                             qgetenv("ZOL_TEST_WM_PID").constData());
+                return 8;
+            }
             OnRestore held(form, [&] {
                 ::kill(manager, SIGSTOP);
                 QTimer::singleShot(400, [manager] { ::kill(manager, SIGCONT); });

@@ -206,6 +206,33 @@ private slots:
         QCOMPARE(platform::toScreen(logical, known, kMixed), screen);
     }
 
+    // What goes to the server after the toolkit's own rounding of a window
+    // placed at the screen pixels asked (on the second monitor, of scale 2).
+    void exactOnServer_data()
+    {
+        QTest::addColumn<QRect>("asked");
+        QTest::addColumn<QRect>("toolkit");
+        QTest::addColumn<QRect>("exact"); // none where null
+        QTest::newRow("an odd corner: the corner asked")
+            << QRect(1285, 42, 1270, 976) << QRect(1283, 21, 635, 488) << QRect(1285, 42, 1270, 976);
+        QTest::newRow("an odd corner, the height held to the minimum: the corner asked at that height")
+            << QRect(1285, 42, 1270, 972) << QRect(1283, 21, 635, 490) << QRect(1285, 42, 1270, 980);
+        QTest::newRow("an odd size: the size asked")
+            << QRect(1286, 42, 1271, 977) << QRect(1283, 21, 636, 489) << QRect(1286, 42, 1271, 977);
+        QTest::newRow("even pixels: the toolkit's rounding is it")
+            << QRect(1286, 42, 1270, 976) << QRect(1283, 21, 635, 488) << QRect();
+        QTest::newRow("the corner not taken: none")
+            << QRect(1285, 42, 1270, 976) << QRect(1300, 40, 635, 488) << QRect();
+        QTest::newRow("on the primary, unscaled") << QRect(11, 21, 301, 201) << QRect(11, 21, 301, 201) << QRect();
+    }
+    void exactOnServer()
+    {
+        QFETCH(QRect, asked);
+        QFETCH(QRect, toolkit);
+        QFETCH(QRect, exact);
+        QCOMPARE(platform::exactOnServer(asked, toolkit, kMixed).value_or(QRect()), exact);
+    }
+
     void noMonitors()
     {
         QCOMPARE(platform::monitorAt(QRect(1, 2, 3, 4), Unit::Logical, {}), qsizetype(-1));

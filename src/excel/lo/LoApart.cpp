@@ -3,12 +3,14 @@
 #include "LoLeftovers.h"
 #include "LoStall.h"
 #include "LoWait.h"
+#include "PathCalls.h"
 #include "Progress.h"
 #include "RunLooks.h"
 #include "SpecialFolders.h"
 #include "Utils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
@@ -17,7 +19,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -159,13 +163,68 @@ Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work)
             }};
 }
 
+// `program` with `args`, in a process that shares nothing with this one:
+// no copy of its memory to make, nor to keep while a share holds it. Its
+// output is read from `out` (not blocking).
+struct Spawned {
+    pid_t pid = -1; // none started where < 0: `error` says why
+    int error = 0;
+    std::shared_ptr<int> out;
+};
+Spawned spawnReading(const QByteArray& program, QByteArrayList args)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0)
+        return {-1, errno, {}};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // The program's signal mask and handlers are its own.
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attr, &none);
+    sigset_t all;
+    ::sigfillset(&all);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    QByteArray exe = program;
+    std::vector<char*> argv{exe.data()};
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int e = ::posix_spawn(&pid, program.constData(), &actions, &attr, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attr);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (e != 0) {
+        ::close(out[0]);
+        return {-1, e, {}};
+    }
+    return {pid, 0, std::shared_ptr<int>(new int(out[0]), [](int* f) {
+                ::close(*f);
+                delete f;
+            })};
+}
+
+// Where work given up is remembered as held: the path as given (none where
+// empty), and the path it reaches where that is known already.
+struct HeldAt {
+    QString path;
+    std::optional<QString> reached;
+};
+
+QString reachedNow(const QString& path);
+
 // Work given up whose process the kernel may still hold, remembered as held
-// at `heldAt` (none where empty) from `since`. Behind a held look (`heldMs`
-// >= 0) it is given that long from its start, and longer only while its
-// process is runnable, up to kHeldRunnableMs.
+// at `heldAt` from `since`. Behind a held look (`heldMs` >= 0) it is given
+// that long from its start, and longer only while its process is runnable,
+// up to kHeldRunnableMs.
 ApartResult workApart(const std::function<Started()>& start, const StallBounds& bounds, bool honourCancel,
                       LeftWork left, int heldMs, const std::function<bool(quint64 progress)>& cancelEnds,
-                      const QString& heldAt)
+                      const HeldAt& heldAt)
 {
     // One moment, the work's start, for every bound of its wait.
     const auto since = std::chrono::steady_clock::now();
@@ -237,11 +296,12 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         r.outcome = cancelled ? FileWork::Cancelled : FileWork::Stuck;
         if (left == LeftWork::Ended)
             ::kill(pid, SIGKILL);
-        if (!heldAt.isEmpty()) {
-            std::lock_guard lock(g_leftLock);
-            g_held.push_back({heldAt, pid, since});
-        }
         leave(pid);
+        if (!heldAt.path.isEmpty()) {
+            const QString reached = heldAt.reached ? *heldAt.reached : reachedNow(heldAt.path);
+            std::lock_guard lock(g_leftLock);
+            g_held.push_back({reached, pid, since});
+        }
     }
     r.progress = started.progress();
     return r;
@@ -254,7 +314,7 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                           const QString& heldAt)
 {
     return workApart([&] { return forkWork(work); }, {stallMs, 3 * stallMs}, honourCancel, left, -1, cancelEnds,
-                     heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt));
+                     {heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt), std::nullopt});
 }
 
 LookWait lookWait(qint64 heldForMs, int stallMs)
@@ -277,35 +337,208 @@ bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray&
 
 namespace {
 
-// How long the longest held look that a look at `path` waits behind has
-// been held; < 0: none is.
-qint64 heldFor(const QString& path)
+// A field of /proc/self/mountinfo as it was given: whitespace and
+// backslashes are written there as octal escapes ("\\040").
+QByteArray unescapedField(const QByteArray& field)
 {
-    reapLeft();
-    const auto now = std::chrono::steady_clock::now();
-    qint64 longest = -1;
-    std::lock_guard lock(g_leftLock);
-    if (g_held.empty())
-        return longest;
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    const QByteArray mountInfo = mounts.open(QIODevice::ReadOnly) ? mounts.readAll() : QByteArray();
-    for (const HeldLook& h : g_held)
-        if (waitsBehind(path, h.path, mountInfo))
-            longest = std::max<qint64>(
-                longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - h.since).count());
-    return longest;
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        bool ok = false;
+        const int c = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&ok, 8) : 0;
+        if (ok && i + 3 < field.size()) {
+            out += char(c);
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
 }
 
 } // namespace
 
+QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& mountInfo)
+{
+    QByteArrayList devices;
+    for (const QString& path : heldPaths) {
+        const QByteArray d = mountLineOf(mountInfo, -1, {}, QFile::encodeName(path)).split(' ').value(2);
+        if (!d.isEmpty() && !devices.contains(d))
+            devices << d;
+    }
+    QByteArrayList points;
+    for (const QByteArray& line : mountInfo.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() > 4 && devices.contains(f[2]))
+            points << unescapedField(f[4]);
+    }
+    return points;
+}
+
 namespace {
+
+QStringList heldPaths(const std::vector<HeldLook>& held)
+{
+    QStringList paths;
+    for (const HeldLook& h : held)
+        paths << h.path;
+    return paths;
+}
+
+std::vector<HeldLook> heldNow()
+{
+    reapLeft();
+    std::lock_guard lock(g_leftLock);
+    return g_held;
+}
+
+QByteArray mountInfoNow()
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    return mounts.open(QIODevice::ReadOnly) ? mounts.readAll() : QByteArray();
+}
+
+// What a walk of platform::reachPath made in a copy of this process told
+// last: the path as far as reached, in one of two slots by turns, so that
+// the one read is whole.
+struct Reached {
+    static constexpr size_t kLength = 4 * PATH_MAX + 2;
+    std::atomic<quint32> told{0};
+    char path[2][kLength] = {};
+};
+static_assert(std::atomic<quint32>::is_always_lock_free);
+
+// A walk made by the executable made for the looks: what it told last, read
+// from its output (each path ends with a nul), into `last`.
+Started spawnReach(const QByteArray& program, const QByteArray& path, const QByteArrayList& held,
+                   QByteArray* last)
+{
+    Spawned spawned = spawnReading(program, QByteArrayList{QByteArray(platform::kReachCall), path} + held);
+    if (spawned.pid < 0)
+        return notStarted(spawned.error);
+    const auto read = [fd = spawned.out, last, told = std::make_shared<QByteArray>()] {
+        char chunk[4096];
+        ssize_t n = 0;
+        while ((n = ::read(*fd, chunk, sizeof chunk)) > 0)
+            told->append(chunk, n);
+        const qsizetype end = told->lastIndexOf('\0');
+        if (end >= 0)
+            *last = told->left(end).mid(end > 0 ? told->lastIndexOf('\0', end - 1) + 1 : 0);
+    };
+    return {spawned.pid, 0,
+            [read] {
+                read();
+                return quint64(0);
+            },
+            [read]() -> std::optional<int> {
+                read();
+                return 0;
+            }};
+}
+
+// The same walk in a copy of this process, where that executable cannot be
+// started.
+Started forkReach(const QByteArray& path, const QByteArrayList& held, Reached* reached)
+{
+    return forkWork([&](std::atomic<quint64>&) {
+        std::vector<const char*> points;
+        for (const QByteArray& p : held)
+            points.push_back(p.constData());
+        platform::reachPath(
+            path.constData(), points.data(), int(points.size()),
+            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
+            [](const char* p, void* with) {
+                auto* r = static_cast<Reached*>(with);
+                const quint32 n = r->told.load() + 1;
+                char* slot = r->path[n % 2];
+                std::strncpy(slot, p, Reached::kLength - 1);
+                slot[Reached::kLength - 1] = '\0';
+                r->told.store(n, std::memory_order_release);
+            },
+            reached);
+        return 0;
+    });
+}
+
+// The path `path` reaches, walked apart as a look is (platform::reachPath),
+// so that a file system that stopped answering holds the walk and not the
+// program, asking nothing at or below the mount points `held`: given a
+// moment, longer while the walk is runnable; then what it reached by then.
+// The path as given where no walk could be made.
+QString reachedApart(const QString& path, const QByteArrayList& held)
+{
+    const QByteArray name = QFile::encodeName(path);
+    void* shared = ::mmap(nullptr, sizeof(Reached), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        return path;
+    auto* forked = new (shared) Reached;
+    QByteArray spawnedTold;
+    bool spawned = false;
+    const ApartResult r = workApart(
+        [&] {
+            if (const QString program = platform::pathLookProgram(); !program.isEmpty()) {
+                Started s = spawnReach(QFile::encodeName(program), name, held, &spawnedTold);
+                if ((spawned = s.pid > 0))
+                    return s;
+            }
+            return forkReach(name, held, forked);
+        },
+        {kHeldLookMs, kHeldRunnableMs}, false, LeftWork::Ended, kHeldLookMs, {}, {});
+    QByteArray found = spawnedTold;
+    if (!spawned && r.outcome != FileWork::Failed) {
+        // The copy ended, or was ended where the kernel lets it go: no more
+        // than one tell may land meanwhile, into the other slot.
+        for (;;) {
+            const quint32 n = forked->told.load(std::memory_order_acquire);
+            if (n == 0)
+                break;
+            const QByteArray p(forked->path[n % 2]);
+            if (forked->told.load(std::memory_order_acquire) - n < 2) {
+                found = p;
+                break;
+            }
+        }
+    }
+    // A copy of this process keeps its own mapping for as long as it runs.
+    ::munmap(shared, sizeof(Reached));
+    return found.isEmpty() ? path : QDir::cleanPath(QFile::decodeName(found));
+}
+
+// The path `path` reaches now, asking none of the file systems that hold
+// the looks held now.
+QString reachedNow(const QString& path)
+{
+    return reachedApart(path, heldMountPoints(heldPaths(heldNow()), mountInfoNow()));
+}
+
+// How long the longest held look that a look at `path` waits behind has
+// been held (< 0: none is), and the path it reaches where any is held.
+struct Behind {
+    qint64 heldForMs = -1;
+    std::optional<QString> reached;
+};
+Behind heldFor(const QString& path)
+{
+    const std::vector<HeldLook> held = heldNow();
+    if (held.empty())
+        return {};
+    const QByteArray mountInfo = mountInfoNow();
+    Behind b;
+    b.reached = reachedApart(path, heldMountPoints(heldPaths(held), mountInfo));
+    const auto now = std::chrono::steady_clock::now();
+    for (const HeldLook& h : held)
+        if (waitsBehind(*b.reached, h.path, mountInfo))
+            b.heldForMs = std::max<qint64>(
+                b.heldForMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - h.since).count());
+    return b;
+}
 
 // Work on the user's `path`, started by `start`, waited for as a look is.
 ApartResult pathApart(const QString& path, const std::function<Started()>& start)
 {
     const QString where = Utils::AbsolutePath(path);
-    const LookWait wait = lookWait(heldFor(where), stallTimeoutMs());
-    return workApart(start, wait.bounds, true, LeftWork::Ended, wait.heldMs, {}, where);
+    const Behind behind = heldFor(where);
+    const LookWait wait = lookWait(behind.heldForMs, stallTimeoutMs());
+    return workApart(start, wait.bounds, true, LeftWork::Ended, wait.heldMs, {}, {where, behind.reached});
 }
 
 } // namespace
@@ -317,48 +550,16 @@ ApartResult pathWorkApart(const QString& path, const std::function<int(std::atom
 
 namespace {
 
-// `call` at `name` made by the executable `program`, in a process that
-// shares nothing with this one: no copy of its memory to make, nor to keep
-// while a share holds it. What it found is read from its output, whole,
-// into `found` once it ended.
+// `call` at `name` made by the executable `program`. What it found is read
+// from its output, whole, into `found` once it ended.
 Started spawnPathCall(const QByteArray& program, platform::PathCall call, const QByteArray& name,
                       platform::PathLook* found)
 {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0)
-        return notStarted(errno);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    // The program's signal mask and handlers are its own.
-    posix_spawnattr_t attr;
-    ::posix_spawnattr_init(&attr);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::posix_spawnattr_setsigmask(&attr, &none);
-    sigset_t all;
-    ::sigfillset(&all);
-    ::posix_spawnattr_setsigdefault(&attr, &all);
-    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    QByteArray callName(platform::pathCallName(call));
-    QByteArray path = name;
-    QByteArray exe = program;
-    char* argv[] = {exe.data(), callName.data(), path.data(), nullptr};
-    pid_t pid = -1;
-    const int e = ::posix_spawn(&pid, program.constData(), &actions, &attr, argv, environ);
-    ::posix_spawnattr_destroy(&attr);
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (e != 0) {
-        ::close(out[0]);
-        return notStarted(e);
-    }
-    const std::shared_ptr<int> fd(new int(out[0]), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
-    return {pid, 0, [] { return quint64(0); },
-            [fd, found]() -> std::optional<int> {
+    const Spawned spawned = spawnReading(program, {QByteArray(platform::pathCallName(call)), name});
+    if (spawned.pid < 0)
+        return notStarted(spawned.error);
+    return {spawned.pid, 0, [] { return quint64(0); },
+            [fd = spawned.out, found]() -> std::optional<int> {
                 platform::PathLook look;
                 if (::read(*fd, &look, sizeof look) != ssize_t(sizeof look))
                     return std::nullopt;

@@ -66,14 +66,23 @@ struct LookWait {
 LookWait lookWait(qint64 heldForMs, int stallMs);
 
 // Whether a look at `path` waits behind a held look at `heldPath` (both
-// absolute, clean): a share that holds one request holds the next (the
-// kernel takes the lookups of a folder in turn, and one held in a folder
-// holds every look below it), so any look on the same file system does: at
-// or below a mount of it in `mountInfo` (the text of /proc/self/mountinfo),
+// absolute, clean, and as the kernel reaches them: see heldMountPoints): a
+// share that holds one request holds the next (the kernel takes the lookups
+// of a folder in turn, and one held in a folder holds every look below it),
+// so any look on the same file system does: at or below a mount of its
+// device (`major:minor`) in `mountInfo` (the text of /proc/self/mountinfo),
 // the mount taken by its point alone (the deepest that is the path or a
 // folder above it), so that the share is asked nothing. With no mount told,
 // the held path alone.
 bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray& mountInfo);
+
+// The mount points (`mountInfo`, the text of /proc/self/mountinfo) of the
+// file systems that hold the looks held at `heldPaths` (see waitsBehind):
+// every mount of one of their devices, a bind of one of its folders too.
+// A look's path is taken as the kernel reaches it, its links followed
+// (platform::reachPath), without asking anything at or below one of them:
+// a share behind a link is held as the share.
+QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& mountInfo);
 
 // Work on the user's `path` done apart as a look at it is: waited for as
 // lookWait says from the held looks it waits behind, a Cancel honoured;
@@ -83,8 +92,9 @@ ApartResult pathWorkApart(const QString& path, const std::function<int(std::atom
 // A look at the user's file or folder (platform::lookAtPath) made apart,
 // bounded by the stall time, a Cancel honoured: its outcome tells a share
 // that stopped answering (Stuck) and a Cancel. A look given up is
-// remembered while the kernel holds it; a later one that waits behind it
-// (see waitsBehind) is waited for as lookWait says. Its process is not a
+// remembered, at the path it reaches (see heldMountPoints), while the
+// kernel holds it; a later one that waits behind it (see waitsBehind) is
+// waited for as lookWait says. Its process is not a
 // copy of this one but the small executable made for it
 // (platform::pathLookProgram), which shares none of the program's memory:
 // a command makes a dozen looks, and a copy's page tables, and its

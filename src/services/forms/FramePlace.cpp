@@ -646,11 +646,14 @@ void FramePlace::PlaceOnServer()
 {
 #ifdef ZOL_FRAME_XCB
     // The toolkit asked the server for its rounding of the logical geometry;
-    // on a scaled screen that may miss the screen pixel wanted by one.
-    if (!managerFrames() || !m_client.isValid() || !m_form->testAttribute(Qt::WA_WState_Created)
-        || platform::fromScreen(m_client) != m_form->geometry() || platform::toScreen(m_form->geometry()) == m_client)
+    // on a scaled screen that may miss the screen pixel wanted by one, also
+    // where it held the size to the form's minimum (and Client() then tells
+    // the corner asked).
+    if (!managerFrames() || !m_client.isValid() || !m_form->testAttribute(Qt::WA_WState_Created))
         return;
-    X11Frame::Configure(X11Frame::Window(m_form->internalWinId()), m_client);
+    if (const std::optional<QRect> exact =
+            platform::exactOnServer(m_client, m_form->geometry(), platform::monitors()))
+        X11Frame::Configure(X11Frame::Window(m_form->internalWinId()), *exact);
 #endif
 }
 
