@@ -818,6 +818,13 @@ private slots:
     void restoredWhileTheManagersReportIsLate()
     {
         QVERIFY(useRightPrimary());
+        // Without the manager's pid the step refuses: a pid of 0 would have
+        // stopped this test's own process group.
+        qunsetenv("ZOL_TEST_WM_PID");
+        const StartReport refused = m_starts->run({QStringLiteral("settle"), QStringLiteral("held-restore")});
+        QVERIFY2(!refused.ok(QStringLiteral("held-restore"))
+                     && refused.raw.startsWith(QLatin1String("the start ended with 8 ")),
+                 qPrintable(refused.raw));
         qputenv("ZOL_TEST_WM_PID", QByteArray::number(m_display->managerPid()));
         const StartReport r = m_starts->run(
             {QStringLiteral("settle"), arg("drag", QRect(100, 100, 0, 0)), QStringLiteral("maximise"),
