@@ -335,28 +335,6 @@ bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray&
     return path == heldPath || (!device.isEmpty() && deviceOf(path) == device);
 }
 
-namespace {
-
-// A field of /proc/self/mountinfo as it was given: whitespace and
-// backslashes are written there as octal escapes ("\\040").
-QByteArray unescapedField(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        bool ok = false;
-        const int c = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&ok, 8) : 0;
-        if (ok && i + 3 < field.size()) {
-            out += char(c);
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& mountInfo)
 {
     QByteArrayList devices;
@@ -369,7 +347,7 @@ QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& m
     for (const QByteArray& line : mountInfo.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
         if (f.size() > 4 && devices.contains(f[2]))
-            points << unescapedField(f[4]);
+            points << unescapeMountField(f[4]);
     }
     return points;
 }

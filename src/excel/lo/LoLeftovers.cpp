@@ -74,24 +74,6 @@ QString fileSystemOf(const QString& folder)
         + QStringLiteral("%1 %2 %3").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1]);
 }
 
-// A field of /proc/self/mountinfo as it was given: whitespace and
-// backslashes are written there as octal escapes ("\\040").
-QByteArray unescapeMountField(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        bool ok = false;
-        const int c = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&ok, 8) : 0;
-        if (ok && i + 3 < field.size()) {
-            out += char(c);
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
 // The device behind a block device's path, by its file system's UUID; "-"
 // for a source that is no block device or has none. Two sticks in the same
 // slot have the same device name.
@@ -242,6 +224,22 @@ bool ownerRuns(pid_t pid, quint64 startTime)
 }
 
 } // namespace
+
+QByteArray unescapeMountField(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        bool ok = false;
+        const int c = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&ok, 8) : 0;
+        if (ok && i + 3 < field.size()) {
+            out += char(c);
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
 
 QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteArray& device, const QByteArray& path)
 {
