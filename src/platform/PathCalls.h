@@ -54,7 +54,12 @@ void reachPath(const char* path, const char* const* held, int heldCount, ReadLin
 // standard output.
 constexpr const char* kReachCall = "reach";
 
-// The two by name, as the executable that makes them apart is told.
+// The two by name, as the executable that makes them apart is told:
+// zol_path_look <call> <path> writes the PathLook found, whole. With
+// `reach [<held mount point>...]` after the path, it walks the path first
+// as the reach call does, each path told with its nul, then an empty one (a
+// lone nul), then the PathLook: the walk and the look one process, under
+// one bound.
 enum class PathCall { Look, MakeFolder };
 const char* pathCallName(PathCall call);
 bool pathCallNamed(const char* name, PathCall* call); // false: no such call

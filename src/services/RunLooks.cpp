@@ -20,6 +20,8 @@ namespace {
 
 // The progress form's line of a look that goes on.
 constexpr int kWaitingText = 1164;
+// How often a look whose form is held back asks again whether it still is.
+constexpr int kHeldBackLookMs = 20;
 
 // What stands for the rest of the command: the outcomes by path, the user's
 // Cancel, which ends every look after it, whose the progress form is, and
@@ -58,8 +60,14 @@ platform::PathLook watched(const QString& path, const QString& label,
     QTimer slow;
     slow.setSingleShot(true);
     QObject::connect(&slow, &QTimer::timeout, &slow, [&] {
-        if (!g_kept || g_kept->form == Kept::FormUp::Run || g_heldBack > 0)
+        if (!g_kept || g_kept->form == Kept::FormUp::Run)
             return;
+        // Held back while the look may yet be told at once: should it go on
+        // once that is over, the form comes then.
+        if (g_heldBack > 0) {
+            slow.start(kHeldBackLookMs);
+            return;
+        }
         if (g_kept->form == Kept::FormUp::None) {
             Progress::ShowOperation(UIT(252), 0);
             g_kept->form = Kept::FormUp::Looks;

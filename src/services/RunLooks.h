@@ -24,7 +24,8 @@ int formDueInMs(qint64 commandMs);
 // While one stands, no look brings the form up or adds its line to a form
 // already up: a look that is told within a moment or so whatever comes (one
 // behind a held look) waits with the windows' events handled, and is told
-// without the form.
+// without the form. A look that goes on once none stands brings the form up
+// then, as it would have.
 class FormHeldBack {
 public:
     FormHeldBack();

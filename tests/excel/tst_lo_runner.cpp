@@ -1271,6 +1271,50 @@ private slots:
             QVERIFY(w.heldMs < RunLooks::kSlowLookMs);
     }
 
+    // A look while looks are held walks its path's links first, then looks,
+    // under one bound from its start: behind a held look (as reached so
+    // far) it is given what lookWait gives, longer only while runnable, and
+    // told without the form where that is under the form's moment; behind
+    // none once walked, judged as a server is; a walk held elsewhere a
+    // moment is no look behind a held one. The walk's time is the look's:
+    // a walk and a look given a bound each would together pass the form's
+    // moment with the form held back.
+    void heldVerdict_data()
+    {
+        using V = lo::HeldVerdict;
+        QTest::addColumn<qint64>("t");
+        QTest::addColumn<bool>("runnable");
+        QTest::addColumn<int>("heldMs"); // < 0: the path as reached so far waits behind none
+        QTest::addColumn<bool>("walked");
+        QTest::addColumn<int>("verdict");
+        const int moment = lo::kHeldLookMs, most = lo::kHeldRunnableMs;
+        const auto row = [](const char* name, qint64 t, bool runnable, int heldMs, bool walked, V v) {
+            QTest::newRow(name) << t << runnable << heldMs << walked << int(v);
+        };
+        row("walking, at once", 0, true, -1, false, V::WaitUnseen);
+        row("walking a moment, runnable", moment, true, -1, false, V::WaitUnseen);
+        row("walking a moment, held elsewhere", moment, false, -1, false, V::AsServer);
+        row("walking long, runnable", most, true, -1, false, V::AsServer);
+        row("walked, behind none", 0, true, -1, true, V::AsServer);
+        row("behind one, within its moment", moment - 1, false, moment, true, V::WaitUnseen);
+        row("behind one, its moment over", moment, false, moment, true, V::GiveUp);
+        row("behind one, its moment over, runnable", moment, true, moment, true, V::WaitUnseen);
+        row("behind one, runnable to the most", most, true, moment, true, V::GiveUp);
+        row("behind one while still walking", moment, false, moment, false, V::GiveUp);
+        row("behind a look held a moment", moment, false, 30000, true, V::Wait);
+        row("behind a look held a moment, its time over", 30000, false, 30000, true, V::GiveUp);
+    }
+    void heldVerdict()
+    {
+        QFETCH(qint64, t);
+        QFETCH(bool, runnable);
+        QFETCH(int, heldMs);
+        QFETCH(bool, walked);
+        QFETCH(int, verdict);
+        QCOMPARE(int(lo::heldVerdict(t, runnable, heldMs < 0 ? std::nullopt : std::optional<int>(heldMs), walked)),
+                 verdict);
+    }
+
 private:
     // A process, in a group of its own, whose read of a file on the stalled
     // share waits for the disk (D): a signal it catches meanwhile turns the

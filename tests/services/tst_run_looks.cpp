@@ -28,6 +28,7 @@ using Outcome = platform::PathLook::Outcome;
 struct SlowAccess : platform::IFileAccess {
     Outcome answer = Outcome::Answered;
     int slowMs = 0;
+    int heldBackMs = 0; // the form held back for so long of it, as a look behind a held one holds it
     bool pressCancel = false;
     int looks = 0;
     bool formSeen = false;
@@ -47,11 +48,17 @@ struct SlowAccess : platform::IFileAccess {
     platform::PathLook look(const QString&) override
     {
         ++looks;
-        if (slowMs > 0) {
+        const auto handleEvents = [](int ms) {
             QEventLoop loop;
-            QTimer::singleShot(slowMs, &loop, &QEventLoop::quit);
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
             loop.exec();
+        };
+        if (heldBackMs > 0) {
+            const RunLooks::FormHeldBack unseen;
+            handleEvents(std::min(heldBackMs, slowMs));
         }
+        if (slowMs > heldBackMs)
+            handleEvents(slowMs - heldBackMs);
         auto& shown = static_cast<MemoryProgress&>(Progress::form());
         formSeen = shown.visible();
         lines = shown.lines();
@@ -245,6 +252,33 @@ private slots:
             }
         }
         QCOMPARE(cameAt, formAtLook);
+    }
+
+    // A look that holds the form back (one behind a held look, while it may
+    // yet be told at once) brings it up only should it go on once that is
+    // over, with its line, as any look would.
+    void formHeldBackWhileItStands_data()
+    {
+        QTest::addColumn<int>("heldBackMs");
+        QTest::addColumn<int>("slowMs");
+        QTest::addColumn<bool>("formSeen");
+        QTest::newRow("held back throughout") << 400 << 400 << false;
+        QTest::newRow("held back past the form's moment, then goes on") << 400 << 800 << true;
+        QTest::newRow("not held back") << 0 << 400 << true;
+    }
+    void formHeldBackWhileItStands()
+    {
+        QFETCH(int, heldBackMs);
+        QFETCH(int, slowMs);
+        QFETCH(bool, formSeen);
+        RunLooks::Scope command;
+        access.heldBackMs = heldBackMs;
+        access.slowMs = slowMs;
+        QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Answered);
+        QCOMPARE(access.formSeen, formSeen);
+        if (formSeen)
+            QVERIFY2(access.lines.join(u'|').contains(QStringLiteral("Output File")),
+                     qPrintable(access.lines.join(u'|')));
     }
 
     // A folder made and a file's lock looked for are the command's looks: a

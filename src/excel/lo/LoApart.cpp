@@ -42,15 +42,6 @@ namespace {
 
 // How long work is waited for before the windows' events are handled.
 constexpr qint64 kQuickMs = 20;
-// How long a look is given on a share that has held a look for the stall
-// time: a sound share answers within it, and it is over before the progress
-// form's moment, so that the form does not come for it only to give way to
-// its message at once.
-constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
-// How long such a look is given while its copy has not yet reached the
-// share (runnable: a busy machine has not let it run): not held by the
-// share, it may still answer, and is told before the form would be due.
-constexpr int kHeldRunnableMs = 3 * RunLooks::kSlowLookMs;
 // How long looks apart are waited for once told to stop: a look takes
 // microseconds, and the copy sleeps a millisecond between two.
 constexpr qint64 kLooksStopMs = 100;
@@ -113,6 +104,14 @@ void leave(pid_t pid)
     });
 }
 
+// How far the walk of a path's links that work on the path makes first
+// went: the path as reached so far, with the rest as written (empty: none
+// told yet), and whether the walk ended.
+struct Walk {
+    QByteArray reached;
+    bool done = false;
+};
+
 // The process doing work apart, started: what its wait reads of it.
 struct Started {
     pid_t pid = -1; // none started where < 0: `error` says why
@@ -121,22 +120,82 @@ struct Started {
     // Once the process ended: the error number its work gave; none where it
     // ended before it could tell (killed from outside).
     std::function<std::optional<int>()> told;
+    // The walk it makes first, where it makes one.
+    std::function<Walk()> walk;
 };
 
 Started notStarted(int error)
 {
-    return {-1, error, {}, {}};
+    return {-1, error, {}, {}, {}};
 }
 
+// What a walk of platform::reachPath made in a copy of this process told
+// last: the path as far as reached, in one of two slots by turns, so that
+// the one read is whole; and whether it ended.
+struct Reached {
+    static constexpr size_t kLength = 4 * PATH_MAX + 2;
+    std::atomic<quint32> told{0};
+    std::atomic<bool> walked{false};
+    char path[2][kLength] = {};
+
+    // The walk of `path`, asking nothing at or below the mount points
+    // `held`, in the copy.
+    void walk(const QByteArray& path, const QByteArrayList& held)
+    {
+        std::vector<const char*> points;
+        for (const QByteArray& p : held)
+            points.push_back(p.constData());
+        platform::reachPath(
+            path.constData(), points.data(), int(points.size()),
+            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
+            [](const char* p, void* with) {
+                auto* r = static_cast<Reached*>(with);
+                const quint32 n = r->told.load() + 1;
+                char* slot = r->path[n % 2];
+                std::strncpy(slot, p, kLength - 1);
+                slot[kLength - 1] = '\0';
+                r->told.store(n, std::memory_order_release);
+            },
+            this);
+        walked = true;
+    }
+    // What the walk told last, read by the parent while the copy may still
+    // tell: no more than one tell lands while a slot is read, into the
+    // other one.
+    QByteArray last() const
+    {
+        for (;;) {
+            const quint32 n = told.load(std::memory_order_acquire);
+            if (n == 0)
+                return {};
+            const QByteArray p(path[n % 2]);
+            if (told.load(std::memory_order_acquire) - n < 2)
+                return p;
+        }
+    }
+};
+static_assert(std::atomic<quint32>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// A path to walk before the work, asking nothing at or below `held`.
+struct WalkFirst {
+    QByteArray path;
+    QByteArrayList held;
+};
+
 // The work done in a copy of this process, telling through memory both
-// share.
-Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work)
+// share; where `walkFirst` is given, after that walk.
+Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work,
+                 const std::optional<WalkFirst>& walkFirst = std::nullopt)
 {
-    void* shared = ::mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED)
+    struct Shared {
+        Report report;
+        Reached reached;
+    };
+    void* mapped = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         return notStarted(errno);
     // The copy keeps its own mapping for as long as it runs.
-    const std::shared_ptr<Report> report(new (shared) Report, [](Report* r) { ::munmap(r, sizeof(Report)); });
+    const std::shared_ptr<Shared> shared(new (mapped) Shared, [](Shared* r) { ::munmap(r, sizeof(Shared)); });
     const pid_t pid = ::fork();
     if (pid < 0)
         return notStarted(errno);
@@ -147,20 +206,26 @@ Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work)
         ::close_range(3, ~0U, 0);
         int e = 0;
         try {
-            e = work(report->progress);
+            if (walkFirst)
+                shared->reached.walk(walkFirst->path, walkFirst->held);
+            e = work(shared->report.progress);
         } catch (...) {
             e = EIO;
         }
-        report->error = e;
-        report->done = true;
+        shared->report.error = e;
+        shared->report.done = true;
         ::_exit(0);
     }
-    return {pid, 0, [report] { return report->progress.load(); },
-            [report]() -> std::optional<int> {
-                if (!report->done.load())
-                    return std::nullopt;
-                return report->error.load();
-            }};
+    Started started{pid, 0, [shared] { return shared->report.progress.load(); },
+                    [shared]() -> std::optional<int> {
+                        if (!shared->report.done.load())
+                            return std::nullopt;
+                        return shared->report.error.load();
+                    },
+                    {}};
+    if (walkFirst)
+        started.walk = [shared] { return Walk{shared->reached.last(), shared->reached.walked.load()}; };
+    return started;
 }
 
 // `program` with `args`, in a process that shares nothing with this one:
@@ -218,12 +283,27 @@ struct HeldAt {
 
 QString reachedNow(const QString& path);
 
+// How work is waited for while looks are held (see heldVerdict), asked at
+// each look at it; none: as a server is.
+using HeldRule = std::function<HeldVerdict(const Started& started, qint64 t, bool runnable)>;
+
+HeldRule heldFor(int heldMs)
+{
+    return [heldMs](const Started&, qint64 t, bool runnable) { return heldVerdict(t, runnable, heldMs, true); };
+}
+
+// The path a walk reached (`told`, as the kernel gave it); `orElse` where
+// none was told.
+QString reachedPath(const QByteArray& told, const QString& orElse)
+{
+    return told.isEmpty() ? orElse : QDir::cleanPath(QFile::decodeName(told));
+}
+
 // Work given up whose process the kernel may still hold, remembered as held
-// at `heldAt` from `since`. Behind a held look (`heldMs` >= 0) it is given
-// that long from its start, and longer only while its process is runnable,
-// up to kHeldRunnableMs.
+// at `heldAt` from `since`, at the path its walk reached where it made one.
+// While looks are held it is waited for as `held` says.
 ApartResult workApart(const std::function<Started()>& start, const StallBounds& bounds, bool honourCancel,
-                      LeftWork left, int heldMs, const std::function<bool(quint64 progress)>& cancelEnds,
+                      LeftWork left, const HeldRule& held, const std::function<bool(quint64 progress)>& cancelEnds,
                       const HeldAt& heldAt)
 {
     // One moment, the work's start, for every bound of its wait.
@@ -247,6 +327,13 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         return ended;
     };
     bool cancelled = false;
+    // Work told within a moment or so whatever comes (behind a held look)
+    // is told without the progress form, the windows' events handled all
+    // the same: a command's looks on such a share follow one another, and
+    // waits with no events would together freeze the windows past the
+    // form's moment.
+    std::optional<RunLooks::FormHeldBack> unseen;
+    bool asServer = !held;
     const auto over = [&] {
         if (endedNow())
             return true;
@@ -259,12 +346,26 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
             cancelled = true;
             return true;
         }
-        if (heldMs >= 0) {
-            const qint64 t = clock.elapsed();
-            return t >= heldMs && (t >= kHeldRunnableMs || sampleProcess(pid).state != 'R');
+        const qint64 t = clock.elapsed();
+        if (!asServer) {
+            switch (held(started, t, sampleProcess(pid).state == 'R')) {
+            case HeldVerdict::GiveUp:
+                return true;
+            case HeldVerdict::WaitUnseen:
+                if (!unseen)
+                    unseen.emplace();
+                return false;
+            case HeldVerdict::Wait:
+                unseen.reset();
+                return false;
+            case HeldVerdict::AsServer:
+                asServer = true;
+                unseen.reset();
+                break;
+            }
         }
         GroupLook look;
-        look.atMs = clock.elapsed();
+        look.atMs = t;
         const ProcessSample p = sampleProcess(pid);
         look.group.processes = p.exists ? 1 : 0;
         look.group.allStopped = p.state == 'T' || p.state == 't';
@@ -273,19 +374,12 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         track = observe(track, look);
         return judge(track, look.atMs, bounds) != StallVerdict::Going;
     };
-    // Quick work is waited for as it is, without the windows' events. Work
-    // behind a held look given less than the progress form's moment is told
-    // without the form, the windows' events handled all the same: a
-    // command's looks on such a share follow one another, and waits with no
-    // events would together freeze the windows past the moment.
+    // Quick work is waited for as it is, without the windows' events.
     while (!endedNow() && clock.elapsed() < kQuickMs)
         ::usleep(1000);
-    if (!ended) {
-        std::optional<RunLooks::FormHeldBack> unseen;
-        if (heldMs >= 0 && heldMs < RunLooks::kSlowLookMs)
-            unseen.emplace();
+    if (!ended)
         waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
-    }
+    unseen.reset();
     ApartResult r;
     if (ended) {
         // Ended before it could tell (killed from outside): it failed.
@@ -298,7 +392,11 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
             ::kill(pid, SIGKILL);
         leave(pid);
         if (!heldAt.path.isEmpty()) {
-            const QString reached = heldAt.reached ? *heldAt.reached : reachedNow(heldAt.path);
+            // What the walk reached before the share held it stands for the
+            // path: the share holds the next walk there too.
+            const QString reached = started.walk ? reachedPath(started.walk().reached, heldAt.path)
+                                    : heldAt.reached ? *heldAt.reached
+                                                     : reachedNow(heldAt.path);
             std::lock_guard lock(g_leftLock);
             g_held.push_back({reached, pid, since});
         }
@@ -313,8 +411,22 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                           bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds,
                           const QString& heldAt)
 {
-    return workApart([&] { return forkWork(work); }, {stallMs, 3 * stallMs}, honourCancel, left, -1, cancelEnds,
+    return workApart([&] { return forkWork(work); }, {stallMs, 3 * stallMs}, honourCancel, left, {}, cancelEnds,
                      {heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt), std::nullopt});
+}
+
+HeldVerdict heldVerdict(qint64 t, bool runnable, std::optional<int> heldMs, bool walked)
+{
+    // Not held by the share while runnable, it may still answer.
+    const auto over = [&](int ms) { return t >= ms && (t >= kHeldRunnableMs || !runnable); };
+    if (heldMs)
+        return over(*heldMs) ? HeldVerdict::GiveUp
+                             : *heldMs < RunLooks::kSlowLookMs ? HeldVerdict::WaitUnseen : HeldVerdict::Wait;
+    if (walked)
+        return HeldVerdict::AsServer;
+    // A walk held a moment elsewhere than on a held share (another share
+    // that stopped answering, a saturated disk) is no look behind one.
+    return over(kHeldLookMs) ? HeldVerdict::AsServer : HeldVerdict::WaitUnseen;
 }
 
 LookWait lookWait(qint64 heldForMs, int stallMs)
@@ -375,66 +487,66 @@ QByteArray mountInfoNow()
     return mounts.open(QIODevice::ReadOnly) ? mounts.readAll() : QByteArray();
 }
 
-// What a walk of platform::reachPath made in a copy of this process told
-// last: the path as far as reached, in one of two slots by turns, so that
-// the one read is whole.
-struct Reached {
-    static constexpr size_t kLength = 4 * PATH_MAX + 2;
-    std::atomic<quint32> told{0};
-    char path[2][kLength] = {};
-};
-static_assert(std::atomic<quint32>::is_always_lock_free);
+// What the executable made for the looks tells on its output, read as it
+// comes (not blocking): the paths its walk reached, each with its nul;
+// where a call follows the walk, an empty one, then what the call found.
+class Told {
+public:
+    Told(std::shared_ptr<int> fd, bool walks) : m_fd(std::move(fd)) { m_walk.done = !walks; }
+    Walk walk()
+    {
+        read();
+        return m_walk;
+    }
+    std::optional<platform::PathLook> found()
+    {
+        read();
+        platform::PathLook look;
+        if (!m_walk.done || m_bytes.size() - m_at != qsizetype(sizeof look))
+            return std::nullopt;
+        std::memcpy(&look, m_bytes.constData() + m_at, sizeof look);
+        return look;
+    }
 
-// A walk made by the executable made for the looks: what it told last, read
-// from its output (each path ends with a nul), into `last`.
-Started spawnReach(const QByteArray& program, const QByteArray& path, const QByteArrayList& held,
-                   QByteArray* last)
-{
-    Spawned spawned = spawnReading(program, QByteArrayList{QByteArray(platform::kReachCall), path} + held);
-    if (spawned.pid < 0)
-        return notStarted(spawned.error);
-    const auto read = [fd = spawned.out, last, told = std::make_shared<QByteArray>()] {
+private:
+    void read()
+    {
         char chunk[4096];
         ssize_t n = 0;
-        while ((n = ::read(*fd, chunk, sizeof chunk)) > 0)
-            told->append(chunk, n);
-        const qsizetype end = told->lastIndexOf('\0');
-        if (end >= 0)
-            *last = told->left(end).mid(end > 0 ? told->lastIndexOf('\0', end - 1) + 1 : 0);
-    };
-    return {spawned.pid, 0,
-            [read] {
-                read();
-                return quint64(0);
-            },
-            [read]() -> std::optional<int> {
-                read();
-                return 0;
-            }};
-}
+        while ((n = ::read(*m_fd, chunk, sizeof chunk)) > 0)
+            m_bytes.append(chunk, n);
+        while (!m_walk.done) {
+            const qsizetype end = m_bytes.indexOf('\0', m_at);
+            if (end < 0)
+                return;
+            m_walk.done = end == m_at;
+            if (!m_walk.done)
+                m_walk.reached = m_bytes.mid(m_at, end - m_at);
+            m_at = end + 1;
+        }
+    }
 
-// The same walk in a copy of this process, where that executable cannot be
-// started.
-Started forkReach(const QByteArray& path, const QByteArrayList& held, Reached* reached)
+    std::shared_ptr<int> m_fd;
+    QByteArray m_bytes;
+    qsizetype m_at = 0; // what is read of the bytes
+    Walk m_walk;
+};
+
+// A walk made by the executable made for the looks (the walk alone: it ends
+// with the process).
+Started spawnReach(const QByteArray& program, const WalkFirst& walk)
 {
-    return forkWork([&](std::atomic<quint64>&) {
-        std::vector<const char*> points;
-        for (const QByteArray& p : held)
-            points.push_back(p.constData());
-        platform::reachPath(
-            path.constData(), points.data(), int(points.size()),
-            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
-            [](const char* p, void* with) {
-                auto* r = static_cast<Reached*>(with);
-                const quint32 n = r->told.load() + 1;
-                char* slot = r->path[n % 2];
-                std::strncpy(slot, p, Reached::kLength - 1);
-                slot[Reached::kLength - 1] = '\0';
-                r->told.store(n, std::memory_order_release);
+    Spawned spawned = spawnReading(program, QByteArrayList{QByteArray(platform::kReachCall), walk.path} + walk.held);
+    if (spawned.pid < 0)
+        return notStarted(spawned.error);
+    const auto told = std::make_shared<Told>(spawned.out, true);
+    return {spawned.pid, 0,
+            [] { return quint64(0); },
+            [told]() -> std::optional<int> {
+                told->walk();
+                return 0;
             },
-            reached);
-        return 0;
-    });
+            [told] { return told->walk(); }};
 }
 
 // The path `path` reaches, walked apart as a look is (platform::reachPath),
@@ -444,41 +556,21 @@ Started forkReach(const QByteArray& path, const QByteArrayList& held, Reached* r
 // The path as given where no walk could be made.
 QString reachedApart(const QString& path, const QByteArrayList& held)
 {
-    const QByteArray name = QFile::encodeName(path);
-    void* shared = ::mmap(nullptr, sizeof(Reached), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED)
-        return path;
-    auto* forked = new (shared) Reached;
-    QByteArray spawnedTold;
-    bool spawned = false;
-    const ApartResult r = workApart(
+    const WalkFirst walk{QFile::encodeName(path), held};
+    // What the walk told, read once its wait ended, whatever ended it.
+    std::function<Walk()> walked;
+    workApart(
         [&] {
-            if (const QString program = platform::pathLookProgram(); !program.isEmpty()) {
-                Started s = spawnReach(QFile::encodeName(program), name, held, &spawnedTold);
-                if ((spawned = s.pid > 0))
-                    return s;
-            }
-            return forkReach(name, held, forked);
+            Started s;
+            if (const QString program = platform::pathLookProgram(); !program.isEmpty())
+                s = spawnReach(QFile::encodeName(program), walk);
+            if (s.pid < 0)
+                s = forkWork([](std::atomic<quint64>&) { return 0; }, walk);
+            walked = s.walk;
+            return s;
         },
-        {kHeldLookMs, kHeldRunnableMs}, false, LeftWork::Ended, kHeldLookMs, {}, {});
-    QByteArray found = spawnedTold;
-    if (!spawned && r.outcome != FileWork::Failed) {
-        // The copy ended, or was ended where the kernel lets it go: no more
-        // than one tell may land meanwhile, into the other slot.
-        for (;;) {
-            const quint32 n = forked->told.load(std::memory_order_acquire);
-            if (n == 0)
-                break;
-            const QByteArray p(forked->path[n % 2]);
-            if (forked->told.load(std::memory_order_acquire) - n < 2) {
-                found = p;
-                break;
-            }
-        }
-    }
-    // A copy of this process keeps its own mapping for as long as it runs.
-    ::munmap(shared, sizeof(Reached));
-    return found.isEmpty() ? path : QDir::cleanPath(QFile::decodeName(found));
+        {kHeldLookMs, kHeldRunnableMs}, false, LeftWork::Ended, heldFor(kHeldLookMs), {}, {});
+    return reachedPath(walked ? walked().reached : QByteArray(), path);
 }
 
 // The path `path` reaches now, asking none of the file systems that hold
@@ -488,62 +580,79 @@ QString reachedNow(const QString& path)
     return reachedApart(path, heldMountPoints(heldPaths(heldNow()), mountInfoNow()));
 }
 
-// How long the longest held look that a look at `path` waits behind has
-// been held (< 0: none is), and the path it reaches where any is held.
-struct Behind {
-    qint64 heldForMs = -1;
-    std::optional<QString> reached;
-};
-Behind heldFor(const QString& path)
+// How long a look at `path` (as reached) is given behind the held looks
+// `held` (lookWait) from `began`, its start; none where it waits behind none.
+std::optional<int> heldMsBehind(const QString& path, const std::vector<HeldLook>& held, const QByteArray& mountInfo,
+                                std::chrono::steady_clock::time_point began, int stallMs)
 {
-    const std::vector<HeldLook> held = heldNow();
-    if (held.empty())
-        return {};
-    const QByteArray mountInfo = mountInfoNow();
-    Behind b;
-    b.reached = reachedApart(path, heldMountPoints(heldPaths(held), mountInfo));
-    const auto now = std::chrono::steady_clock::now();
+    qint64 heldForMs = -1;
     for (const HeldLook& h : held)
-        if (waitsBehind(*b.reached, h.path, mountInfo))
-            b.heldForMs = std::max<qint64>(
-                b.heldForMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - h.since).count());
-    return b;
+        if (waitsBehind(path, h.path, mountInfo))
+            heldForMs = std::max<qint64>(
+                heldForMs, std::chrono::duration_cast<std::chrono::milliseconds>(began - h.since).count());
+    if (heldForMs < 0)
+        return std::nullopt;
+    return lookWait(heldForMs, stallMs).heldMs;
 }
 
-// Work on the user's `path`, started by `start`, waited for as a look is.
-ApartResult pathApart(const QString& path, const std::function<Started()>& start)
+// Work on the user's `path`, started by `start` with the walk of the path's
+// links to make first, waited for as a look is: while looks are held, the
+// walk and the work under one bound (heldVerdict), decided by the path as
+// the walk reaches it.
+ApartResult pathApart(const QString& path, const std::function<Started(const WalkFirst&)>& start)
 {
+    const auto began = std::chrono::steady_clock::now();
     const QString where = Utils::AbsolutePath(path);
-    const Behind behind = heldFor(where);
-    const LookWait wait = lookWait(behind.heldForMs, stallTimeoutMs());
-    return workApart(start, wait.bounds, true, LeftWork::Ended, wait.heldMs, {}, {where, behind.reached});
+    const std::vector<HeldLook> held = heldNow();
+    const QByteArray mountInfo = held.empty() ? QByteArray() : mountInfoNow();
+    // Made with no look held too: a look given up is remembered at the path
+    // its walk reached, with no walk of its own to wait for then.
+    const WalkFirst walk{QFile::encodeName(where), heldMountPoints(heldPaths(held), mountInfo)};
+    const int stallMs = stallTimeoutMs();
+    HeldRule rule;
+    if (!held.empty())
+        rule = [&, at = QString(), heldMs = std::optional<int>()](const Started& s, qint64 t,
+                                                                   bool runnable) mutable {
+            const Walk w = s.walk ? s.walk() : Walk{{}, true};
+            if (const QString reached = reachedPath(w.reached, where); reached != at) {
+                at = reached;
+                heldMs = heldMsBehind(at, held, mountInfo, began, stallMs);
+            }
+            return heldVerdict(t, runnable, heldMs, w.done);
+        };
+    return workApart([&] { return start(walk); }, {stallMs, 3 * stallMs}, true, LeftWork::Ended, rule, {},
+                     {where, std::nullopt});
 }
 
 } // namespace
 
 ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work)
 {
-    return pathApart(path, [&] { return forkWork(work); });
+    return pathApart(path, [&](const WalkFirst& walk) { return forkWork(work, walk); });
 }
 
 namespace {
 
-// `call` at `name` made by the executable `program`. What it found is read
-// from its output, whole, into `found` once it ended.
+// `call` at `name` made by the executable `program`, after the walk `walk`.
+// What it found is read from its output, whole, into `found` once it ended.
 Started spawnPathCall(const QByteArray& program, platform::PathCall call, const QByteArray& name,
-                      platform::PathLook* found)
+                      const WalkFirst& walk, platform::PathLook* found)
 {
-    const Spawned spawned = spawnReading(program, {QByteArray(platform::pathCallName(call)), name});
+    const Spawned spawned = spawnReading(program, QByteArrayList{QByteArray(platform::pathCallName(call)), name,
+                                                                 QByteArray(platform::kReachCall)}
+                                                      + walk.held);
     if (spawned.pid < 0)
         return notStarted(spawned.error);
+    const auto told = std::make_shared<Told>(spawned.out, true);
     return {spawned.pid, 0, [] { return quint64(0); },
-            [fd = spawned.out, found]() -> std::optional<int> {
-                platform::PathLook look;
-                if (::read(*fd, &look, sizeof look) != ssize_t(sizeof look))
+            [told, found]() -> std::optional<int> {
+                const std::optional<platform::PathLook> look = told->found();
+                if (!look)
                     return std::nullopt;
-                *found = look;
+                *found = *look;
                 return 0;
-            }};
+            },
+            [told] { return told->walk(); }};
 }
 
 // `call` made apart, by the executable made for it, or where that cannot be
@@ -558,16 +667,18 @@ platform::PathLook pathLookApart(const QString& path, platform::PathCall call)
         return {Outcome::Failed, errno};
     static_assert(std::is_trivially_copyable_v<platform::PathLook>);
     auto* found = new (shared) platform::PathLook;
-    const ApartResult r = pathApart(path, [&] {
+    const ApartResult r = pathApart(path, [&](const WalkFirst& walk) {
         if (const QString program = platform::pathLookProgram(); !program.isEmpty()) {
-            Started spawned = spawnPathCall(QFile::encodeName(program), call, name, found);
+            Started spawned = spawnPathCall(QFile::encodeName(program), call, name, walk, found);
             if (spawned.pid > 0)
                 return spawned;
         }
-        return forkWork([&](std::atomic<quint64>&) {
-            *found = platform::runPathCall(call, name.constData());
-            return 0;
-        });
+        return forkWork(
+            [&](std::atomic<quint64>&) {
+                *found = platform::runPathCall(call, name.constData());
+                return 0;
+            },
+            walk);
     });
     platform::PathLook look;
     switch (r.outcome) {

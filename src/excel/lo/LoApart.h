@@ -17,9 +17,11 @@
 #include "FileAccess.h"
 #include "LoCall.h"
 #include "LoStall.h"
+#include "RunLooks.h"
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -65,6 +67,32 @@ struct LookWait {
 };
 LookWait lookWait(qint64 heldForMs, int stallMs);
 
+// How long a look is given on a share that has held a look for the stall
+// time: a sound share answers within it, and it is over before the progress
+// form's moment, so that the form does not come for it only to give way to
+// its message at once.
+constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
+// How long such a look is given while its process has not yet reached the
+// share (runnable: a busy machine has not let it run): not held by the
+// share, it may still answer, and is told before the form would be due.
+constexpr int kHeldRunnableMs = 3 * RunLooks::kSlowLookMs;
+
+// What a wait for work on a path makes of it `t` ms from its start while
+// looks are held: waited for (with or without the progress form), given up,
+// or from here waited for as a server is.
+enum class HeldVerdict { Wait, WaitUnseen, GiveUp, AsServer };
+// The work walks its path's links first, asking nothing of the held
+// shares, then works, in one process and under one bound from its start:
+// `heldMs` (lookWait) where the path as reached so far waits behind a held
+// look, none where it does not; `walked`: the walk ended. Behind one it is
+// given `heldMs`, longer only while `runnable`, up to kHeldRunnableMs, and
+// told without the form where that is under the form's moment. Behind none
+// once walked it is waited for as a server is; a walk still going after a
+// moment (longer while runnable) is held elsewhere than on a held share, and
+// is waited for so too. Till then the form is held back: the walk may yet
+// reach a held share.
+HeldVerdict heldVerdict(qint64 t, bool runnable, std::optional<int> heldMs, bool walked);
+
 // Whether a look at `path` waits behind a held look at `heldPath` (both
 // absolute, clean, and as the kernel reaches them: see heldMountPoints): a
 // share that holds one request holds the next (the kernel takes the lookups
@@ -84,17 +112,18 @@ bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray&
 // a share behind a link is held as the share.
 QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& mountInfo);
 
-// Work on the user's `path` done apart as a look at it is: waited for as
-// lookWait says from the held looks it waits behind, a Cancel honoured;
-// given up, it is ended and remembered as held at the path.
+// Work on the user's `path` done apart as a look at it is: its links walked
+// first in the same process, then waited for as heldVerdict says from the
+// held looks the path as reached waits behind, a Cancel honoured; given up,
+// it is ended and remembered as held at the path its walk reached.
 ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work);
 
 // A look at the user's file or folder (platform::lookAtPath) made apart,
 // bounded by the stall time, a Cancel honoured: its outcome tells a share
 // that stopped answering (Stuck) and a Cancel. A look given up is
 // remembered, at the path it reaches (see heldMountPoints), while the
-// kernel holds it; a later one that waits behind it (see waitsBehind) is
-// waited for as lookWait says. Its process is not a
+// kernel holds it; a later one walks its path first and is waited for as
+// heldVerdict says, walk and look in one process. Its process is not a
 // copy of this one but the small executable made for it
 // (platform::pathLookProgram), which shares none of the program's memory:
 // a command makes a dozen looks, and a copy's page tables, and its
