@@ -395,11 +395,22 @@ private slots:
             profile = profileOf(server);
             if (drop == "take-over") {
                 // The spare does not answer at once, and Cancel is pressed
-                // while it is waited for.
+                // while it is waited for: once the start has taken it over
+                // (the keeper holds none then), whatever the start's earlier
+                // steps took on a busy machine.
                 QVERIFY(stopWholly(server));
                 fs.stall();
-                QTimer::singleShot(300, [] { Progress::form().SetCancelled(true); });
+                QTimer takenOver;
+                takenOver.setInterval(10);
+                QObject::connect(&takenOver, &QTimer::timeout, [&] {
+                    if (b->sparePid() == -1) {
+                        takenOver.stop();
+                        Progress::form().SetCancelled(true);
+                    }
+                });
+                takenOver.start();
                 QVERIFY_THROWS_EXCEPTION(OperationAborted, b->start());
+                QVERIFY2(!takenOver.isActive(), "the start ended before it took the spare over");
                 Progress::form().SetCancelled(false);
                 QCOMPARE(b->sparePid(), -1); // taken over, not left with the keeper
             } else {

@@ -43,7 +43,10 @@ private:
 void endServer(std::unique_ptr<Office>& office, ProfileHold& profile);
 
 // A started server with the profile it holds; however the pair is dropped
-// (ended, assigned over, destroyed), it goes through endServer().
+// (ended, assigned over, destroyed), it goes through endServer(). An empty
+// one (taken, or never filled) has nothing to end and waits for nothing: the
+// keeper drops one under its lock, where a wait that lets the windows'
+// events in would let in a handler asking the keeper too.
 struct StartedOffice {
     ProfileHold profile;
     std::unique_ptr<Office> office;
@@ -52,7 +55,11 @@ struct StartedOffice {
     StartedOffice(StartedOffice&&) noexcept = default;
     StartedOffice& operator=(StartedOffice&& other);
     ~StartedOffice() { end(); }
-    void end() { endServer(office, profile); }
+    void end()
+    {
+        if (office || !profile.dir.isEmpty())
+            endServer(office, profile);
+    }
 };
 
 class SpareKeeper {
