@@ -219,13 +219,17 @@ struct HeldAt {
 QString reachedNow(const QString& path);
 
 // Work given up whose process the kernel may still hold, remembered as held
-// at `heldAt` from `since`. Behind a held look (`heldMs` >= 0) it is given
-// that long from its start, and longer only while its process is runnable,
-// up to kHeldRunnableMs.
+// at `heldAt` from `since`; not where it was given up by `giveUp`, which
+// says the caller goes on without it, not that it is held. Behind a held
+// look (`heldMs` >= 0) it is given that long from its start, and longer only
+// while its process is runnable, up to kHeldRunnableMs.
 ApartResult workApart(const std::function<Started()>& start, const StallBounds& bounds, bool honourCancel,
                       LeftWork left, int heldMs, const std::function<bool(quint64 progress)>& cancelEnds,
-                      const HeldAt& heldAt)
+                      const HeldAt& heldAt, const std::atomic<bool>* giveUp = nullptr)
 {
+    // Work given up before it began is not begun.
+    if (giveUp && giveUp->load())
+        return {FileWork::Cancelled};
     // One moment, the work's start, for every bound of its wait.
     const auto since = std::chrono::steady_clock::now();
     QElapsedTimer clock;
@@ -247,9 +251,14 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         return ended;
     };
     bool cancelled = false;
+    bool gaveUp = false;
     const auto over = [&] {
         if (endedNow())
             return true;
+        if (giveUp && giveUp->load()) {
+            cancelled = gaveUp = true;
+            return true;
+        }
         // A Cancel pressed is the wait's end, whatever bound the same look
         // would find passed (the windows' events held back on a busy
         // machine bring both at once); but not where the work's progress
@@ -282,7 +291,7 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         ::usleep(1000);
     if (!ended) {
         std::optional<RunLooks::FormHeldBack> unseen;
-        if (heldMs >= 0 && heldMs < RunLooks::kSlowLookMs)
+        if (heldMs >= 0 && heldMs < RunLooks::kSlowLookMs && onWindowsThread())
             unseen.emplace();
         waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
     }
@@ -297,13 +306,14 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         if (left == LeftWork::Ended)
             ::kill(pid, SIGKILL);
         leave(pid);
-        if (!heldAt.path.isEmpty()) {
+        if (!heldAt.path.isEmpty() && !gaveUp) {
             const QString reached = heldAt.reached ? *heldAt.reached : reachedNow(heldAt.path);
             std::lock_guard lock(g_leftLock);
             g_held.push_back({reached, pid, since});
         }
     }
     r.progress = started.progress();
+    r.pid = pid;
     return r;
 }
 
@@ -311,10 +321,10 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
 
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
                           bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds,
-                          const QString& heldAt)
+                          const QString& heldAt, const std::atomic<bool>* giveUp)
 {
     return workApart([&] { return forkWork(work); }, {stallMs, 3 * stallMs}, honourCancel, left, -1, cancelEnds,
-                     {heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt), std::nullopt});
+                     {heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt), std::nullopt}, giveUp);
 }
 
 LookWait lookWait(qint64 heldForMs, int stallMs)
@@ -511,19 +521,23 @@ Behind heldFor(const QString& path)
 }
 
 // Work on the user's `path`, started by `start`, waited for as a look is.
-ApartResult pathApart(const QString& path, const std::function<Started()>& start)
+ApartResult pathApart(const QString& path, const std::function<Started()>& start, const PathWait& how = {})
 {
     const QString where = Utils::AbsolutePath(path);
     const Behind behind = heldFor(where);
-    const LookWait wait = lookWait(behind.heldForMs, stallTimeoutMs());
-    return workApart(start, wait.bounds, true, LeftWork::Ended, wait.heldMs, {}, {where, behind.reached});
+    const int stallMs = how.stallMs < 0 ? stallTimeoutMs() : how.stallMs;
+    const LookWait wait =
+        lookWait(behind.heldForMs, behind.heldForMs >= 0 && how.heldStallMs >= 0 ? how.heldStallMs : stallMs);
+    return workApart(start, wait.bounds, how.honourCancel, how.left, wait.heldMs, {}, {where, behind.reached},
+                     how.giveUp);
 }
 
 } // namespace
 
-ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work)
+ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work,
+                          const PathWait& how)
 {
-    return pathApart(path, [&] { return forkWork(work); });
+    return pathApart(path, [&] { return forkWork(work); }, how);
 }
 
 namespace {
