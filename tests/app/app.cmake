@@ -54,4 +54,10 @@ if(TARGET zol_excel_lo AND TARGET zol_stall_fs)
                ${CMAKE_CURRENT_LIST_DIR}/ProbeProgram.h
                LIBS Qt6::Core ENV ZOL_STALL_FS=$<TARGET_FILE:zol_stall_fs> TIMEOUT 900 LABELS office)
   add_dependencies(tst_exit_after_stuck_save program_probe zol_stall_fs)
+  # The same program with its temporary folder (TMPDIR) on that share, held
+  # once the program is up or from its start, the spare server on and off.
+  zol_add_test(tst_temp_folder_stuck SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_temp_folder_stuck.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/ProbeProgram.h
+               LIBS Qt6::Core ENV ZOL_STALL_FS=$<TARGET_FILE:zol_stall_fs> TIMEOUT 900 LABELS office)
+  add_dependencies(tst_temp_folder_stuck program_probe zol_stall_fs)
 endif()

@@ -457,9 +457,10 @@ private slots:
 
     // The keeper ended while its spare's start has not spawned the server
     // yet (held on the way by its profile's lock on a share that stopped
-    // answering): once the share lets go, the start goes on and gives up
-    // before it spawns anything. No server is spawned once the end has
-    // begun, and none is left.
+    // answering): once the share lets go, the start goes on (the keeper's
+    // end does not wait it out) and gives up before it makes anything in the
+    // temporary folder or spawns anything. No server is spawned once the end
+    // has begun, and none is left.
     void keeperEndedBeforeItsSpareSpawned()
     {
         const QString backing = m_tmp.filePath("keeper-backing");
@@ -500,16 +501,19 @@ private slots:
             }
             ::kill(daemon, SIGKILL);
         });
+        QElapsedTimer ending;
+        ending.start();
         keeper.reset();
+        const qint64 endedMs = ending.elapsed();
         releaser.join();
+        QVERIFY2(endedMs < lo::SpareKeeper::kEndMs, qPrintable(QString::number(endedMs)));
 
         QStringList made;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
             for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
                 made << QString::fromLocal8Bit(reinterpret_cast<inotify_event*>(p)->name);
-        QVERIFY2(made.filter(QRegularExpression("^zol-office-")).isEmpty(), qPrintable(made.join('|')));
-        QVERIFY2(made.filter(QRegularExpression("^zol-profile-")).size() == 1, qPrintable(made.join('|')));
+        QVERIFY2(made.filter(QRegularExpression("^zol-(office|profile)-")).isEmpty(), qPrintable(made.join('|')));
         QVERIFY(serversOn(o.profileDir).isEmpty());
     }
 

@@ -7,11 +7,11 @@
 // the second time soon after the first quit) and again after each quit. The spare's thread spawns it and
 // lives as long as the spare keeper, so the server's parent-death signal
 // (tied to the spawning thread) fires only when the program itself dies.
+#include "LoLeftovers.h"
 #include "LoOffice.h"
 
 #include <QLockFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -25,9 +25,12 @@ namespace lo {
 struct ProfileHold {
     QString dir;
     std::unique_ptr<QLockFile> lock;
-    std::unique_ptr<QTemporaryDir> temp;
+    TempFolder temp;
 
-    static ProfileHold acquire(const QString& profileDir);
+    // A temporary one is made as TempFolder::make makes it, and raises as
+    // it does (XLError where the system refuses it).
+    static ProfileHold acquire(const QString& profileDir, bool honourCancel = false,
+                               const std::atomic<bool>* giveUp = nullptr);
     // Frees `hold` once `server` (the process that used it, already sent its
     // end) has ended. A server let go because it could not be made to die
     // keeps its profile held while it stands: a server started on that
