@@ -118,6 +118,41 @@ private:
     size_t m_size;
 };
 
+// Entries of ours in the temporary folder that this process gave up (their
+// making or removal held, or their folder not gone), with the process that
+// worked on them last: a sweep takes them once that process has ended, the
+// share's answer, late or not, then in. Noted in turn, so that a sweep drops
+// those it found gone only when noted before it looked.
+struct GivenUp {
+    QString path;
+    pid_t worker = -1;
+    quint64 noted = 0;
+};
+std::mutex g_givenUpLock;
+std::vector<GivenUp> g_givenUp;
+quint64 g_notedCount = 0;
+
+void noteGivenUp(const QString& path, pid_t worker)
+{
+    std::lock_guard lock(g_givenUpLock);
+    g_givenUp.push_back({path, worker, ++g_notedCount});
+}
+
+// Whether this process gave up `path` and what worked on it has ended.
+bool givenUpAndSettled(const QString& path)
+{
+    std::lock_guard lock(g_givenUpLock);
+    return std::any_of(g_givenUp.begin(), g_givenUp.end(), [&](const GivenUp& g) {
+        return g.path == path && (g.worker <= 0 || processEnded(g.worker));
+    });
+}
+
+void forgetGivenUp(const std::function<bool(const GivenUp&)>& gone)
+{
+    std::lock_guard lock(g_givenUpLock);
+    std::erase_if(g_givenUp, gone);
+}
+
 // A record's line naming the file system its folder was made on, as the
 // previous version wrote it: the type and f_fsid. FUSE, the network file
 // systems and many others give every mount the same f_fsid (FUSE: 0), so
@@ -376,6 +411,15 @@ QString tempName(const QString& kind)
     return tempFolder() + QStringLiteral("/zol-%1-%2-").arg(kind, ownerTag()) + randomSuffix();
 }
 
+// A cleanup's wait, and its end: a folder of ours not known gone is given up
+// to a later sweep.
+void cleanUp(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work)
+{
+    const ApartResult r = tempCleanupApart(work);
+    if (r.outcome != FileWork::Done)
+        noteGivenUp(path, r.pid);
+}
+
 // Work in the temporary folder given up raises, as tempWorkApart says.
 void passOnGivenUp(FileWork outcome)
 {
@@ -441,6 +485,9 @@ TempFolder TempFolder::make(const QString& kind, bool honourCancel, const std::a
             return EEXIST;
         },
         {.honourCancel = honourCancel, .giveUp = giveUp});
+    // Given up, the folder it was making may still be made.
+    if ((r.outcome == FileWork::Stuck || r.outcome == FileWork::Cancelled) && r.progress > 0)
+        noteGivenUp(QFile::decodeName(names[std::min<size_t>(r.progress, names.size()) - 1]), r.pid);
     passOnGivenUp(r.outcome);
     TempFolder made;
     if (r.outcome == FileWork::Done)
@@ -474,14 +521,15 @@ void TempFolder::remove()
 {
     if (m_path.isEmpty())
         return;
-    const std::string name = QFile::encodeName(std::exchange(m_path, {})).toStdString();
+    const QString path = std::exchange(m_path, {});
+    const std::string name = QFile::encodeName(path).toStdString();
     try {
-        tempCleanupApart([&](std::atomic<quint64>& progress) {
+        cleanUp(path, [&](std::atomic<quint64>& progress) {
             removeAll(name, progress);
             return exists(QByteArray::fromStdString(name)) ? ENOTEMPTY : 0;
         });
     } catch (...) {
-        // what is left goes at a later sweep
+        noteGivenUp(path, -1); // no process to be had: a later sweep
     }
 }
 
@@ -498,6 +546,8 @@ BesideFolder::BesideFolder(const QString& target)
         const int fd = ::open(recordName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         return fd >= 0 && ::close(fd) == 0 ? 0 : errno;
     });
+    if (recorded.outcome == FileWork::Stuck || recorded.outcome == FileWork::Cancelled)
+        noteGivenUp(record, recorded.pid);
     passOnGivenUp(recorded.outcome);
     const QString recordPath = recorded.outcome == FileWork::Done ? record : QString();
     // What the copy read of the share the folder is on.
@@ -540,17 +590,22 @@ BesideFolder::BesideFolder(const QString& target)
                 m_madeOn = QString::fromUtf8(madeOn);
         } else if (made.outcome == FileWork::Stuck && made.progress == kShareSeen && !recordPath.isEmpty()) {
             // Held writing the record: the temporary folder stopped answering.
+            noteGivenUp(recordPath, made.pid);
             throw tempFolderStuck();
         }
         // A folder given up is on record while it may yet be made: a
-        // later start looks for it.
-        if (made.outcome == FileWork::Stuck || made.outcome == FileWork::Cancelled)
+        // later sweep looks for it.
+        if (made.outcome == FileWork::Stuck || made.outcome == FileWork::Cancelled) {
+            if (!recordPath.isEmpty())
+                noteGivenUp(recordPath, made.pid);
             return;
+        }
         break;
     }
     // One refused is not.
     if (m_path.isEmpty() && !recordPath.isEmpty()) {
-        tempCleanupApart([&](std::atomic<quint64>&) { return ::unlink(recordName.constData()) == 0 ? 0 : errno; });
+        const QByteArray name = recordName;
+        cleanUp(recordPath, [&](std::atomic<quint64>&) { return ::unlink(name.constData()) == 0 ? 0 : errno; });
     }
 }
 
@@ -569,19 +624,22 @@ FileWork BesideFolder::remove()
     // does not wait for. The wait for it is bounded, none at all where the
     // folder is known not to answer, and a Cancel ends it: the folder holds
     // nothing of the user's (the Output File is replaced by a rename out of
-    // it, or not at all), so the removal is as welcome late.
+    // it, or not at all), so the removal is as welcome late. A folder left,
+    // or not known to be gone, is given up to a later sweep.
     const QString path = m_path;
     const QByteArray record = QFile::encodeName(m_record);
     const QString madeOn = m_madeOn;
     m_path.clear();
-    return fileWorkApart(
-               [&](std::atomic<quint64>& progress) {
-                   if (!removeTree(path, progress, madeOn))
-                       return ENOTEMPTY;
-                   return record.isEmpty() || ::unlink(record.constData()) == 0 || errno == ENOENT ? 0 : errno;
-               },
-               m_unanswering ? 0 : kCleanupMs, true, LeftWork::Finishes)
-        .outcome;
+    const ApartResult r = fileWorkApart(
+        [&](std::atomic<quint64>& progress) {
+            if (!removeTree(path, progress, madeOn))
+                return ENOTEMPTY;
+            return record.isEmpty() || ::unlink(record.constData()) == 0 || errno == ENOENT ? 0 : errno;
+        },
+        m_unanswering ? 0 : kCleanupMs, true, LeftWork::Finishes);
+    if (r.outcome != FileWork::Done && !m_record.isEmpty())
+        noteGivenUp(m_record, r.pid);
+    return r.outcome;
 }
 
 namespace {
@@ -625,8 +683,9 @@ void recordAbandoned(pid_t pid, const QStringList& leftFolders)
 namespace {
 
 // An entry of the temporary folder that a process of ours that no longer
-// runs left: a folder, or a record with the folders of that process it
-// names (and the share the first of them was made on).
+// runs left, or that this one gave up: a folder, or a record with the
+// folders of that process it names (and the share the first of them was
+// made on).
 struct Leftover {
     QString path;
     bool folder = false;
@@ -703,9 +762,19 @@ std::vector<Leftover> findLeftovers(bool honourCancel, const std::atomic<bool>* 
 {
     static const QRegularExpression entry(QStringLiteral("^zol-([a-z]+)-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"));
     const QString temp = tempFolder();
+    const quint64 notedBefore = [] {
+        std::lock_guard lock(g_givenUpLock);
+        return g_notedCount;
+    }();
     const std::optional<std::vector<Entry>> entries = listTempFolder(temp, honourCancel, giveUp);
     if (!entries)
         return {};
+    // What this process gave up and is gone since is forgotten.
+    forgetGivenUp([&](const GivenUp& g) {
+        return g.noted <= notedBefore && std::none_of(entries->begin(), entries->end(), [&](const Entry& e) {
+                   return temp + u'/' + e.name == g.path;
+               });
+    });
     std::vector<Leftover> found;
     for (const Entry& e : *entries) {
         const QRegularExpressionMatch m = entry.match(e.name);
@@ -715,7 +784,7 @@ std::vector<Leftover> findLeftovers(bool honourCancel, const std::atomic<bool>* 
         const quint64 start = m.captured(3).toULongLong();
         Leftover left;
         left.path = temp + u'/' + e.name;
-        if (ownerRuns(pid, start))
+        if (ownerRuns(pid, start) && !givenUpAndSettled(left.path))
             continue;
         if (e.folder) {
             left.folder = true;
@@ -792,8 +861,10 @@ int sweepLeftovers(CallRunner::Cancel cancel, const std::atomic<bool>* giveUp)
                 return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
             });
         }
-        if (gone)
-            ++removed;
+        if (!gone)
+            continue;
+        forgetGivenUp([&](const GivenUp& g) { return g.path == left.path; });
+        ++removed;
     }
     return removed;
 }

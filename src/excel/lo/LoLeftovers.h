@@ -5,7 +5,7 @@
 // the owner's process id and start time, so that when a process dies before
 // it could remove them, a later start can tell they are ours and that their
 // owner is gone, and removes them. Never a file of another program, nor of a
-// process that still runs.
+// process that still runs, but for what this one gave up itself.
 //
 // The temporary folder (TMPDIR) may lie on a share that stops answering, as
 // the user's files may: each look at it and each change in it is made apart
@@ -55,7 +55,8 @@ ApartResult tempCleanupApart(const std::function<int(std::atomic<quint64>& progr
 
 // A folder of ours in the temporary folder ("<temp>/zol-<kind>-<owner
 // tag>-XXXXXX"), made and removed apart. Its removal, at its end, is a
-// cleanup (tempCleanupApart).
+// cleanup (tempCleanupApart); what it cannot remove, or gives up, the next
+// sweep takes.
 class TempFolder {
 public:
     TempFolder() = default;
@@ -90,7 +91,8 @@ private:
 // that a later start finds it should this process die. The object removes the
 // folder and all in it, and the record once the folder is known to be gone; a
 // folder that could not be removed, or could not be seen (a share that failed
-// or is away), stays on record for a later start.
+// or is away), or whose making or removal was given up, stays on record for
+// a later sweep: this process's next server's start, or a later program's.
 class BesideFolder {
 public:
     // Raises tempFolderStuck() where the temporary folder did not answer for
@@ -138,13 +140,13 @@ QByteArray unescapeMountField(const QByteArray& field);
 // mount type, source, root, mount point and device UUID (f_fsid aside).
 bool sameShare(const QString& recorded, const QString& now);
 
-// Removes what our processes that no longer run have left: their entries in
-// the temporary folder and the files their records name. A record stays
-// until what it names is known to be gone, not merely out of sight while its
-// share is away. Gives how many entries went. The temporary folder is looked
-// at as tempWorkApart's work, and a failure to answer raised as it raises.
-// With the cancel honoured, a Cancel pressed meanwhile raises
-// OperationAborted; so does `giveUp` set meanwhile.
+// Removes what our processes that no longer run have left, and what this
+// one gave up: their entries in the temporary folder and the files their
+// records name. A record stays until what it names is known to be gone, not
+// merely out of sight while its share is away. Gives how many entries went.
+// The temporary folder is looked at as tempWorkApart's work, and a failure
+// to answer raised as it raises. With the cancel honoured, a Cancel pressed
+// meanwhile raises OperationAborted; so does `giveUp` set meanwhile.
 int sweepLeftovers(CallRunner::Cancel cancel = CallRunner::Cancel::Ignored,
                    const std::atomic<bool>* giveUp = nullptr);
 
