@@ -51,6 +51,13 @@ if(TARGET zol_excel_lo AND TARGET zol_stall_fs)
   target_include_directories(program_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(program_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   zol_add_test(tst_exit_after_stuck_save SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_exit_after_stuck_save.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/ProbeProgram.h
                LIBS Qt6::Core ENV ZOL_STALL_FS=$<TARGET_FILE:zol_stall_fs> TIMEOUT 900 LABELS office)
   add_dependencies(tst_exit_after_stuck_save program_probe zol_stall_fs)
+  # The same program with its temporary folder (TMPDIR) on that share, held
+  # once the program is up or from its start, the spare server on and off.
+  zol_add_test(tst_temp_folder_stuck SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_temp_folder_stuck.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/ProbeProgram.h
+               LIBS Qt6::Core ENV ZOL_STALL_FS=$<TARGET_FILE:zol_stall_fs> TIMEOUT 900 LABELS office)
+  add_dependencies(tst_temp_folder_stuck program_probe zol_stall_fs)
 endif()

@@ -12,9 +12,12 @@
 //   MSG|<id>      a box, answered Yes where offered, else with its rightmost
 //                 button; its lines follow as BOX|<line>
 //   SUMMARY       the Project Summary form showed; it is closed at once
+//   PROGRESS      the progress form came up (each time it does)
+//   SPARE|<pid>   the spare spreadsheet server is ready (once, where one is kept)
 //   RUN|<n>       the Process command has returned (ProcessCommand::Outcome)
 // Everything else is the program's own: its entry, start-up, run and end.
 #include "Format.h"
+#include "LoBackend.h"
 #include "ProbeOutput.h"
 #include "Progress.h"
 #include "StdDlg.h"
@@ -26,6 +29,7 @@
 #include "forms/SampleMap.h"
 #include "zyGrid.h"
 #include "zyUIL.h"
+#include "zyXL.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,6 +219,20 @@ int main(int argc, char** argv)
             }
         });
         summaryWatch->start(50);
+        // The progress form as it comes, and the spare server once ready.
+        auto* formWatch = new QTimer(&app);
+        QObject::connect(formWatch, &QTimer::timeout, &app, [up = false, spareTold = false]() mutable {
+            const bool shown = UF_Progress && UF_Progress->isVisible();
+            if (shown && !up)
+                say(QStringLiteral("PROGRESS"));
+            up = shown;
+            const auto* backend = XL ? dynamic_cast<const lo::Backend*>(XL->Backend()) : nullptr;
+            if (!spareTold && backend && backend->sparePid() > 0) {
+                spareTold = true;
+                say(QStringLiteral("SPARE|%1").arg(backend->sparePid()));
+            }
+        });
+        formWatch->start(10);
         say(QStringLiteral("READY"));
     };
     return Startup::Run(options);

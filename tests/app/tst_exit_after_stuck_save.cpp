@@ -10,14 +10,13 @@
 // within 5 s, however long the share holds what it holds; and once the share
 // lets go no spreadsheet server of the program is left.
 #include "../excel/stall_fs.h"
+#include "ProbeProgram.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -42,89 +41,6 @@ QByteArray digest(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
                                        : QByteArray();
 }
-
-// The processes started on a user profile under `root` (every profile the
-// program uses lies there: its cache and temporary folders).
-QList<pid_t> serversUnder(const QString& root)
-{
-    QList<pid_t> found;
-    const QByteArray prefix = "-env:UserInstallation=" + QUrl::fromLocalFile(root).toEncoded() + '/';
-    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = pid_t(e.toInt(&ok));
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(e));
-        if (!ok || !cmdline.open(QIODevice::ReadOnly))
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
-        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        const bool zombie = s.mid(s.lastIndexOf(')') + 2, 1) == "Z";
-        for (const QByteArray& arg : cmdline.readAll().split('\0'))
-            if (arg.startsWith(prefix) && !zombie)
-                found << pid;
-    }
-    return found;
-}
-
-class Program {
-public:
-    Program() { m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    QProcess& process() { return m_process; }
-    void send(const QByteArray& line) { m_process.write(line + '\n'); }
-    // Waits for a line that begins with `word` (or for the program's end).
-    bool waitFor(const QString& word, int ms)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                read();
-                return !said(word).isEmpty() || m_process.state() == QProcess::NotRunning;
-            },
-            ms) && !said(word).isEmpty();
-    }
-    QStringList said(const QString& word)
-    {
-        read();
-        QStringList out;
-        for (const QString& l : std::as_const(m_lines))
-            if (l.startsWith(word))
-                out << l;
-        return out;
-    }
-    QStringList lines()
-    {
-        read();
-        return m_lines;
-    }
-    // The lines of the boxes shown with message `id`, trimmed.
-    QStringList box(const QString& id)
-    {
-        QStringList out;
-        bool in = false;
-        for (const QString& l : lines()) {
-            if (l.startsWith(QLatin1String("MSG|")))
-                in = l.mid(4) == id;
-            else if (in && l.startsWith(QLatin1String("BOX|")))
-                out << l.mid(4).trimmed();
-        }
-        return out;
-    }
-
-private:
-    void read()
-    {
-        m_process.waitForReadyRead(10);
-        while (m_process.canReadLine())
-            m_lines << QString::fromUtf8(m_process.readLine()).chopped(1);
-    }
-    QProcess m_process;
-    QStringList m_lines;
-};
 
 } // namespace
 
@@ -177,7 +93,7 @@ private slots:
         env.insert("ZOL_LO_STALL_MS", QString::number(cancel ? kCancelledStallMs : kStallMs));
         env.remove("ZOL_SPARE_SERVER");
 
-        Program p;
+        probe::ProbeProgram p;
         p.process().setProcessEnvironment(env);
         p.process().start(QCoreApplication::applicationDirPath() + "/program_probe",
                           {"--data", share + "/Sample.xlsx", "--template", share + "/Template.xlsx", "--output",
@@ -235,7 +151,7 @@ private slots:
 
         // Once the share lets go, nothing of the program runs on.
         fs.release();
-        QTRY_VERIFY_WITH_TIMEOUT(serversUnder(root).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe::serversUnder(root).isEmpty(), 10000);
         QCOMPARE(digest(backing + "/Report.xlsx"),
                  QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
     }

@@ -6,7 +6,8 @@
 // next start removes, and only those; a folder that cannot be removed, or
 // is on a share that is away, stays on record until it is gone, and a
 // Cancel does not wait for its removal. The folder a share made late for a
-// save given up goes at the next start, before any office start.
+// save given up goes at the next start, before any office start, or, the
+// program still running, at its next server's start.
 #include "LoBackend.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
@@ -545,6 +546,59 @@ private slots:
                                  30000);
         qInfo("gone %lld ms after the start", started.elapsed());
         QCOMPARE(entries(backing + "/proj"), QStringList());
+    }
+
+    // A save whose folder's making a share held (its opens, creations and
+    // folder makings hang while its attributes answer) is given up; the share
+    // makes the empty folder once it answers, this program still running.
+    // The next server's start (the next Process's) removes that folder and
+    // its record, and leaves alone the folder of a save still under way.
+    void heldSavesFolderGoesAtTheNextSweep()
+    {
+        const QString backing = m_tmp.filePath("next-sweep-backing");
+        const QString share = m_tmp.filePath("next-sweep-share");
+        lofix::StallFs fs(backing, share);
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        QVERIFY(QDir().mkpath(share + "/proj"));
+        const QString ownRecords = "zol-saving-" + lo::ownerTag() + "-*";
+        const QString ownFolders = ".~zol-" + lo::ownerTag() + "-*";
+        const QStringList recordsBefore = entries(QDir::tempPath(), ownRecords);
+        const auto recordsSince = [&] {
+            QStringList now = entries(QDir::tempPath(), ownRecords);
+            for (const QString& r : recordsBefore)
+                now.removeAll(r);
+            return now;
+        };
+        lo::setStallTimeoutMs(2000);
+        const auto restore = qScopeGuard([] { lo::setStallTimeoutMs(0); });
+        fs.stallOpens();
+        {
+            lo::BesideFolder held(share + "/proj/new.xlsx");
+            QCOMPARE(held.made(), lo::FileWork::Stuck);
+        }
+        fs.answerAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(entries(backing + "/proj", ownFolders).size(), 1, 30000);
+        QCOMPARE(recordsSince().size(), 1);
+
+        const QString liveFolder = m_tmp.filePath("next-sweep-live");
+        QVERIFY(QDir().mkpath(liveFolder));
+        lo::BesideFolder live(liveFolder + "/report.xlsx");
+        QVERIFY(live.isValid());
+        QCOMPARE(recordsSince().size(), 2);
+
+        lo::BackendOptions options;
+        options.spare = false;
+        lo::Backend next(options);
+        next.start();
+        QCOMPARE(entries(backing + "/proj"), QStringList());
+        QCOMPARE(entries(liveFolder, ownFolders).size(), 1);
+        const QStringList left = recordsSince();
+        QCOMPARE(left.size(), 1);
+        QFile record(QDir::temp().filePath(left.first()));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QVERIFY2(record.readAll().startsWith(QFile::encodeName(liveFolder + "/.~zol-")), qPrintable(left.first()));
+        next.quit();
     }
 
     // A save's folder on a share that stops answering anything while the

@@ -395,11 +395,22 @@ private slots:
             profile = profileOf(server);
             if (drop == "take-over") {
                 // The spare does not answer at once, and Cancel is pressed
-                // while it is waited for.
+                // while it is waited for: once the start has taken it over
+                // (the keeper holds none then), whatever the start's earlier
+                // steps took on a busy machine.
                 QVERIFY(stopWholly(server));
                 fs.stall();
-                QTimer::singleShot(300, [] { Progress::form().SetCancelled(true); });
+                QTimer takenOver;
+                takenOver.setInterval(10);
+                QObject::connect(&takenOver, &QTimer::timeout, [&] {
+                    if (b->sparePid() == -1) {
+                        takenOver.stop();
+                        Progress::form().SetCancelled(true);
+                    }
+                });
+                takenOver.start();
                 QVERIFY_THROWS_EXCEPTION(OperationAborted, b->start());
+                QVERIFY2(!takenOver.isActive(), "the start ended before it took the spare over");
                 Progress::form().SetCancelled(false);
                 QCOMPARE(b->sparePid(), -1); // taken over, not left with the keeper
             } else {
@@ -446,9 +457,10 @@ private slots:
 
     // The keeper ended while its spare's start has not spawned the server
     // yet (held on the way by its profile's lock on a share that stopped
-    // answering): once the share lets go, the start goes on and gives up
-    // before it spawns anything. No server is spawned once the end has
-    // begun, and none is left.
+    // answering): once the share lets go, the start goes on (the keeper's
+    // end does not wait it out) and gives up before it makes anything in the
+    // temporary folder or spawns anything. No server is spawned once the end
+    // has begun, and none is left.
     void keeperEndedBeforeItsSpareSpawned()
     {
         const QString backing = m_tmp.filePath("keeper-backing");
@@ -489,16 +501,19 @@ private slots:
             }
             ::kill(daemon, SIGKILL);
         });
+        QElapsedTimer ending;
+        ending.start();
         keeper.reset();
+        const qint64 endedMs = ending.elapsed();
         releaser.join();
+        QVERIFY2(endedMs < lo::SpareKeeper::kEndMs, qPrintable(QString::number(endedMs)));
 
         QStringList made;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
             for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
                 made << QString::fromLocal8Bit(reinterpret_cast<inotify_event*>(p)->name);
-        QVERIFY2(made.filter(QRegularExpression("^zol-office-")).isEmpty(), qPrintable(made.join('|')));
-        QVERIFY2(made.filter(QRegularExpression("^zol-profile-")).size() == 1, qPrintable(made.join('|')));
+        QVERIFY2(made.filter(QRegularExpression("^zol-(office|profile)-")).isEmpty(), qPrintable(made.join('|')));
         QVERIFY(serversOn(o.profileDir).isEmpty());
     }
 

@@ -300,12 +300,17 @@ QString reachedPath(const QByteArray& told, const QString& orElse)
 }
 
 // Work given up whose process the kernel may still hold, remembered as held
-// at `heldAt` from `since`, at the path its walk reached where it made one.
-// While looks are held it is waited for as `held` says.
+// at `heldAt` from `since`, at the path its walk reached where it made one;
+// not where it was given up by `giveUp`, which says the caller goes on
+// without it, not that it is held. While looks are held it is waited for as
+// `held` says.
 ApartResult workApart(const std::function<Started()>& start, const StallBounds& bounds, bool honourCancel,
                       LeftWork left, const HeldRule& held, const std::function<bool(quint64 progress)>& cancelEnds,
-                      const HeldAt& heldAt)
+                      const HeldAt& heldAt, const std::atomic<bool>* giveUp = nullptr)
 {
+    // Work given up before it began is not begun.
+    if (giveUp && giveUp->load())
+        return {FileWork::Cancelled};
     // One moment, the work's start, for every bound of its wait.
     const auto since = std::chrono::steady_clock::now();
     QElapsedTimer clock;
@@ -334,9 +339,14 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
     // form's moment.
     std::optional<RunLooks::FormHeldBack> unseen;
     bool asServer = !held;
+    bool gaveUp = false;
     const auto over = [&] {
         if (endedNow())
             return true;
+        if (giveUp && giveUp->load()) {
+            cancelled = gaveUp = true;
+            return true;
+        }
         // A Cancel pressed is the wait's end, whatever bound the same look
         // would find passed (the windows' events held back on a busy
         // machine bring both at once); but not where the work's progress
@@ -352,7 +362,7 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
             case HeldVerdict::GiveUp:
                 return true;
             case HeldVerdict::WaitUnseen:
-                if (!unseen)
+                if (!unseen && onWindowsThread())
                     unseen.emplace();
                 return false;
             case HeldVerdict::Wait:
@@ -391,7 +401,7 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         if (left == LeftWork::Ended)
             ::kill(pid, SIGKILL);
         leave(pid);
-        if (!heldAt.path.isEmpty()) {
+        if (!heldAt.path.isEmpty() && !gaveUp) {
             // What the walk reached before the share held it stands for the
             // path: the share holds the next walk there too.
             const QString reached = started.walk ? reachedPath(started.walk().reached, heldAt.path)
@@ -402,6 +412,7 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         }
     }
     r.progress = started.progress();
+    r.pid = pid;
     return r;
 }
 
@@ -409,10 +420,10 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
 
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
                           bool honourCancel, LeftWork left, const std::function<bool(quint64 progress)>& cancelEnds,
-                          const QString& heldAt)
+                          const QString& heldAt, const std::atomic<bool>* giveUp)
 {
     return workApart([&] { return forkWork(work); }, {stallMs, 3 * stallMs}, honourCancel, left, {}, cancelEnds,
-                     {heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt), std::nullopt});
+                     {heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt), std::nullopt}, giveUp);
 }
 
 HeldVerdict heldVerdict(qint64 t, bool runnable, std::optional<int> heldMs, bool walked)
@@ -596,10 +607,11 @@ std::optional<int> heldMsBehind(const QString& path, const std::vector<HeldLook>
 }
 
 // Work on the user's `path`, started by `start` with the walk of the path's
-// links to make first, waited for as a look is: while looks are held, the
-// walk and the work under one bound (heldVerdict), decided by the path as
-// the walk reaches it.
-ApartResult pathApart(const QString& path, const std::function<Started(const WalkFirst&)>& start)
+// links to make first, waited for as a look is, as `how` says: while looks
+// are held, the walk and the work under one bound (heldVerdict), decided by
+// the path as the walk reaches it.
+ApartResult pathApart(const QString& path, const std::function<Started(const WalkFirst&)>& start,
+                      const PathWait& how = {})
 {
     const auto began = std::chrono::steady_clock::now();
     const QString where = Utils::AbsolutePath(path);
@@ -608,7 +620,8 @@ ApartResult pathApart(const QString& path, const std::function<Started(const Wal
     // Made with no look held too: a look given up is remembered at the path
     // its walk reached, with no walk of its own to wait for then.
     const WalkFirst walk{QFile::encodeName(where), heldMountPoints(heldPaths(held), mountInfo)};
-    const int stallMs = stallTimeoutMs();
+    const int stallMs = how.stallMs < 0 ? stallTimeoutMs() : how.stallMs;
+    const int heldStallMs = how.heldStallMs < 0 ? stallMs : how.heldStallMs;
     HeldRule rule;
     if (!held.empty())
         rule = [&, at = QString(), heldMs = std::optional<int>()](const Started& s, qint64 t,
@@ -616,19 +629,20 @@ ApartResult pathApart(const QString& path, const std::function<Started(const Wal
             const Walk w = s.walk ? s.walk() : Walk{{}, true};
             if (const QString reached = reachedPath(w.reached, where); reached != at) {
                 at = reached;
-                heldMs = heldMsBehind(at, held, mountInfo, began, stallMs);
+                heldMs = heldMsBehind(at, held, mountInfo, began, heldStallMs);
             }
             return heldVerdict(t, runnable, heldMs, w.done);
         };
-    return workApart([&] { return start(walk); }, {stallMs, 3 * stallMs}, true, LeftWork::Ended, rule, {},
-                     {where, std::nullopt});
+    return workApart([&] { return start(walk); }, {stallMs, 3 * stallMs}, how.honourCancel, how.left, rule, {},
+                     {where, std::nullopt}, how.giveUp);
 }
 
 } // namespace
 
-ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work)
+ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work,
+                          const PathWait& how)
 {
-    return pathApart(path, [&](const WalkFirst& walk) { return forkWork(work, walk); });
+    return pathApart(path, [&](const WalkFirst& walk) { return forkWork(work, walk); }, how);
 }
 
 namespace {

@@ -39,6 +39,9 @@ struct ApartResult {
     // Work given up goes on, for as long as the kernel holds it, or to its
     // end when left to finish.
     quint64 progress = 0;
+    // The work's process (none where it could not be made): once given up,
+    // it stands for as long as the kernel holds it or its work goes on.
+    pid_t pid = -1;
 };
 
 // With the Cancel honoured, `cancelEnds` (when given) says from the work's
@@ -46,10 +49,12 @@ struct ApartResult {
 // work is waited for, the stall bound still watching it. Work on the user's
 // files that the share may hold once given up (a rename left to finish, a
 // sync) names the path it holds in `heldAt`: later looks there are waited
-// for as lookWait says.
+// for as lookWait says. `giveUp`, set by another thread (the program's end,
+// a start that goes on without this work), ends the wait as a Cancel does.
 ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, int stallMs,
                           bool honourCancel, LeftWork left,
-                          const std::function<bool(quint64 progress)>& cancelEnds = {}, const QString& heldAt = {});
+                          const std::function<bool(quint64 progress)>& cancelEnds = {}, const QString& heldAt = {},
+                          const std::atomic<bool>* giveUp = nullptr);
 
 // How a look at a path is waited for while an earlier look on its share
 // (see waitsBehind), given up, is still held there (`heldForMs` since that
@@ -112,11 +117,25 @@ bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray&
 // a share behind a link is held as the share.
 QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& mountInfo);
 
+// How work at a path is waited for (see pathWorkApart).
+struct PathWait {
+    bool honourCancel = true;
+    LeftWork left = LeftWork::Ended;
+    int stallMs = -1; // the program's stall time where < 0
+    // Behind a held look, the stall time lookWait counts from that look's
+    // start (`stallMs` where < 0): 0 gives the work a moment only, as for a
+    // cleanup, which is as welcome late.
+    int heldStallMs = -1;
+    const std::atomic<bool>* giveUp = nullptr; // as fileWorkApart's
+};
+
 // Work on the user's `path` done apart as a look at it is: its links walked
 // first in the same process, then waited for as heldVerdict says from the
-// held looks the path as reached waits behind, a Cancel honoured; given up,
-// it is ended and remembered as held at the path its walk reached.
-ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work);
+// held looks the path as reached waits behind; given up, it is ended (or
+// left to finish, as `how` says) and remembered as held at the path its
+// walk reached.
+ApartResult pathWorkApart(const QString& path, const std::function<int(std::atomic<quint64>& progress)>& work,
+                          const PathWait& how = {});
 
 // A look at the user's file or folder (platform::lookAtPath) made apart,
 // bounded by the stall time, a Cancel honoured: its outcome tells a share

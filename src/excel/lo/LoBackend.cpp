@@ -59,12 +59,9 @@
 #include <rtl/ref.hxx>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -72,7 +69,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -92,9 +88,6 @@ namespace {
 
 // The last row of a worksheet of the office.
 constexpr int kMaxRows = 1048576;
-// How long the program's end waits for the sweep begun at its start: over
-// the bound of the one removal it may be waiting for (see LoLeftovers.cpp).
-constexpr qint64 kStartSweepEndMs = 3000;
 
 // The profile is rebuilt whenever it is missing, so it is cache, not data.
 QString defaultProfileDir()
@@ -153,22 +146,6 @@ struct FileStamp {
     }
 };
 
-// A workbook's private copy sits in our own temporary folder, and yet a busy
-// disk holds its making and its removal on the file system's journal for a
-// good part of a second, as it does a server's folders: both are done beside
-// the window's thread.
-struct RemovedBesideWindows {
-    void operator()(QTemporaryDir* dir) const noexcept
-    {
-        try {
-            besideWindows([dir] { delete dir; });
-        } catch (const std::system_error&) {
-            delete dir; // no thread to be had
-        }
-    }
-};
-using WorkbookCopy = std::unique_ptr<QTemporaryDir, RemovedBesideWindows>;
-
 } // namespace
 
 struct Backend::State {
@@ -187,8 +164,9 @@ struct Backend::State {
     // A workbook opened read-only is loaded from a private copy: the office
     // refuses every change to a read-only document (the layer writes into
     // the template it opens read-only), and the user's file is then never
-    // opened for writing at all, not even locked.
-    WorkbookCopy docCopy;
+    // opened for writing at all, not even locked. Its folder is made and
+    // removed apart, as all in the temporary folder is (see TempFolder).
+    TempFolder docCopy;
 
     // Kept for the run (see XLBackend::holdForRun). The open workbook's
     // file, as it was when loaded, and whether it was taken back already.
@@ -205,7 +183,7 @@ struct Backend::State {
         Reference<frame::XModel> model;
         Reference<sheet::XSpreadsheetDocument> doc;
         QString loadFilter;
-        WorkbookCopy copy;
+        TempFolder copy;
     };
     std::vector<Kept> kept;
     // The server outlived a quit for the run's next start; once taken back
@@ -217,9 +195,11 @@ struct Backend::State {
     // backend (the program's start) on a thread of its own: a save's folder
     // that a share made late, once the program that gave it up had ended,
     // goes at the next start, not at the first office start, which may be
-    // long after or never. An office start waits for it.
+    // long after or never. An office start waits for it, and the end gives
+    // it up. The thread only waits for work apart, never in the kernel.
     std::thread startSweep;
     std::shared_ptr<std::atomic<bool>> startSwept = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> startSweepGivenUp = std::make_shared<std::atomic<bool>>(false);
 
     // Runs one office request off this thread (watched: see LoCall.h) and
     // turns whatever it raises into XLError; a cancel passes on as it is.
@@ -278,16 +258,26 @@ struct Backend::State {
     {
         if (!model.is())
             return -1;
-        QTemporaryDir measure(tempTemplate(QStringLiteral("measure")));
-        if (!measure.isValid())
-            return -1;
-        const QString path = measure.filePath(QStringLiteral("workbook"));
         try {
+            const TempFolder measure = TempFolder::make(QStringLiteral("measure"), true);
+            if (!measure.isValid())
+                return -1;
+            const QString path = measure.filePath(QStringLiteral("workbook"));
             guard([&] {
                 const ChartsHeld held(doc, filter);
                 storeTo(model, path, filter);
             });
-            return QFileInfo(path).size();
+            const QByteArray name = QFile::encodeName(path);
+            const ApartResult measured = tempWorkApart(
+                [&](std::atomic<quint64>& size) {
+                    struct stat st {};
+                    if (::stat(name.constData(), &st) != 0)
+                        return errno;
+                    size = quint64(st.st_size);
+                    return 0;
+                },
+                true);
+            return measured.outcome == FileWork::Done ? qint64(measured.progress) : -1;
         } catch (const XLError&) {
             return -1;
         }
@@ -314,7 +304,7 @@ struct Backend::State {
     void dropDocument()
     {
         // Removed once the state is whole again: the removal lets events in.
-        const WorkbookCopy gone = std::move(docCopy);
+        const TempFolder gone = std::move(docCopy);
         if (office && office->callLetGo()) {
             strand(sheet);
             strand(doc);
@@ -335,7 +325,7 @@ struct Backend::State {
     {
         dropDocument();
         // They go with their server; their copies once the state is whole.
-        std::vector<WorkbookCopy> copies;
+        std::vector<TempFolder> copies;
         for (Kept& k : kept) {
             copies.push_back(std::move(k.copy));
             if (office && office->callLetGo()) {
@@ -358,7 +348,7 @@ struct Backend::State {
     // read-only for the run, not taken back before, and unchanged.
     bool keepOnClose()
     {
-        if (!hold || docTakenBack || docPath.isEmpty() || !docCopy)
+        if (!hold || docTakenBack || docPath.isEmpty() || !docCopy.isValid())
             return false;
         const bool unchanged = guard([&] {
             Reference<util::XModifiable> m(model, UNO_QUERY);
@@ -520,11 +510,12 @@ Backend::Backend(BackendOptions options) : d(std::make_unique<State>())
         d->keeper = std::make_unique<SpareKeeper>(officeOptions(d->options));
         d->keeper->prepare();
     }
-    d->startSweep = std::thread([swept = d->startSwept] {
+    d->startSweep = std::thread([swept = d->startSwept, givenUp = d->startSweepGivenUp] {
         try {
-            sweepLeftovers();
+            sweepLeftovers(CallRunner::Cancel::Ignored, givenUp.get());
         } catch (...) {
-            // what is left goes at a later sweep
+            // what is left goes at a later sweep; a temporary folder that
+            // does not answer is told by the next start
         }
         *swept = true;
     });
@@ -543,19 +534,10 @@ Backend::~Backend()
     }
     d->endOffice();
     d->keeper.reset();
-    // Each of the sweep's removals is waited for to a bound, one held longer
-    // going on by itself; but its look at the temporary folder is made on
-    // its thread, which a temporary folder on a share that stopped
-    // answering holds: the end waits for it only so long.
+    // What the sweep waits for is left to itself.
     if (d->startSweep.joinable()) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!*d->startSwept && waited.elapsed() < kStartSweepEndMs)
-            QThread::msleep(5);
-        if (*d->startSwept)
-            d->startSweep.join();
-        else
-            d->startSweep.detach();
+        *d->startSweepGivenUp = true;
+        d->startSweep.join();
     }
 }
 
@@ -597,8 +579,18 @@ void Backend::start()
     // A server still held is ended, not left running on its own.
     d->endOffice();
     // What runs of ours that died left behind goes before a new one starts:
-    // what the start's sweep found, and what is left since.
-    waitUntil([this] { return d->startSwept->load(); }, -1, CallRunner::Cancel::Honoured);
+    // what the start's sweep found, and what is left since. The start's
+    // sweep is waited for to its look at the temporary folder's own bound,
+    // the stall time, and given up after it: the sweep here then takes
+    // what it left, and tells a temporary folder that stopped answering,
+    // at once where that look is held still.
+    if (d->startSweep.joinable()) {
+        const auto swept = [this] { return d->startSwept->load(); };
+        waitUntil(swept, stallTimeoutMs(), CallRunner::Cancel::Honoured);
+        *d->startSweepGivenUp = true;
+        waitUntil(swept, -1, CallRunner::Cancel::Ignored);
+        d->startSweep.join();
+    }
     sweepLeftovers(CallRunner::Cancel::Honoured);
     if (d->keeper) {
         StartedOffice spare = d->keeper->take();
@@ -614,7 +606,7 @@ void Backend::start()
         }
     }
     OfficeOptions o = officeOptions(d->options);
-    d->profile = ProfileHold::acquire(d->options.profileDir);
+    d->profile = ProfileHold::acquire(d->options.profileDir, true);
     o.profileDir = d->profile.dir;
     auto office = std::make_unique<Office>(o);
     try {
@@ -676,18 +668,13 @@ void Backend::openWorkbook(const QString& fileName, const QString& password,
         return;
     // Taken before the copy: a change while it is copied shows at the next open.
     const FileStamp stamp = readOnly ? FileStamp::of(info.absoluteFilePath()) : FileStamp();
-    WorkbookCopy copyDir;
+    TempFolder copyDir;
     QString loadPath = info.absoluteFilePath();
     if (readOnly) {
-        int madeError = 0;
-        copyDir = WorkbookCopy(besideWindows([&madeError] {
-            auto* dir = new QTemporaryDir(tempTemplate(QStringLiteral("workbook")));
-            madeError = errno;
-            return dir;
-        }));
-        if (!copyDir->isValid())
-            throw XLError(XLErrorKind::Other, tempFolderFailure(info.size(), madeError, fileName));
-        loadPath = copyDir->filePath(info.fileName());
+        copyDir = TempFolder::make(QStringLiteral("workbook"), true);
+        if (!copyDir.isValid())
+            throw XLError(XLErrorKind::Other, tempFolderFailure(info.size(), copyDir.error(), fileName));
+        loadPath = copyDir.filePath(info.fileName());
         copyBounded(fileName, info.absoluteFilePath(), loadPath);
     }
     d->guardFolder(fileName, [&] {

@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -246,12 +245,13 @@ void Office::spawn(const QString& pipeName)
         std::call_once(swept, sweepOrphanedPipes);
         QDir().mkpath(m_options.profileDir);
         recordVersionSeen(m_options.profileDir, m_options.program);
-        // The server's own temporary files go into a folder of ours, removed
-        // with the server: a killed server leaves nothing in the temporary
-        // folder.
-        if (!m_tempDir)
-            m_tempDir = std::make_unique<QTemporaryDir>(tempTemplate(QStringLiteral("office")));
     });
+    // The server's own temporary files go into a folder of ours, removed
+    // with the server: a killed server leaves nothing in the temporary
+    // folder. Made apart, as the temporary folder may be on a share that
+    // stopped answering: a start in the background is given up with it.
+    if (!m_tempDir.isValid())
+        m_tempDir = TempFolder::make(QStringLiteral("office"), !m_options.abandon, m_options.abandon);
     const QByteArray program = QFile::encodeName(m_options.program);
     const QByteArray profile = userInstallationArgument(m_options.profileDir);
     const QByteArray accept =
@@ -268,9 +268,9 @@ void Office::spawn(const QString& pipeName)
         if (!var.startsWith("TMPDIR=") && !var.startsWith("TMP="))
             env.push_back(var);
     }
-    if (m_tempDir->isValid()) {
-        env.push_back("TMPDIR=" + QFile::encodeName(m_tempDir->path()));
-        env.push_back("TMP=" + QFile::encodeName(m_tempDir->path()));
+    if (m_tempDir.isValid()) {
+        env.push_back("TMPDIR=" + QFile::encodeName(m_tempDir.path()));
+        env.push_back("TMP=" + QFile::encodeName(m_tempDir.path()));
     }
     std::vector<char*> envp;
     for (auto& e : env)
@@ -602,12 +602,9 @@ void Office::letGo()
     // Whatever it holds in its temporary folder goes once it has died: on
     // record for the start that finds it gone.
     QStringList left;
-    if (m_tempDir && m_tempDir->isValid()) {
-        m_tempDir->setAutoRemove(false);
-        left << m_tempDir->path();
-    }
-    besideWindows([&] { recordAbandoned(m_pid, left); });
-    m_tempDir.reset();
+    if (m_tempDir.isValid())
+        left << m_tempDir.release();
+    recordAbandoned(m_pid, left);
     m_letGo = tagProcess(m_pid);
     m_pid = -1;
 }
@@ -623,14 +620,11 @@ void Office::reap()
         m_pid = -1;
         pipe = m_pipeName;
     }
-    if (pipe.isEmpty() && !m_tempDir)
-        return;
-    // Beside the window's thread, as the folders were made.
-    besideWindows([&pipe, dir = std::move(m_tempDir)]() mutable {
-        if (!pipe.isEmpty())
-            removePipeSocket(pipe);
-        dir.reset();
-    });
+    // Beside the window's thread, as the folders were made; the temporary
+    // folder apart (see TempFolder).
+    if (!pipe.isEmpty())
+        besideWindows([&pipe] { removePipeSocket(pipe); });
+    m_tempDir = {};
 }
 
 } // namespace lo

@@ -112,41 +112,22 @@ XLError folderStuck(const QString& fileName)
     return XLError(XLErrorKind::FolderStuck, QStringLiteral("The folder of '%1' stopped answering.").arg(fileName));
 }
 
-// The temporary folder as the environment names it: QDir::tempPath() less
-// the resolving of its links, which asks the file system in this process,
-// and a temporary folder on a share that stopped answering would hold it.
-QString tempFolder()
-{
-    const QString named = qEnvironmentVariable("TMPDIR");
-    return QDir::cleanPath(QDir(named.isEmpty() ? QStringLiteral("/tmp") : named).absolutePath());
-}
-
-// The message of a temporary folder that stopped answering.
-XLError tempFolderStuck()
-{
-    return XLError(XLErrorKind::Other,
-                   QStringLiteral("The temporary folder '%1' stopped answering.").arg(tempFolder()));
-}
-
 // The room left in the temporary folder; -1 where it does not tell. Looked
 // at apart, as the user's folders are: the temporary folder may be on a
 // share too (TMPDIR), which may stop answering. Raises OperationAborted on
 // a Cancel, and tempFolderStuck() where it stopped answering.
 qint64 tempRoom()
 {
-    const QString temp = tempFolder();
-    const QByteArray path = QFile::encodeName(temp);
-    const ApartResult r = pathWorkApart(temp, [&](std::atomic<quint64>& room) {
-        struct statvfs fs {};
-        if (::statvfs(path.constData(), &fs) != 0)
-            return errno != 0 ? errno : EIO;
-        room = quint64(fs.f_bavail) * quint64(fs.f_frsize);
-        return 0;
-    });
-    if (r.outcome == FileWork::Cancelled)
-        throw OperationAborted();
-    if (r.outcome == FileWork::Stuck)
-        throw tempFolderStuck();
+    const QByteArray path = QFile::encodeName(tempFolder());
+    const ApartResult r = tempWorkApart(
+        [&](std::atomic<quint64>& room) {
+            struct statvfs fs {};
+            if (::statvfs(path.constData(), &fs) != 0)
+                return errno != 0 ? errno : EIO;
+            room = quint64(fs.f_bavail) * quint64(fs.f_frsize);
+            return 0;
+        },
+        true);
     return r.outcome == FileWork::Done ? qint64(r.progress) : -1;
 }
 
@@ -310,8 +291,7 @@ QString tempFolderFailure(qint64 size, int error, const QString& fileName)
     if (noSpaceError(error) || (room >= 0 && room < std::max<qint64>(size, 1) + (64 << 10)))
         return QStringLiteral("There is not enough free space in the temporary folder '%1' for a copy of '%2'.")
             .arg(temp, fileName);
-    return QStringLiteral("The temporary folder '%1' cannot be written: %2")
-        .arg(temp, QString::fromLocal8Bit(std::strerror(error)));
+    return tempFolderRefused(error).message();
 }
 
 // Copies the user's `from` to the private `to` in a process of its own: a

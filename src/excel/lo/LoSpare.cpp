@@ -87,21 +87,27 @@ ProfileHold ProfileHold::choose(const QString& profileDir)
             return h;
         }
     }
-    h.temp = std::make_unique<QTemporaryDir>(tempTemplate(QStringLiteral("profile")));
-    h.dir = h.temp->path();
     return h;
 }
 
-ProfileHold ProfileHold::acquire(const QString& profileDir)
+ProfileHold ProfileHold::acquire(const QString& profileDir, bool honourCancel, const std::atomic<bool>* giveUp)
 {
     // The look at every process's command line waits on any process busy
     // with its memory (a server starting, or one killed giving it back), and
     // the profiles freed meanwhile are removed: both beside the window's
-    // thread, with the windows alive.
-    return besideWindows([&profileDir] {
+    // thread, with the windows alive. A temporary one is made apart, from
+    // here, where its wait answers the caller's Cancel.
+    ProfileHold h = besideWindows([&profileDir] {
         heldByLetGo().prune();
         return choose(profileDir);
     });
+    if (!h.dir.isEmpty())
+        return h;
+    h.temp = TempFolder::make(QStringLiteral("profile"), honourCancel, giveUp);
+    if (!h.temp.isValid())
+        throw tempFolderRefused(h.temp.error());
+    h.dir = h.temp.path();
+    return h;
 }
 
 bool SpareKeeper::enabledByDefault()
@@ -141,13 +147,13 @@ struct SpareKeeper::State {
             abandon = false;
             lock.unlock();
             StartedOffice s;
-            s.profile = ProfileHold::acquire(options.profileDir);
-            OfficeOptions o = options;
-            o.profileDir = s.profile.dir;
-            o.abandon = &abandon;
-            s.office = std::make_unique<Office>(o);
             bool ok = true;
             try {
+                s.profile = ProfileHold::acquire(options.profileDir, false, &abandon);
+                OfficeOptions o = options;
+                o.profileDir = s.profile.dir;
+                o.abandon = &abandon;
+                s.office = std::make_unique<Office>(o);
                 s.office->start();
             } catch (...) {
                 ok = false; // start() has ended the process, or let it go

@@ -7,11 +7,11 @@
 // the second time soon after the first quit) and again after each quit. The spare's thread spawns it and
 // lives as long as the spare keeper, so the server's parent-death signal
 // (tied to the spawning thread) fires only when the program itself dies.
+#include "LoLeftovers.h"
 #include "LoOffice.h"
 
 #include <QLockFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -25,9 +25,12 @@ namespace lo {
 struct ProfileHold {
     QString dir;
     std::unique_ptr<QLockFile> lock;
-    std::unique_ptr<QTemporaryDir> temp;
+    TempFolder temp;
 
-    static ProfileHold acquire(const QString& profileDir);
+    // A temporary one is made as TempFolder::make makes it, and raises as
+    // it does (XLError where the system refuses it).
+    static ProfileHold acquire(const QString& profileDir, bool honourCancel = false,
+                               const std::atomic<bool>* giveUp = nullptr);
     // Frees `hold` once `server` (the process that used it, already sent its
     // end) has ended. A server let go because it could not be made to die
     // keeps its profile held while it stands: a server started on that
@@ -43,7 +46,10 @@ private:
 void endServer(std::unique_ptr<Office>& office, ProfileHold& profile);
 
 // A started server with the profile it holds; however the pair is dropped
-// (ended, assigned over, destroyed), it goes through endServer().
+// (ended, assigned over, destroyed), it goes through endServer(). An empty
+// one (taken, or never filled) has nothing to end and waits for nothing: the
+// keeper drops one under its lock, where a wait that lets the windows'
+// events in would let in a handler asking the keeper too.
 struct StartedOffice {
     ProfileHold profile;
     std::unique_ptr<Office> office;
@@ -52,7 +58,11 @@ struct StartedOffice {
     StartedOffice(StartedOffice&&) noexcept = default;
     StartedOffice& operator=(StartedOffice&& other);
     ~StartedOffice() { end(); }
-    void end() { endServer(office, profile); }
+    void end()
+    {
+        if (office || !profile.dir.isEmpty())
+            endServer(office, profile);
+    }
 };
 
 class SpareKeeper {

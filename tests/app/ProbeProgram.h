@@ -1,0 +1,127 @@
+#pragma once
+// The program as a user runs it (program_probe), driven from a test: its
+// commands sent, the lines it prints read as they come, each with the moment
+// it was read.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+#include <QtTest>
+
+#include <sys/types.h>
+
+namespace probe {
+
+class ProbeProgram {
+public:
+    ProbeProgram()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_clock.start();
+    }
+    ~ProbeProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    ProbeProgram(const ProbeProgram&) = delete;
+    ProbeProgram& operator=(const ProbeProgram&) = delete;
+
+    QProcess& process() { return m_process; }
+    void send(const QByteArray& line) { m_process.write(line + '\n'); }
+    // Waits for a line that begins with `word` (or for the program's end).
+    bool waitFor(const QString& word, int ms)
+    {
+        return QTest::qWaitFor(
+                   [&] {
+                       read();
+                       return !said(word).isEmpty() || m_process.state() == QProcess::NotRunning;
+                   },
+                   ms)
+               && !said(word).isEmpty();
+    }
+    QStringList said(const QString& word)
+    {
+        read();
+        QStringList out;
+        for (const Line& l : std::as_const(m_lines))
+            if (l.text.startsWith(word))
+                out << l.text;
+        return out;
+    }
+    // When the first line that begins with `word` was read, on the clock
+    // `now()` reads; -1 when none was.
+    qint64 readAtMs(const QString& word)
+    {
+        read();
+        for (const Line& l : std::as_const(m_lines))
+            if (l.text.startsWith(word))
+                return l.atMs;
+        return -1;
+    }
+    qint64 now() const { return m_clock.elapsed(); }
+    QStringList lines()
+    {
+        read();
+        QStringList out;
+        for (const Line& l : std::as_const(m_lines))
+            out << l.text;
+        return out;
+    }
+    // The lines of the boxes shown with message `id`, trimmed.
+    QStringList box(const QString& id)
+    {
+        QStringList out;
+        bool in = false;
+        for (const QString& l : lines()) {
+            if (l.startsWith(QLatin1String("MSG|")))
+                in = l.mid(4) == id;
+            else if (in && l.startsWith(QLatin1String("BOX|")))
+                out << l.mid(4).trimmed();
+        }
+        return out;
+    }
+
+private:
+    struct Line {
+        QString text;
+        qint64 atMs;
+    };
+    void read()
+    {
+        m_process.waitForReadyRead(10);
+        while (m_process.canReadLine())
+            m_lines.push_back({QString::fromUtf8(m_process.readLine()).chopped(1), m_clock.elapsed()});
+    }
+    QProcess m_process;
+    QElapsedTimer m_clock;
+    QList<Line> m_lines;
+};
+
+// The processes started on a user profile under `root` (every profile the
+// program uses lies there: its cache and temporary folders), zombies left out.
+inline QList<pid_t> serversUnder(const QString& root)
+{
+    QList<pid_t> found;
+    const QByteArray prefix = "-env:UserInstallation=" + QUrl::fromLocalFile(root).toEncoded() + '/';
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = pid_t(e.toInt(&ok));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(e));
+        if (!ok || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
+        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const bool zombie = s.mid(s.lastIndexOf(')') + 2, 1) == "Z";
+        for (const QByteArray& arg : cmdline.readAll().split('\0'))
+            if (arg.startsWith(prefix) && !zombie)
+                found << pid;
+    }
+    return found;
+}
+
+} // namespace probe

@@ -1,0 +1,197 @@
+// The whole program (program_probe: its entry, start-up, forms and end) with
+// its temporary folder (TMPDIR) on a share that stops answering anything: the
+// test's own FUSE file system. The share stops once the program is up (its
+// spare server ready, where it keeps one) or before it starts; the sample's
+// files and the Output File are on the test's own disk. A Process tells the
+// temporary folder as one that stopped answering within the stall time, or
+// ends at once on Cancel, with the progress form up; File > Exit then ends the
+// program within 5 s, after a Process or none, leaving nothing of it running
+// but what the share holds in the kernel, and nothing at all once the share
+// lets go.
+#include "../excel/stall_fs.h"
+#include "ProbeProgram.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace {
+
+// The bound of the program's end: what a user waits for at most.
+constexpr int kEndMs = 5000;
+// The stall time the program runs with: the share is given up after it.
+constexpr int kStallMs = 3000;
+// What a loaded machine may add to it: the program's own steps before and
+// after the wait, and the message's way to the test.
+constexpr qint64 kMarginMs = 2500;
+// The stall time of a run that is cancelled: far beyond what the Cancel
+// takes on any machine, so that a run that ends before it ended by the Cancel.
+constexpr int kCancelledStallMs = 180000;
+constexpr qint64 kCancelEndsMs = 2000;
+// The program's start, and its spare server's, on a loaded machine.
+constexpr int kStartMs = 300000;
+
+// The live processes whose environment holds `mark` (KEY=value): the
+// program's, and all it started, which inherit it.
+QList<pid_t> processesMarked(const QByteArray& mark)
+{
+    QList<pid_t> found;
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = pid_t(e.toInt(&ok));
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(e));
+        if (!ok || !environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(mark))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
+        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        if (s.mid(s.lastIndexOf(')') + 2, 1) != "Z")
+            found << pid;
+    }
+    return found;
+}
+
+} // namespace
+
+class TstTempFolderStuck : public QObject {
+    Q_OBJECT
+private slots:
+    void processWithTempFolderHeld_data()
+    {
+        QTest::addColumn<bool>("fromTheStart"); // held before the program starts, or once it is up
+        QTest::addColumn<bool>("spare"); // the program keeps a spare server, as for users
+        // The Process: waited for, cancelled once the progress form is up,
+        // or none (File > Exit alone).
+        QTest::addColumn<QString>("run");
+        for (const bool fromTheStart : {false, true})
+            for (const bool spare : {false, true})
+                for (const char* run : {"waited for", "Cancel", "none"}) {
+                    // Up with nothing of its own in the temporary folder, the
+                    // program has nothing there to end.
+                    if (!fromTheStart && !spare && run == std::string_view("none"))
+                        continue;
+                    QTest::addRow("%s, spare server %s, Process %s",
+                                  fromTheStart ? "held from the start" : "held once up", spare ? "on" : "off", run)
+                        << fromTheStart << spare << QString::fromLatin1(run);
+                }
+    }
+    void processWithTempFolderHeld()
+    {
+        QFETCH(bool, fromTheStart);
+        QFETCH(bool, spare);
+        QFETCH(QString, run);
+        const bool cancel = run == u"Cancel";
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        lofix::StallFs fs(tmp.filePath("backing"), tmp.filePath("share"));
+        if (!fs.isMounted())
+            QSKIP(qPrintable(fs.whyNot()));
+        const QString temp = tmp.filePath("share/tmp");
+        QVERIFY(QDir().mkpath(temp));
+        const QDir program(qEnvironmentVariable("ZOL_PROGRAM_DIR"));
+        const QString files = tmp.filePath("files");
+        QVERIFY(QDir().mkpath(files));
+        QVERIFY(QFile::copy(program.filePath("Samples/Tarvo_ZOL_Lumo_Sample.xlsx"), files + "/Sample.xlsx"));
+        QVERIFY(QFile::copy(program.filePath("Templates/Tarvo_ZOL_Lumo_Template.xlsx"), files + "/Template.xlsx"));
+
+        const QString root = tmp.filePath("program");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* folder : {"config", "cache", "data"})
+            QVERIFY(QDir().mkpath(root + '/' + folder));
+        env.insert("XDG_CONFIG_HOME", root + "/config");
+        env.insert("XDG_CACHE_HOME", root + "/cache");
+        env.insert("XDG_DATA_HOME", root + "/data");
+        env.insert("TMPDIR", temp);
+        // Unique to the row: it also marks every process the program starts.
+        const QString instance = QStringLiteral("temp_folder_stuck_%1_%2_%3_%4")
+                                     .arg(fromTheStart)
+                                     .arg(spare)
+                                     .arg(QString(run).replace(u' ', u'_'))
+                                     .arg(QCoreApplication::applicationPid());
+        env.insert("ZOLL_INSTANCE_NAME", instance);
+        const QByteArray mark = "ZOLL_INSTANCE_NAME=" + instance.toUtf8();
+        env.insert("ZOL_LO_STALL_MS", QString::number(cancel ? kCancelledStallMs : kStallMs));
+        if (spare)
+            env.remove("ZOL_SPARE_SERVER");
+        else
+            env.insert("ZOL_SPARE_SERVER", "0");
+
+        if (fromTheStart)
+            fs.stallAll();
+        probe::ProbeProgram p;
+        p.process().setProcessEnvironment(env);
+        p.process().start(QCoreApplication::applicationDirPath() + "/program_probe",
+                          {"--data", files + "/Sample.xlsx", "--template", files + "/Template.xlsx", "--output",
+                           files + "/Report.xlsx"});
+        QVERIFY(p.process().waitForStarted());
+        QVERIFY2(p.waitFor("READY", kStartMs), qPrintable(p.lines().join('|')));
+        if (!fromTheStart) {
+            if (spare)
+                QVERIFY2(p.waitFor("SPARE|", kStartMs), qPrintable(p.lines().join('|')));
+            fs.stallAll();
+        }
+
+        if (run != u"none") {
+            p.send("process");
+            qint64 cancelAtMs = -1;
+            if (cancel) {
+                QVERIFY2(p.waitFor("PROGRESS", kStartMs), qPrintable(p.lines().join('|')));
+                cancelAtMs = p.now();
+                p.send("cancel");
+            }
+            QVERIFY2(p.waitFor("RUN|", cancel ? kCancelledStallMs : 3 * kStallMs + 60000),
+                     qPrintable(p.lines().join('|')));
+            const qint64 yesAtMs = p.readAtMs("MSG|MF010");
+            QVERIFY2(yesAtMs >= 0, qPrintable(p.lines().join('|')));
+            if (cancel) {
+                QVERIFY2(!p.box("UP001").isEmpty() && p.box("UP002").isEmpty(), qPrintable(p.lines().join('|')));
+                const qint64 tookMs = p.readAtMs("MSG|UP001") - cancelAtMs;
+                qInfo("the run ended %lld ms after Cancel", tookMs);
+                QVERIFY2(tookMs <= kCancelEndsMs, qPrintable(QString::number(tookMs)));
+            } else {
+                const QString told = p.box("UP002").join('\n');
+                QVERIFY2(told.contains(QStringLiteral("The temporary folder '%1' stopped answering.").arg(temp)),
+                         qPrintable(p.lines().join('|')));
+                const qint64 tookMs = p.readAtMs("MSG|UP002") - yesAtMs;
+                qInfo("the temporary folder told %lld ms after Yes", tookMs);
+                QVERIFY2(tookMs <= kStallMs + kMarginMs, qPrintable(QString::number(tookMs)));
+            }
+            QCOMPARE(p.said("RUN|").value(0), QStringLiteral("RUN|4")); // ProcessCommand::Outcome::RunFailed
+        }
+
+        // File > Exit, as a user ends the program.
+        QElapsedTimer t;
+        t.start();
+        p.send("exit");
+        const bool ended = p.process().waitForFinished(4 * kEndMs);
+        const qint64 took = t.elapsed();
+        qInfo("the program ended %lld ms after File > Exit", took);
+        QVERIFY2(ended, "the program did not end while the share held its temporary folder");
+        QCOMPARE(p.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.process().exitCode(), 0);
+        QVERIFY2(took < kEndMs, qPrintable(QString::number(took)));
+
+        // Of the program, only what the share holds in the kernel is left;
+        // nothing once it lets go.
+        // (A process killed a moment ago may still be giving back its memory.)
+        const auto unheld = [&] {
+            QStringList out;
+            for (const pid_t pid : processesMarked(mark))
+                if (!fs.holds(pid))
+                    out << QString::number(pid);
+            return out;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(unheld().isEmpty(), qPrintable(unheld().join(' ')), 3000);
+        fs.release();
+        QTRY_VERIFY_WITH_TIMEOUT(processesMarked(mark).isEmpty(), 20000);
+        QVERIFY(probe::serversUnder(root).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTempFolderStuck)
+#include "tst_temp_folder_stuck.moc"
