@@ -86,6 +86,31 @@ public:
         return out;
     }
 
+    // File > Exit, as a user ends the program, waited for up to `waitMs`:
+    // how long the end took, or why it is not an end within `boundMs`.
+    struct Exited {
+        qint64 tookMs = -1;
+        QString fault; // empty: ended normally, with 0, within the bound
+    };
+    Exited exitByMenu(int boundMs, int waitMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        send("exit");
+        Exited e;
+        const bool ended = m_process.waitForFinished(waitMs);
+        e.tookMs = t.elapsed();
+        if (!ended)
+            e.fault = QStringLiteral("the program did not end");
+        else if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
+            e.fault = QStringLiteral("the program ended with %1, status %2")
+                          .arg(m_process.exitCode())
+                          .arg(int(m_process.exitStatus()));
+        else if (e.tookMs >= boundMs)
+            e.fault = QStringLiteral("the program ended %1 ms after File > Exit").arg(e.tookMs);
+        return e;
+    }
+
 private:
     struct Line {
         QString text;

@@ -12,7 +12,6 @@
 #include "ProbeProgram.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -164,17 +163,11 @@ private slots:
             QCOMPARE(p.said("RUN|").value(0), QStringLiteral("RUN|4")); // ProcessCommand::Outcome::RunFailed
         }
 
-        // File > Exit, as a user ends the program.
-        QElapsedTimer t;
-        t.start();
-        p.send("exit");
-        const bool ended = p.process().waitForFinished(4 * kEndMs);
-        const qint64 took = t.elapsed();
-        qInfo("the program ended %lld ms after File > Exit", took);
-        QVERIFY2(ended, "the program did not end while the share held its temporary folder");
-        QCOMPARE(p.process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.process().exitCode(), 0);
-        QVERIFY2(took < kEndMs, qPrintable(QString::number(took)));
+        // File > Exit, as a user ends the program, while the share holds
+        // what it held.
+        const probe::ProbeProgram::Exited exited = p.exitByMenu(kEndMs, 4 * kEndMs);
+        qInfo("the program ended %lld ms after File > Exit", exited.tookMs);
+        QVERIFY2(exited.fault.isEmpty(), qPrintable(exited.fault));
 
         // Of the program, only what the share holds in the kernel is left;
         // nothing once it lets go.
