@@ -47,12 +47,30 @@ std::unique_ptr<QLockFile> g_lock;
 
 SingleInstanceBusyPresenter g_busyPresenter;
 
+// A folder (no link) of this user's alone.
+bool privateFolder(const QString& dir)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+           && (st.st_mode & 077) == 0;
+}
+
+// The session's runtime folder (XDG_RUNTIME_DIR) where there is one. Without
+// it the toolkit's stands in the temporary folder (TMPDIR), which may lie on
+// a share that stops answering: the lock, open for as long as the program
+// runs, would hold the start there, and every process the program starts as
+// it closes the lock's copy. The system's own /tmp stands in then, in a
+// folder of this user's alone.
 QString runtimeFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!session.isEmpty() && privateFolder(session))
+        return QDir::cleanPath(session);
+    const QString own = QStringLiteral("/tmp/zol-runtime-%1").arg(::geteuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (privateFolder(own))
+        return own;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 // A name for the folder that fits in a socket path however deep the folder

@@ -5,6 +5,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A running probe with the lines it has printed so far.
@@ -140,6 +143,50 @@ private slots:
         QCOMPARE(Utils::SingleInstanceLockFile(), runtime + "/guard_names_M.lock");
         qunsetenv("ZOLL_INSTANCE_NAME");
         QCOMPARE(Utils::SingleInstanceMutexName(), QStringLiteral("Tarvo_ZOL_Lumo_BF2584AE-67C7-4BCB-A8C7-10B05ED27F10"));
+    }
+
+    // Without a runtime folder of the session the lock and the socket lie in
+    // a folder of the user's alone in the system's /tmp, not in the
+    // temporary folder (TMPDIR), which may be a share that stops answering.
+    void withoutTheSessionsRuntimeFolder_data()
+    {
+        QTest::addColumn<bool>("unset");
+        QTest::addColumn<int>("mode"); // of XDG_RUNTIME_DIR where set
+        QTest::newRow("unset") << true << 0;
+        QTest::newRow("open to others") << false << 0755;
+    }
+    void withoutTheSessionsRuntimeFolder()
+    {
+        QFETCH(bool, unset);
+        QFETCH(int, mode);
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString session = temp.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(session));
+        QCOMPARE(::chmod(QFile::encodeName(session).constData(), mode_t(mode)), 0);
+        const QString own = QStringLiteral("/tmp/zol-runtime-%1").arg(::geteuid());
+        const bool ownThere = QFileInfo::exists(own);
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("TMPDIR", tmp);
+            qunsetenv("ZOLL_INSTANCE_NAME");
+            if (!ownThere)
+                QDir().rmdir(own);
+        });
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        if (unset)
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session));
+        qputenv("ZOLL_INSTANCE_NAME", "guard_own");
+        QCOMPARE(Utils::SingleInstanceLockFile(), own + "/guard_own_M.lock");
+        QCOMPARE(QFileInfo(Utils::SingleInstanceServerName()).path(), own);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(own).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(st.st_uid, ::geteuid());
     }
 
     // However deep the runtime folder (a socket's path holds 107 bytes), the
