@@ -64,7 +64,7 @@ platform::PathLook watched(const QString& path, const QString& label,
             return;
         // Held back while the look may yet be told at once: should it go on
         // once that is over, the form comes then.
-        if (g_heldBack > 0) {
+        if (g_heldBack > 0 && g_kept->since.elapsed() < kHeldBackMs) {
             slow.start(kHeldBackLookMs);
             return;
         }

@@ -21,11 +21,14 @@ namespace RunLooks {
 constexpr int kSlowLookMs = 250;
 // What is left of the moment `commandMs` into a command; 0 once past.
 int formDueInMs(qint64 commandMs);
+constexpr int kHeldBackMs = 3 * kSlowLookMs;
 // While one stands, no look brings the form up or adds its line to a form
 // already up: a look that is told within a moment or so whatever comes (one
 // behind a held look) waits with the windows' events handled, and is told
 // without the form. A look that goes on once none stands brings the form up
-// then, as it would have.
+// then, as it would have; so does one under way once the command has run
+// kHeldBackMs, as such looks may follow one another, each within its own
+// moment, the whole command long on a busy machine.
 class FormHeldBack {
 public:
     FormHeldBack();

@@ -1315,6 +1315,30 @@ private slots:
                  verdict);
     }
 
+    // The machine is saturated when more threads are ready than processors,
+    // the reader among them; text it cannot read tells nothing.
+    void saturated_data()
+    {
+        QTest::addColumn<QByteArray>("loadAvg");
+        QTest::addColumn<int>("processors");
+        QTest::addColumn<bool>("saturated");
+        QTest::newRow("the reader alone") << QByteArray("0.00 0.01 0.05 1/123 4567\n") << 2 << false;
+        QTest::newRow("as many as processors") << QByteArray("1.92 1.50 1.00 2/300 4567\n") << 2 << false;
+        QTest::newRow("one more") << QByteArray("2.40 1.50 1.00 3/300 4567\n") << 2 << true;
+        QTest::newRow("many on many") << QByteArray("47.97 23.00 17.17 49/1500 99\n") << 8 << true;
+        QTest::newRow("a high average, few ready now") << QByteArray("47.97 23.00 17.17 4/1500 99\n") << 8 << false;
+        QTest::newRow("empty") << QByteArray() << 2 << false;
+        QTest::newRow("no count") << QByteArray("0.00 0.01 0.05") << 2 << false;
+        QTest::newRow("not a number") << QByteArray("0.00 0.01 0.05 x/12 1") << 0 << false;
+    }
+    void saturated()
+    {
+        QFETCH(QByteArray, loadAvg);
+        QFETCH(int, processors);
+        QFETCH(bool, saturated);
+        QCOMPARE(lo::saturated(loadAvg.constData(), processors), saturated);
+    }
+
 private:
     // A process, in a group of its own, whose read of a file on the stalled
     // share waits for the disk (D): a signal it catches meanwhile turns the

@@ -16,6 +16,7 @@
 #include "FakeRunEnv.h"
 #include "LoCall.h"
 #include "LoSafeSave.h"
+#include "RunLooks.h"
 #include "ServiceForms.h"
 #include "UF_Main.h"
 #include "UF_Progress.h"
@@ -33,7 +34,7 @@
 namespace {
 
 // The share is given up after this when nothing ends the wait before.
-constexpr int kStallMs = 2000;
+constexpr int kStallMs = 3000;
 // Where a Cancel is to end the wait: well past it.
 constexpr int kCancelStallMs = 10000;
 // What the program may add to the stall time on a busy machine.
@@ -61,20 +62,23 @@ struct Answering : StdDlg::IPrompter {
     }
 };
 
-// Counts the times the progress form is shown, and keeps the lines it
-// showed.
+// Counts the times the progress form is shown, keeps the lines it showed,
+// and when it first came (on `clock`): as it comes, whatever the command
+// waits on next.
 struct ShowCounter : QObject {
-    explicit ShowCounter(TUF_Progress* w) : widget(w) { widget->installEventFilter(this); }
+    ShowCounter(TUF_Progress* w, const QElapsedTimer& c) : widget(w), clock(c) { widget->installEventFilter(this); }
     ~ShowCounter() override { widget->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Show)
-            ++count;
+        if (e->type() == QEvent::Show && count++ == 0)
+            firstAtMs = clock.elapsed();
         if (e->type() == QEvent::Hide)
             lines += widget->Lines();
         return false;
     }
     TUF_Progress* widget;
+    const QElapsedTimer& clock;
+    qint64 firstAtMs = -1;
     int count = 0;
     QStringList lines;
 };
@@ -110,7 +114,7 @@ class TstMainProcessShares : public QObject {
         m_prompter->clock.start();
         UP->SetPromptOnProcess(true);
         Attempt a;
-        ShowCounter shows(UF_Progress);
+        ShowCounter shows(UF_Progress, m_prompter->clock);
         QTimer watch;
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -142,8 +146,9 @@ class TstMainProcessShares : public QObject {
                 a.messageAtMs = s.atMs - m_prompter->yesAtMs;
             }
         }
+        // The form with its Cancel, seen by the watch, came when shown.
         if (a.formAtMs >= 0)
-            a.formAtMs -= m_prompter->yesAtMs;
+            a.formAtMs = shows.firstAtMs - m_prompter->yesAtMs;
         if (a.cancelAtMs >= 0)
             a.cancelAtMs -= m_prompter->yesAtMs;
         if (a.clickedAgainAtMs >= 0)
@@ -308,12 +313,15 @@ private slots:
                 // Behind the first command's look, held for the stall time:
                 // told within one stall time of Yes, as a look given a stall
                 // time again (or three, as a busy machine) could not be; the
-                // form never brought up for a look on the share (a slow look
-                // at the sources may bring it).
+                // form not brought up for a look on the share (a slow look
+                // at the sources may bring it), nor its line added, unless
+                // the command ran long enough for such looks to bring it (a
+                // busy machine).
                 if (retry) {
                     QVERIFY2(a.messageAtMs < kStallMs,
                              qPrintable(QStringLiteral("retry: message at %1 ms").arg(a.messageAtMs)));
-                    QVERIFY2(!a.formLines.join(u'\n').contains(QStringLiteral("Output File")),
+                    QVERIFY2(a.messageAtMs >= RunLooks::kHeldBackMs
+                                 || !a.formLines.join(u'\n').contains(QStringLiteral("Output File")),
                              qPrintable(QStringLiteral("retry: the form shown %1 times: %2")
                                             .arg(a.formShown)
                                             .arg(a.formLines.join(u'|'))));

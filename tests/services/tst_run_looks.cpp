@@ -256,25 +256,31 @@ private slots:
 
     // A look that holds the form back (one behind a held look, while it may
     // yet be told at once) brings it up only should it go on once that is
-    // over, with its line, as any look would.
+    // over, with its line, as any look would; such looks one after another
+    // hold it back only until the command has run a while.
     void formHeldBackWhileItStands_data()
     {
         QTest::addColumn<int>("heldBackMs");
         QTest::addColumn<int>("slowMs");
+        QTest::addColumn<int>("looks"); // one after another, each as long
         QTest::addColumn<bool>("formSeen");
-        QTest::newRow("held back throughout") << 400 << 400 << false;
-        QTest::newRow("held back past the form's moment, then goes on") << 400 << 800 << true;
-        QTest::newRow("not held back") << 0 << 400 << true;
+        QTest::newRow("held back throughout") << 400 << 400 << 1 << false;
+        QTest::newRow("held back past the form's moment, then goes on") << 400 << 800 << 1 << true;
+        QTest::newRow("not held back") << 0 << 400 << 1 << true;
+        QTest::newRow("held back look after look, within the bound") << 150 << 150 << 2 << false;
+        QTest::newRow("held back look after look, past the bound") << 200 << 200 << 6 << true;
     }
     void formHeldBackWhileItStands()
     {
         QFETCH(int, heldBackMs);
         QFETCH(int, slowMs);
+        QFETCH(int, looks);
         QFETCH(bool, formSeen);
         RunLooks::Scope command;
         access.heldBackMs = heldBackMs;
         access.slowMs = slowMs;
-        QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Answered);
+        for (int i = 0; i < looks; ++i)
+            QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Answered);
         QCOMPARE(access.formSeen, formSeen);
         if (formSeen)
             QVERIFY2(access.lines.join(u'|').contains(QStringLiteral("Output File")),

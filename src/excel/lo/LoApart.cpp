@@ -358,7 +358,9 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         }
         const qint64 t = clock.elapsed();
         if (!asServer) {
-            switch (held(started, t, sampleProcess(pid).state == 'R')) {
+            // A look asleep on a saturated machine may be waiting for the
+            // share's own server, itself waiting for a processor.
+            switch (held(started, t, sampleProcess(pid).state == 'R' || machineSaturated())) {
             case HeldVerdict::GiveUp:
                 return true;
             case HeldVerdict::WaitUnseen:

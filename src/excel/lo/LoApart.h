@@ -78,7 +78,8 @@ LookWait lookWait(qint64 heldForMs, int stallMs);
 // its message at once.
 constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
 // How long such a look is given while its process has not yet reached the
-// share (runnable: a busy machine has not let it run): not held by the
+// share (runnable: a busy machine has not let it run), or while the machine
+// is saturated (the share's own server may not have run): not held by the
 // share, it may still answer, and is told before the form would be due.
 constexpr int kHeldRunnableMs = 3 * RunLooks::kSlowLookMs;
 
@@ -89,7 +90,9 @@ enum class HeldVerdict { Wait, WaitUnseen, GiveUp, AsServer };
 // The work walks its path's links first, asking nothing of the held
 // shares, then works, in one process and under one bound from its start:
 // `heldMs` (lookWait) where the path as reached so far waits behind a held
-// look, none where it does not; `walked`: the walk ended. Behind one it is
+// look, none where it does not; `walked`: the walk ended; `runnable`: its
+// process waits for a processor, or the machine is saturated (see
+// kHeldRunnableMs). Behind one it is
 // given `heldMs`, longer only while `runnable`, up to kHeldRunnableMs, and
 // told without the form where that is under the form's moment. Behind none
 // once walked it is waited for as a server is; a walk still going after a

@@ -161,6 +161,28 @@ ProcessSample sampleProcess(pid_t pid)
     return readStat(path);
 }
 
+bool saturated(const char* loadAvg, int processors)
+{
+    // "<1 min> <5 min> <15 min> <ready>/<all> <last pid>"
+    const char* field = loadAvg;
+    for (int i = 0; i < 3 && field; ++i) {
+        field = std::strchr(field, ' ');
+        if (field)
+            ++field;
+    }
+    if (!field || !std::strchr(field, '/'))
+        return false;
+    char* end = nullptr;
+    const long ready = std::strtol(field, &end, 10);
+    return end != field && *end == '/' && ready > processors;
+}
+
+bool machineSaturated()
+{
+    char buf[128];
+    return readProcFile("/proc/loadavg", buf, sizeof buf) > 0 && saturated(buf, QThread::idealThreadCount());
+}
+
 qint64 bytesWritten(pid_t pid)
 {
     if (pid <= 0)

@@ -54,6 +54,13 @@ struct ProcessSample {
     quint64 flags = 0;     // the kernel's flags for it (PF_EXITING: on its way out)
 };
 ProcessSample sampleProcess(pid_t pid);
+// Whether more threads are ready to run than there are `processors`, as
+// `loadAvg` (the text of /proc/loadavg, the reader itself among the ready)
+// tells: a server of the machine's own, a share's daemon among them, may
+// then be waiting for a processor rather than not answering.
+bool saturated(const char* loadAvg, int processors);
+// The same of this machine now, the processors this process may use.
+bool machineSaturated();
 // The bytes a process has written so far, through any file (its pipes
 // included); -1 when that cannot be read.
 qint64 bytesWritten(pid_t pid);
