@@ -225,6 +225,18 @@ public:
     }
     // The user maximises the window both ways, or restores it (asked as a
     // pager asks, source 2).
+    // The window's state says it is maximised no longer, written as the
+    // manager writes it (the first step of its restore), the manager asked
+    // nothing.
+    void markRestored(WId window) const
+    {
+        QList<uint32_t> state = words(window, "_NET_WM_STATE");
+        state.removeAll(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+        state.removeAll(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            uint32_t(state.size()), state.constData());
+        xcb_flush(m_c);
+    }
     void maximise(WId window, bool on) const
     {
         ask(window, "_NET_WM_STATE", on ? 1 : 0, atom("_NET_WM_STATE_MAXIMIZED_VERT"),

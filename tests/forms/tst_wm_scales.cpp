@@ -220,8 +220,8 @@ private:
 };
 
 // The manager's report of the window's client area at `client` sent
-// again, on the program's own connection: it comes in after whatever the
-// program asks of the server from now on.
+// again, made by the server now, before whatever the program asks of it
+// from here: it comes in on the program's own connection after that.
 void reportAgain(const QWidget& form, const QRect& client)
 {
     xcb_configure_notify_event_t ev{};
@@ -232,8 +232,12 @@ void reportAgain(const QWidget& form, const QRect& client)
     ev.y = int16_t(client.y());
     ev.width = uint16_t(client.width());
     ev.height = uint16_t(client.height());
-    xcb_send_event(WmWindows().connection(), 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
+    // Checked: once answered the server has made the report. Left in the
+    // buffer it went out whenever the next request did, maybe after the
+    // program had placed the form back, and was then a move of the manager's.
+    xcb_connection_t* c = WmWindows().connection();
+    free(xcb_request_check(c, xcb_send_event_checked(c, 0, ev.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                                                     reinterpret_cast<const char*>(&ev))));
 }
 
 // Holds back the server's word that the manager changed the form's
@@ -307,6 +311,10 @@ private:
 //                   monitor holding x,y (asked as a pager asks)
 //   held-restore    the user restores it; the manager (ZOL_TEST_WM_PID)
 //                   is held still for 400 ms as the form takes it in
+//   late-manager-restore  the user restores it and the manager
+//                   (ZOL_TEST_WM_PID), held still, has marked the window
+//                   restored only: it restores it where it keeps it once
+//                   the program has put it back
 //   late-maximise   the user maximises it; the program reads the state
 //                   400 ms after the manager's report of its new size
 //   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
@@ -446,6 +454,26 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             WmWindows().maximise(form.winId(), false);
             ok = QTest::qWaitFor([&] { return !form.isMaximized(); }, kPatience) && settles(form, kPatience);
             ::kill(manager, SIGCONT);
+        } else if (verb == QLatin1String("late-manager-restore")) {
+            // The manager's first step, the window's state, is taken in
+            // before its move: so a busy machine may run it. The manager is
+            // held meanwhile and asked for the restore itself only once the
+            // form has taken the state in and been put back.
+            bool given = false;
+            const pid_t manager = pid_t(qEnvironmentVariableIntValue("ZOL_TEST_WM_PID", &given));
+            if (!given || manager <= 0) {
+                std::fprintf(stderr, "late-manager-restore: ZOL_TEST_WM_PID ('%s') is not the window manager's "
+                                     "process id\n",
+                             qgetenv("ZOL_TEST_WM_PID").constData());
+                return 8;
+            }
+            ::kill(manager, SIGSTOP);
+            WmWindows().markRestored(form.winId());
+            const bool taken = QTest::qWaitFor([&] { return !form.isMaximized(); }, kPatience);
+            QTest::qWait(300);
+            WmWindows().maximise(form.winId(), false);
+            ::kill(manager, SIGCONT);
+            ok = taken && settles(form, kPatience);
         } else if (verb == QLatin1String("late-maximise")) {
             LateState late(form, 400);
             WmWindows().maximise(form.winId(), true);
@@ -814,7 +842,10 @@ private slots:
     // the place the manager first restored it to, on the monitor of scale 2,
     // comes after the program placed it back on the primary. Taken for the
     // manager's move, it had the form fitted onto that monitor (in some
-    // twenty runs of the carried restore on a busy machine, once).
+    // twenty runs of the carried restore on a busy machine, once). Nor does
+    // the manager's own move of the restore, held until after the program
+    // put the form back (one run in forty on a loaded machine),
+    // carry the form over there.
     void restoredWhileTheManagersReportIsLate()
     {
         QVERIFY(useRightPrimary());
@@ -835,6 +866,22 @@ private slots:
         QVERIFY2(r.ok(QStringLiteral("settle"), 1) && !restored.maximised, qPrintable(r.raw));
         QVERIFY2(kRightPrimary.contains(restored.frame), qPrintable(r.raw));
         QVERIFY2(restored.logical.width() == one.logical.width(), qPrintable(r.raw));
+
+        // The manager's own move of the restore, where it keeps the window
+        // (on the monitor of scale 2), made after the program put the form
+        // back: the form went over to that monitor and was fitted there.
+        const StartReport late = m_starts->run(
+            {QStringLiteral("settle"), arg("drag", QRect(100, 100, 0, 0)), QStringLiteral("maximise"),
+             arg("carry", QRect(kRightPrimary.topLeft() + QPoint(20, 20), QSize(0, 0))),
+             QStringLiteral("late-manager-restore"), QStringLiteral("settle"), QStringLiteral("exit")});
+        QVERIFY2(late.ok(QStringLiteral("carry")) && late.ok(QStringLiteral("late-manager-restore")),
+                 qPrintable(late.raw));
+        const Step lateRestored = late.step(QStringLiteral("settle"), 1);
+        QVERIFY2(late.ok(QStringLiteral("settle"), 1) && !lateRestored.maximised, qPrintable(late.raw));
+        QVERIFY2(kRightPrimary.contains(lateRestored.frame), qPrintable(late.raw));
+        QVERIFY2(lateRestored.logical.width() == late.step(QStringLiteral("settle")).logical.width(),
+                 qPrintable(late.raw));
+        QCOMPARE(late.stored(), lateRestored.frame);
     }
 
     // Maximised by the user on the monitor of scale 2 while the program is

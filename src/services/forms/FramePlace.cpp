@@ -454,11 +454,18 @@ void FramePlace::RestoreNormal()
     // The manager may publish the restored frame's thickness only after the
     // state: the client area goes inside the thickness the frame had when
     // it was last seen in the normal state.
-    if (m_normalMargins.isNull())
-        return Set(m_normal);
-    m_wanted = m_asked = m_normal;
-    m_used = m_normalMargins;
-    PlaceClient(m_wanted.marginsRemoved(m_used));
+    if (m_normalMargins.isNull()) {
+        Set(m_normal);
+    } else {
+        m_wanted = m_asked = m_normal;
+        m_used = m_normalMargins;
+        PlaceClient(m_wanted.marginsRemoved(m_used));
+    }
+    // Not placed where the manager still has it maximised: nothing to keep.
+    const QRect put = m_wanted.marginsRemoved(m_used);
+    m_restoredTo.reset();
+    if (managerFrames() && put.isValid() && m_client == put)
+        m_restoredTo = put;
 }
 
 void FramePlace::Maximise()
@@ -802,6 +809,35 @@ void FramePlace::ManagerInput(bool held)
     }
 }
 
+bool FramePlace::LateRestore(const QRect& client)
+{
+    const QRect to = *m_restoredTo;
+    // The user's, or no longer in the normal state: the restore is over.
+    if (m_life.Held() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized()
+        || X11Frame::PointerButtonHeld()) {
+        m_restoredTo.reset();
+        return false;
+    }
+    // On the restore's monitor: over once the manager has it as put (its
+    // answer to the placing may first give the maximised place again).
+    const QList<FormPlaceRule::Screen> screens = Screens();
+    if (FormPlaceRule::MonitorOf(client, screens) == FormPlaceRule::MonitorOf(to, screens)) {
+        if (client.size() == to.size())
+            m_restoredTo.reset();
+        return false;
+    }
+    // The manager's own restore onto the monitor it keeps the window on,
+    // made after the program's (a busy machine held the manager between
+    // the state and the move): put back once, as the restore put it. On
+    // the server: the toolkit, which has not read this report yet, still
+    // has the window there.
+    m_restoredTo.reset();
+    m_client = to;
+    X11Frame::Configure(X11Frame::Window(m_form->internalWinId()), to);
+    m_placedAt = X11Frame::SequenceAfterPending();
+    return true;
+}
+
 void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
 {
     // At one logical pixel for one on the screen the toolkit's geometry is
@@ -823,6 +859,8 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
     if (m_placedAt && qint16(quint16(ev->sequence - *m_placedAt)) < 0)
         return;
     m_placedAt.reset();
+    if (m_restoredTo && LateRestore(client))
+        return;
     if (exact)
         m_client = client;
     if (exact && !m_life.Held() && m_life.IsSettled())
