@@ -450,9 +450,12 @@ XLError tempFolderRefused(int error)
 }
 
 ApartResult tempWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, bool honourCancel,
-                          const std::atomic<bool>* giveUp)
+                          const std::atomic<bool>* giveUp, const std::function<QString(quint64 progress)>& madeBy)
 {
     const ApartResult r = pathWorkApart(tempFolder(), work, {.honourCancel = honourCancel, .giveUp = giveUp});
+    if (madeBy && (r.outcome == FileWork::Stuck || r.outcome == FileWork::Cancelled))
+        if (const QString made = madeBy(r.progress); !made.isEmpty())
+            noteGivenUp(made, r.pid);
     passOnGivenUp(r.outcome);
     return r;
 }
@@ -472,8 +475,7 @@ TempFolder TempFolder::make(const QString& kind, bool honourCancel, const std::a
     std::vector<QByteArray> names;
     for (int i = 0; i < 16; ++i)
         names.push_back(QFile::encodeName(tempName(kind)));
-    const ApartResult r = pathWorkApart(
-        tempFolder(),
+    const ApartResult r = tempWorkApart(
         [&](std::atomic<quint64>& tried) {
             for (const QByteArray& name : names) {
                 ++tried;
@@ -484,11 +486,11 @@ TempFolder TempFolder::make(const QString& kind, bool honourCancel, const std::a
             }
             return EEXIST;
         },
-        {.honourCancel = honourCancel, .giveUp = giveUp});
-    // Given up, the folder it was making may still be made.
-    if ((r.outcome == FileWork::Stuck || r.outcome == FileWork::Cancelled) && r.progress > 0)
-        noteGivenUp(QFile::decodeName(names[std::min<size_t>(r.progress, names.size()) - 1]), r.pid);
-    passOnGivenUp(r.outcome);
+        honourCancel, giveUp,
+        // Given up, the folder it was making may still be made.
+        [&](quint64 tried) {
+            return tried > 0 ? QFile::decodeName(names[std::min<size_t>(tried, names.size()) - 1]) : QString();
+        });
     TempFolder made;
     if (r.outcome == FileWork::Done)
         made.m_path = QFile::decodeName(names[r.progress - 1]);
@@ -542,13 +544,12 @@ BesideFolder::BesideFolder(const QString& target)
     // after its maker was given up is still found by a later sweep.
     const QString record = tempName(QStringLiteral("saving"));
     const QByteArray recordName = QFile::encodeName(record);
-    const ApartResult recorded = pathWorkApart(tempFolder(), [&](std::atomic<quint64>&) {
-        const int fd = ::open(recordName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        return fd >= 0 && ::close(fd) == 0 ? 0 : errno;
-    });
-    if (recorded.outcome == FileWork::Stuck || recorded.outcome == FileWork::Cancelled)
-        noteGivenUp(record, recorded.pid);
-    passOnGivenUp(recorded.outcome);
+    const ApartResult recorded = tempWorkApart(
+        [&](std::atomic<quint64>&) {
+            const int fd = ::open(recordName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return fd >= 0 && ::close(fd) == 0 ? 0 : errno;
+        },
+        true, nullptr, [&](quint64) { return record; });
     const QString recordPath = recorded.outcome == FileWork::Done ? record : QString();
     // What the copy read of the share the folder is on.
     SharedText told(64 << 10);

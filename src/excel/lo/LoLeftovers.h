@@ -45,8 +45,11 @@ XLError tempFolderRefused(int error);
 // asked, and `giveUp` ending the wait as a Cancel does. Raises
 // tempFolderStuck() where the folder did not answer, OperationAborted on a
 // Cancel or a give-up; otherwise gives the work's outcome, Done or Failed.
+// What the work may have made by its progress when given up (`madeBy`; an
+// empty path: nothing) is left to the next sweep.
 ApartResult tempWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, bool honourCancel,
-                          const std::atomic<bool>* giveUp = nullptr);
+                          const std::atomic<bool>* giveUp = nullptr,
+                          const std::function<QString(quint64 progress)>& madeBy = {});
 // Cleanup in the temporary folder (a removal, a record of what is left),
 // apart: waited for to a short bound, less while earlier work there is
 // held, never cancelled; one held longer goes on by itself, done the moment
