@@ -259,6 +259,10 @@ private slots:
                                                    QStringLiteral("Another program")});
         QVERIFY2(m_other.waitForStarted(kWait), "xmessage (x11-utils) does not start");
         QTRY_VERIFY_WITH_TIMEOUT((m_otherWindow = x.byInstance("otherprogram")) != 0, kWait);
+        // The manager gives the new program's window the focus once it has
+        // mapped it: on a busy machine that came after a case had turned
+        // to the program's form, and took the focus from it.
+        QTRY_VERIFY_WITH_TIMEOUT(x.viewable(m_otherWindow) && x.active() == m_otherWindow, kWait);
     }
     void cleanupTestCase()
     {
@@ -278,6 +282,10 @@ private slots:
         m_main->showNormal();
         m_main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        // The manager has taken the request in as well: on a busy machine
+        // it may otherwise come after the user turned to the other program,
+        // and take the focus back from it.
+        QTRY_VERIFY_WITH_TIMEOUT(x.active() == m_main->winId(), kWait);
     }
 
     // A message box raised while the user works in another program.

@@ -80,8 +80,10 @@ constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
 // How long such a look is given while its process has not yet reached the
 // share (runnable: a busy machine has not let it run), or while the machine
 // is saturated (the share's own server may not have run): not held by the
-// share, it may still answer, and is told before the form would be due.
-constexpr int kHeldRunnableMs = 3 * RunLooks::kSlowLookMs;
+// share, it may still answer. One made early in a command is told before
+// the command's looks bring the form whatever holds it back.
+constexpr int kHeldRunnableMs = 2 * RunLooks::kSlowLookMs;
+static_assert(kHeldRunnableMs + RunLooks::kSlowLookMs <= RunLooks::kHeldBackMs);
 
 // What a wait for work on a path makes of it `t` ms from its start while
 // looks are held: waited for (with or without the progress form), given up,
