@@ -357,10 +357,11 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
             return true;
         }
         const qint64 t = clock.elapsed();
+        const ProcessSample p = sampleProcess(pid);
         if (!asServer) {
             // A look asleep on a saturated machine may be waiting for the
             // share's own server, itself waiting for a processor.
-            switch (held(started, t, sampleProcess(pid).state == 'R' || machineSaturated())) {
+            switch (held(started, t, p.state == 'R' || machineSaturated())) {
             case HeldVerdict::GiveUp:
                 return true;
             case HeldVerdict::WaitUnseen:
@@ -378,7 +379,6 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         }
         GroupLook look;
         look.atMs = t;
-        const ProcessSample p = sampleProcess(pid);
         look.group.processes = p.exists ? 1 : 0;
         look.group.allStopped = p.state == 'T' || p.state == 't';
         look.group.waitingOnMachine = p.state == 'R' || p.state == 'D';

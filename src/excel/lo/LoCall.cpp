@@ -164,17 +164,9 @@ ProcessSample sampleProcess(pid_t pid)
 bool saturated(const char* loadAvg, int processors)
 {
     // "<1 min> <5 min> <15 min> <ready>/<all> <last pid>"
-    const char* field = loadAvg;
-    for (int i = 0; i < 3 && field; ++i) {
-        field = std::strchr(field, ' ');
-        if (field)
-            ++field;
-    }
-    if (!field || !std::strchr(field, '/'))
-        return false;
-    char* end = nullptr;
-    const long ready = std::strtol(field, &end, 10);
-    return end != field && *end == '/' && ready > processors;
+    long ready = 0;
+    char slash = 0;
+    return std::sscanf(loadAvg, "%*s %*s %*s %ld%c", &ready, &slash) == 2 && slash == '/' && ready > processors;
 }
 
 bool machineSaturated()
