@@ -1,5 +1,6 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
+#include "RewrittenFile.h"
 #include "StoreRefusals.h"
 
 #include <QCoreApplication>
@@ -344,7 +345,10 @@ QMap<QString, QString> readFile(const QString& file)
 // Two syncs, each needed: the file's, before the rename, so that the name
 // never points at data still in memory; the folder's, after it, so that the
 // rename itself is on the disk once the write is said to have landed (the
-// program's end waits for that). Returns the stamp of the file written.
+// program's end waits for that). A file kept behind a link (a dotfiles
+// folder) is written where the links lead, the new one made in that folder
+// so that the rename stays there, and the link kept. Returns the stamp of the
+// file written.
 FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
 {
     const QString folder = QFileInfo(file).absolutePath();
@@ -352,18 +356,24 @@ FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), made);
     if (made)
         refuse("Unable to create the key store folder", made);
+    int error = 0;
+    const QString behind = linkEnd(file, &error);
+    if (error)
+        refuse("Unable to write the key store", error);
+    const QByteArray target = QFile::encodeName(behind);
     const QByteArray text = iniText(values);
-    QByteArray next = QFile::encodeName(file) + kTemporarySuffix;
+    QByteArray next = target + kTemporarySuffix;
     const int fd = ::mkostemp(next.data(), O_CLOEXEC);
     if (fd < 0)
         refuse("Unable to write the key store", errno);
-    // The new file takes the mode of the one it replaces (a user may have
-    // opened it to others); a first file keeps mkostemp's 0600. Should that
-    // fail, the file is only less open than before.
+    // The new file takes the group and the mode of the one it replaces (a
+    // user may have opened it to a team); a first file keeps mkostemp's
+    // 0600. Should that fail, the file is only less open than before.
     struct stat old;
-    if (::stat(QFile::encodeName(file).constData(), &old) == 0)
+    if (::stat(target.constData(), &old) == 0) {
+        keepGroup(fd, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
-    int error = 0;
+    }
     for (qsizetype at = 0; !error && at < text.size();) {
         const ssize_t n = ::write(fd, text.constData() + at, size_t(text.size() - at));
         if (n < 0 && errno == EINTR)
@@ -376,14 +386,15 @@ FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
         error = errno;
     if (::close(fd) != 0 && !error)
         error = errno;
-    if (!error && ::rename(next.constData(), QFile::encodeName(file).constData()) != 0)
+    if (!error && ::rename(next.constData(), target.constData()) != 0)
         error = errno;
     if (error) {
         ::unlink(next.constData());
         refuse("Unable to write the key store", error);
     }
     const FileStamp written = stampOf(file);
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(behind).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A file system that cannot sync a folder (EINVAL) keeps its renames as
     // it keeps them.
     error = dir < 0 ? errno : ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
@@ -563,7 +574,9 @@ public:
         std::lock_guard lock(m_mutex);
         if (m_writerStarted)
             return;
-        const QFileInfo store(userStoreFile());
+        // Made where the file's links lead, as its rewrites are.
+        int unresolved = 0;
+        const QFileInfo store(linkEnd(userStoreFile(), &unresolved));
         const QDir folder = store.absoluteDir();
         const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         for (const QString& name : names)

@@ -7,6 +7,7 @@
 #include "LoText.h"
 #include "LoUno.h"
 #include "Progress.h"
+#include "RewrittenFile.h"
 
 #include <com/sun/star/chart/XChartDocument.hpp>
 #include <com/sun/star/chart/XDiagramPositioning.hpp>
@@ -17,10 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -405,6 +409,29 @@ void report(SaveEnd end, int error, const QString& fileName)
     throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1'.").arg(fileName));
 }
 
+// Where a save of `path` lands, its links followed (platform::linkEnd) in a
+// process of its own, waited for as a look at it is: a share on the way may
+// stop answering.
+QString linkEndApart(const QString& path, const QString& fileName)
+{
+    const QByteArray name = QFile::encodeName(path);
+    constexpr size_t kSize = PATH_MAX;
+    void* shared = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write '%1': %2")
+                                              .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+    // A process left to the kernel keeps its own mapping.
+    const auto unmap = qScopeGuard([&] { ::munmap(shared, kSize); });
+    char* end = static_cast<char*>(shared);
+    const ApartResult r = pathWorkApart(
+        path, [&](std::atomic<quint64>&) { return platform::linkEnd(name.constData(), end, kSize); });
+    passOn(r.outcome, fileName);
+    if (r.outcome == FileWork::Failed)
+        throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write '%1': %2")
+                                              .arg(fileName, QString::fromLocal8Bit(std::strerror(r.error))));
+    return QFile::decodeName(QByteArray(end));
+}
+
 // Puts the written copy at `copyPath` in the place of `targetPath`, in two
 // stages, each in a process of its own: the folder may stop answering after
 // the office has written, and the program's end does not wait for work held
@@ -416,19 +443,22 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
     const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
     const mode_t madeMode = newFileMode();
 
-    // The copy on the disk, with the Output File's permissions (a new one's
-    // as the user's umask gives them), before it replaces anything: a crash
-    // after the rename must not leave an empty or torn Output File in place
-    // of the old one. Given up, this process is killed, and renames nothing;
+    // The copy on the disk, with the Output File's permissions and group (a
+    // new one's as the user's umask and the folder give them), before it
+    // replaces anything: a crash after the rename must not leave an empty or
+    // torn Output File in place of the old one. Given up, this process is killed, and renames nothing;
     // held by the share, it is remembered as a held look in the folder.
     const ApartResult durable = fileWorkApart(
         [&](std::atomic<quint64>&) {
             struct stat st {};
-            const mode_t mode = ::stat(target.constData(), &st) == 0 ? st.st_mode & 0777 : madeMode;
+            const bool there = ::stat(target.constData(), &st) == 0;
             const int fd = ::open(copy.constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)
                 return errno;
-            ::fchmod(fd, mode); // a share that keeps modes of its own keeps them
+            if (there)
+                platform::keepGroup(fd, st.st_gid);
+            // A share that keeps modes of its own keeps them.
+            (void)::fchmod(fd, there ? st.st_mode & 0777 : madeMode);
             const int synced = syncError(fd);
             // A share may tell a failed write-back only at the close.
             const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
@@ -475,10 +505,14 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
 
 void saveSafely(const QString& fileName, const SaveWriter& writer)
 {
-    const QFileInfo target(QDir::current().absoluteFilePath(fileName));
-    const QString folder = target.absolutePath();
-    if (target.fileName().isEmpty())
+    const QString given = QDir::current().absoluteFilePath(fileName);
+    if (QFileInfo(given).fileName().isEmpty())
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is not a file name.").arg(fileName));
+    // An Output File kept behind a link (a file in a shared folder) is
+    // written where the links lead, and the link kept: every look, the
+    // hidden folder and the rename are made there.
+    const QFileInfo target(linkEndApart(given, fileName));
+    const QString folder = target.absolutePath();
     // Every look at the user's folder is made apart: a share may stop
     // answering at any of them, and the windows and Cancel stay alive. A
     // share that fails is told as such, not as a folder that is missing.
