@@ -14,7 +14,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 using namespace REG_Utils;
@@ -465,6 +468,201 @@ private slots:
         QCOMPARE(int(sb.st_mode & 07777), mode == 0 ? 0600 : mode);
         if (mode != 0)
             QCOMPARE(::chmod(file.constData(), 0600), 0);
+    }
+
+    // A rewrite keeps the group the file had (a team's, in a folder whose
+    // files do not take its group), behind a link too, where the user may
+    // give it: root any, a user one of theirs. Where the user may not, the
+    // file is written all the same, with the group a new file gets there.
+    void rewriteKeepsTheFilesGroup_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<bool>("notTheirs"); // as a user not in the file's group
+        QTest::newRow("a group of the user's") << false << false;
+        QTest::newRow("behind a link") << true << false;
+        QTest::newRow("a group the user is not in") << false << true;
+    }
+    void rewriteKeepsTheFilesGroup()
+    {
+        QFETCH(bool, linked);
+        QFETCH(bool, notTheirs);
+        static int row = 0;
+        QVERIFY(landed());
+        const bool root = ::geteuid() == 0;
+        // The file's group, and the user who writes it.
+        gid_t team = gid_t(-1);
+        uid_t user = ::geteuid();
+        gid_t own = ::getegid();
+        if (notTheirs) {
+            // A plain user, as root makes one: the group is root's.
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!root || !nobody || !qEnvironmentVariableIsSet("ZOL_TEST_OPEN_DIR"))
+                QSKIP("needs root and a folder another user can enter (the runner's, OTHER_USER)");
+            user = nobody->pw_uid;
+            own = nobody->pw_gid;
+            team = 0;
+        } else if (root) {
+            for (const char* name : {"users", "nogroup", "daemon"})
+                if (const group* g = ::getgrnam(name); g && g->gr_gid != own) {
+                    team = g->gr_gid;
+                    break;
+                }
+        } else {
+            gid_t groups[64];
+            const int n = ::getgroups(64, groups);
+            for (int i = 0; i < n && team == gid_t(-1); ++i)
+                if (groups[i] != own)
+                    team = groups[i];
+        }
+        if (team == gid_t(-1))
+            QSKIP("the user is in no group but their own");
+        QTemporaryDir home(notTheirs ? qEnvironmentVariable("ZOL_TEST_OPEN_DIR") + QStringLiteral("/group-XXXXXX")
+                                     : QDir::tempPath() + QStringLiteral("/group-XXXXXX"));
+        QVERIFY(home.isValid());
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+        const QString store = platform::userStoreFile();
+        const QString file = linked ? home.filePath(QStringLiteral("shared/zol.ini")) : store;
+        QVERIFY(QDir().mkpath(storeFolder()));
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        {
+            QSettings earlier(file, QSettings::IniFormat);
+            earlier.setValue(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/Kept"), QStringLiteral("sz:team"));
+        }
+        if (linked)
+            QCOMPARE(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(store).constData()), 0);
+        // Folders without the set-group bit, the user's own.
+        for (const QString& path : {home.path(), home.path() + QStringLiteral("/config"), storeFolder(),
+                                    QFileInfo(file).absolutePath()}) {
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), user, own), 0);
+        }
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), user, team), 0);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        {
+            // Every thread of the process is that user meanwhile, the
+            // store's writing one too.
+            const auto back = qScopeGuard([&] {
+                if (notTheirs && (::seteuid(0) != 0 || ::setegid(0) != 0))
+                    qFatal("cannot switch back to root");
+            });
+            if (notTheirs && (::setegid(own) != 0 || ::seteuid(user) != 0))
+                qFatal("cannot switch to nobody");
+            WriteInteger(CU, other, QStringLiteral("Group"), ++row);
+            QVERIFY(landed());
+        }
+        QCOMPARE(stored(other, QStringLiteral("Group")), QStringLiteral("dword:%1").arg(row, 8, 16, QLatin1Char('0')));
+        QVERIFY(QFileInfo(store).isSymLink() == linked);
+        struct stat sb;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &sb), 0);
+        QCOMPARE(sb.st_gid, notTheirs ? own : team);
+        QCOMPARE(int(sb.st_mode & 07777), 0640);
+    }
+
+    // A file kept behind a link (a dotfiles folder linked into place) is
+    // written where the links lead: the link stays as it was made, and the
+    // file behind it holds the change beside the values it held, nothing
+    // left beside either. A link that leads nowhere is a first file made
+    // where it points; one into a folder that is not there is refused as a
+    // missing folder is, nothing made beside the link, and written there
+    // once the folder is.
+    void fileBehindALinkIsWrittenThere_data()
+    {
+        QTest::addColumn<QString>("link");     // the store's target; "@" the folder holding the config folder
+        QTest::addColumn<QStringList>("more"); // other links, "<path>=<target>" under "@"
+        QTest::addColumn<QString>("file");     // the file the links lead to, under "@"
+        QTest::addColumn<bool>("there");       // it holds values before the write
+        QTest::addColumn<bool>("refused");     // its folder is not there: the write is refused
+        QTest::newRow("a link") << "zol.ini" << QStringList() << "config/Kelvane/zol.ini" << true << false;
+        QTest::newRow("a relative link") << "../../dotfiles/zol.ini" << QStringList() << "dotfiles/zol.ini" << true
+                                         << false;
+        QTest::newRow("a link to a file in another folder")
+            << "@/dotfiles/zol.ini" << QStringList() << "dotfiles/zol.ini" << true << false;
+        QTest::newRow("a chain") << "@/dotfiles/current" << QStringList{"dotfiles/current=../shared/zol.ini"}
+                                 << "shared/zol.ini" << true << false;
+        QTest::newRow("a link that leads nowhere") << "../../dotfiles/zol.ini" << QStringList() << "dotfiles/zol.ini"
+                                                   << false << false;
+        QTest::newRow("a link into a missing folder") << "@/gone/zol.ini" << QStringList() << "gone/zol.ini" << false
+                                                      << true;
+    }
+    void fileBehindALinkIsWrittenThere()
+    {
+        QFETCH(QString, link);
+        QFETCH(QStringList, more);
+        QFETCH(QString, file);
+        QFETCH(bool, there);
+        QFETCH(bool, refused);
+        static int row = 0;
+        QVERIFY(landed());
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString root = home.path();
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", config);
+            platform::setWriteFailureHandler(nullptr);
+        });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+        const QString store = platform::userStoreFile();
+        const QString behind = root + u'/' + file;
+        QVERIFY(QDir().mkpath(storeFolder()));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/dotfiles")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/shared")));
+        const auto linkTo = [&](const QString& at, QString target) {
+            if (target.startsWith(u'@'))
+                target = root + target.mid(1);
+            return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+        };
+        QVERIFY(linkTo(store, link));
+        for (const QString& m : std::as_const(more))
+            QVERIFY(linkTo(root + u'/' + m.section(u'=', 0, 0), m.section(u'=', 1)));
+        const QString kept = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/Kept");
+        if (there) {
+            QSettings earlier(behind, QSettings::IniFormat);
+            earlier.setValue(kept, QStringLiteral("sz:from the dotfiles"));
+        }
+        QList<QStringList> told;
+        platform::setWriteFailureHandler([&told](const QStringList& reasons) { told << reasons; });
+        const auto linkStays = [&] {
+            QVERIFY(QFileInfo(store).isSymLink());
+            QCOMPARE(QFile::symLinkTarget(store), QFileInfo(link.startsWith(u'@') ? root + link.mid(1)
+                                                                                 : storeFolder() + u'/' + link)
+                                                      .absoluteFilePath());
+            // Nothing of the write beside the link nor beside its file.
+            for (const QString& folder : {storeFolder(), QFileInfo(behind).absolutePath()})
+                for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                    QVERIFY2(!name.contains(QLatin1String(".~")), qPrintable(name));
+        };
+
+        WriteInteger(CU, other, QStringLiteral("Linked"), ++row);
+        QVERIFY(landed());
+        if (refused) {
+            QTRY_VERIFY(!told.isEmpty());
+            QCOMPARE(told, QList<QStringList>{{QStringLiteral("Unable to write the key store: %1.")
+                                                   .arg(QString::fromLocal8Bit(std::strerror(ENOENT)))}});
+            QVERIFY(!QFileInfo::exists(QFileInfo(behind).absolutePath()));
+            linkStays();
+            // The folder made, the values go with the next write.
+            QVERIFY(QDir().mkpath(QFileInfo(behind).absolutePath()));
+            WriteInteger(CU, other, QStringLiteral("Again"), row);
+            QVERIFY(landed());
+        }
+        QCOMPARE(told.size(), refused ? 1 : 0);
+        linkStays();
+        QVERIFY(QFileInfo(behind).isFile());
+        QVERIFY(!QFileInfo(behind).isSymLink());
+        const QSettings written(behind, QSettings::IniFormat);
+        QCOMPARE(written.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/Linked")).toString(),
+                 QStringLiteral("dword:%1").arg(row, 8, 16, QLatin1Char('0')));
+        QCOMPARE(written.value(kept).toString(), there ? QStringLiteral("sz:from the dotfiles") : QString());
+        // A first file behind a link is the user's alone, as any first file.
+        struct stat sb;
+        QCOMPARE(::stat(QFile::encodeName(behind).constData(), &sb), 0);
+        if (!there)
+            QCOMPARE(int(sb.st_mode & 07777), 0600);
+        // Read back through the link, as a later start reads it.
+        QCOMPARE(stored(other, QStringLiteral("Linked")), QStringLiteral("dword:%1").arg(row, 8, 16, QLatin1Char('0')));
     }
 
     // Which refusals the user hears: one per reason until a write lands;
