@@ -11,7 +11,9 @@
 // failing too; else the office's own error, a Cancel during the second
 // write included. The looks after a failure at what may be on a share too
 // (the temporary folder, the user's file) wait apart as well. And the
-// saved Output File's mode: the umask's for a new one, its own for one there.
+// saved Output File's mode: the umask's for a new one, its own for one there;
+// its group kept; and an Output File kept behind links, written where they
+// lead, the link kept, and on the share they lead to as on the share itself.
 #include "EventGapProbe.h"
 #include "FileAccess.h"
 #include "LoCall.h"
@@ -43,6 +45,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -105,7 +108,7 @@ private:
     bool m_pressed = false;
 };
 
-enum class Look { Folder, Beside, Space, Lock };
+enum class Look { Folder, Beside, Space, Lock, Linked };
 
 } // namespace
 
@@ -154,7 +157,8 @@ private slots:
         } looks[] = {{"the folder before the save", Look::Folder},
                      {"the hidden folder beside the Output File", Look::Beside},
                      {"the free space after a failed write", Look::Space},
-                     {"a lock held on the Output File", Look::Lock}};
+                     {"a lock held on the Output File", Look::Lock},
+                     {"the way to the Output File kept behind a link", Look::Linked}};
         for (const auto& l : looks) {
             QTest::newRow(qPrintable(QStringLiteral("%1, Cancel").arg(l.name))) << l.look << true;
             QTest::newRow(qPrintable(QStringLiteral("%1, bound").arg(l.name))) << l.look << false;
@@ -176,6 +180,10 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("the earlier report");
         }
+        // The name the user gave.
+        const QString saved = look == Look::Linked ? tmp.filePath("Report.xlsx") : output;
+        if (look == Look::Linked)
+            QVERIFY(QFile::link(output, saved));
         lo::setStallTimeoutMs(cancel ? kLongStallMs : kShortStallMs);
         const RecordsDropped records;
         const QStringList& recordsBefore = records.before();
@@ -202,6 +210,11 @@ private slots:
                 case Look::Folder:
                     fs.stallAll();
                     lo::saveSafely(output, writer);
+                    break;
+                case Look::Linked:
+                    // A link on the local disk to the Output File on the share.
+                    fs.stallAll();
+                    lo::saveSafely(saved, writer);
                     break;
                 case Look::Beside: {
                     // The looks before it passed; the share stops at the folder.
@@ -253,9 +266,11 @@ private slots:
         } else {
             QVERIFY(!aborted);
             QCOMPARE(kind, XLErrorKind::FolderStuck);
-            QCOMPARE(message, QStringLiteral("The folder of '%1' stopped answering.").arg(output));
+            QCOMPARE(message, QStringLiteral("The folder of '%1' stopped answering.").arg(saved));
         }
         fs.release();
+        if (look == Look::Linked)
+            QVERIFY(QFileInfo(saved).isSymLink());
         QCOMPARE(digest(backing + "/Report.xlsx"),
                  QCryptographicHash::hash("the earlier report", QCryptographicHash::Sha256));
     }
@@ -549,6 +564,168 @@ private slots:
                             : QStringLiteral("The temporary folder '%1' stopped answering.")
                                   .arg(tmp.filePath("share/tmp")));
         fs.release();
+    }
+
+    // An Output File kept behind a link (a file in a shared folder) is
+    // written where the links lead: the link stays as it was made, the file
+    // behind it is the new one with its mode, and nothing is left beside
+    // either. A link that leads nowhere is a new file made where it points;
+    // one into a folder that is not there, or a loop, is told as such and
+    // makes nothing.
+    void outputFileBehindALink_data()
+    {
+        QTest::addColumn<QString>("link");     // the Output File's target; "@" the test's folder
+        QTest::addColumn<QStringList>("more"); // other links, "<path>=<target>" under "@"
+        QTest::addColumn<QString>("file");     // the file the links lead to, under "@"
+        QTest::addColumn<bool>("there");       // it is there before the save
+        QTest::addColumn<QString>("refused");  // the save's message; "@" the test's folder
+        QTest::newRow("a link") << "earlier.xlsx" << QStringList() << "out/earlier.xlsx" << true << QString();
+        QTest::newRow("a relative link") << "../shared/Report.xlsx" << QStringList() << "shared/Report.xlsx" << true
+                                         << QString();
+        QTest::newRow("a link to a file in another folder")
+            << "@/shared/Report.xlsx" << QStringList() << "shared/Report.xlsx" << true << QString();
+        QTest::newRow("a chain") << "@/shared/current.xlsx" << QStringList{"shared/current.xlsx=../team/Report.xlsx"}
+                                 << "team/Report.xlsx" << true << QString();
+        QTest::newRow("a link that leads nowhere") << "../shared/Report.xlsx" << QStringList()
+                                                   << "shared/Report.xlsx" << false << QString();
+        QTest::newRow("a link into a missing folder")
+            << "@/gone/Report.xlsx" << QStringList() << "gone/Report.xlsx" << false
+            << "The folder '@/gone' does not exist.";
+        QTest::newRow("a loop") << "@/shared/a.xlsx" << QStringList{"shared/a.xlsx=@/out/Report.xlsx"}
+                                << "out/Report.xlsx" << false
+                                << QStringLiteral("Cannot write '@/out/Report.xlsx': %1")
+                                       .arg(QString::fromLocal8Bit(std::strerror(ELOOP)));
+    }
+    void outputFileBehindALink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QStringList, more);
+        QFETCH(QString, file);
+        QFETCH(bool, there);
+        QFETCH(QString, refused);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+        for (const char* folder : {"out", "shared", "team"})
+            QVERIFY(QDir(root).mkpath(folder));
+        const QString output = root + QStringLiteral("/out/Report.xlsx");
+        const QString behind = root + u'/' + file;
+        const auto linkTo = [&](const QString& at, QString target) {
+            if (target.startsWith(u'@'))
+                target = root + target.mid(1);
+            return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+        };
+        QVERIFY(linkTo(output, link));
+        for (const QString& m : std::as_const(more))
+            QVERIFY(linkTo(root + u'/' + m.section(u'=', 0, 0), m.section(u'=', 1)));
+        const QString target = QFile::symLinkTarget(output);
+        if (there) {
+            QFile old(behind);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+            old.close();
+            QCOMPARE(::chmod(QFile::encodeName(behind).constData(), 0640), 0);
+        }
+        lo::SaveWriter writer;
+        writer.write = [](const QString& path) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            const QByteArray report("the new report");
+            QCOMPARE(::write(fd, report.constData(), size_t(report.size())), ssize_t(report.size()));
+            QCOMPARE(::close(fd), 0);
+        };
+        writer.heldByFolder = [] { return false; };
+        writer.saveSize = [] { return qint64(1) << 20; };
+        QString message;
+        try {
+            lo::saveSafely(output, writer);
+        } catch (const XLError& e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QString(refused).replace(u'@', root));
+        QVERIFY(QFileInfo(output).isSymLink());
+        QCOMPARE(QFile::symLinkTarget(output), target);
+        // Nothing of the save beside the link, nor beside its file.
+        const auto entries = [&](const char* folder) {
+            return QDir(root + u'/' + QLatin1String(folder))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        for (const char* folder : {"out", "shared", "team"})
+            for (const QString& name : entries(folder))
+                QVERIFY2(!name.startsWith(QLatin1String(".~")), qPrintable(name));
+        QCOMPARE(ownRecords(), QStringList());
+        if (!refused.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(behind));
+            return;
+        }
+        QVERIFY(!QFileInfo(behind).isSymLink());
+        QCOMPARE(digest(behind), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(behind).constData(), &st), 0);
+        if (there)
+            QCOMPARE(QString::number(st.st_mode & 07777, 8), QStringLiteral("640"));
+    }
+
+    // The saved Output File keeps the group of the one it replaces (a
+    // team's, in a folder whose files do not take its group), behind a link
+    // too, where the user may give it: root any, a user one of theirs.
+    void outputFileGroup_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("a group of the user's") << false;
+        QTest::newRow("behind a link") << true;
+    }
+    void outputFileGroup()
+    {
+        QFETCH(bool, linked);
+        gid_t team = gid_t(-1);
+        if (::geteuid() == 0) {
+            for (const char* name : {"users", "nogroup", "daemon"})
+                if (const group* g = ::getgrnam(name); g && g->gr_gid != ::getegid()) {
+                    team = g->gr_gid;
+                    break;
+                }
+        } else {
+            gid_t groups[64];
+            const int n = ::getgroups(64, groups);
+            for (int i = 0; i < n && team == gid_t(-1); ++i)
+                if (groups[i] != ::getegid())
+                    team = groups[i];
+        }
+        if (team == gid_t(-1))
+            QSKIP("the user is in no group but their own");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QVERIFY(QDir(tmp.path()).mkpath("shared"));
+        const QString output = tmp.filePath("Report.xlsx");
+        const QString file = linked ? tmp.filePath("shared/Report.xlsx") : output;
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the earlier report");
+        }
+        if (linked)
+            QVERIFY(QFile::link(file, output));
+        // Folders without the set-group bit.
+        for (const QString& folder : {tmp.path(), tmp.filePath("shared")})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), uid_t(-1), team), 0);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        lo::SaveWriter writer;
+        writer.write = [](const QString& path) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the new report");
+        };
+        writer.heldByFolder = [] { return false; };
+        writer.saveSize = [] { return qint64(1) << 20; };
+        lo::saveSafely(output, writer);
+        QCOMPARE(QFileInfo(output).isSymLink(), linked);
+        QCOMPARE(digest(file), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_gid, team);
+        QCOMPARE(QString::number(st.st_mode & 07777, 8), QStringLiteral("640"));
     }
 
     // The saved Output File's permissions: a new one gets 0666 less the
