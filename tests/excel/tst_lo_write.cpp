@@ -1,6 +1,7 @@
 // Writing and saving workbooks through the LibreOffice backend, against a real
 // headless server (one for the whole executable); every result is checked
-// in the saved file, reopened.
+// in the saved file, reopened. An Output File kept behind a link is saved
+// where the link leads.
 #include "LoBackend.h"
 #include "LoOffice.h"
 #include "LoText.h"
@@ -62,6 +63,8 @@ private slots:
     void saveFormats();
     void failedSaves_data();
     void failedSaves();
+    void savedBehindALink_data();
+    void savedBehindALink();
     void columnOfWrongSize();
 
 private:
@@ -277,6 +280,67 @@ void TstLoWrite::failedSaves()
     old.close();
     m_backend->saveAs(good, XLSaveFormat::Xlsx);
     QVERIFY(isZip(good));
+    m_backend->closeWorkbook(false);
+}
+
+// An Output File kept behind a link (a file in a shared folder) is saved
+// where the links lead, the link kept: the file behind it is the new
+// workbook. A link that leads nowhere makes the file where it points; one
+// into a missing folder is told as a missing folder, nothing made.
+void TstLoWrite::savedBehindALink_data()
+{
+    QTest::addColumn<QString>("link");    // the Output File's target, relative to its folder
+    QTest::addColumn<QString>("file");    // the file the link leads to, under the test's folder
+    QTest::addColumn<bool>("there");      // it is there before the save
+    QTest::addColumn<QString>("refused"); // the save's message, "@" the test's folder
+    QTest::newRow("a relative link to another folder") << "../shared/report.xlsx" << "shared/report.xlsx" << true
+                                                       << QString();
+    QTest::newRow("a link that leads nowhere") << "../shared/new.xlsx" << "shared/new.xlsx" << false << QString();
+    QTest::newRow("a link into a missing folder") << "../gone/report.xlsx" << "gone/report.xlsx" << false
+                                                  << "The folder '@/gone' does not exist.";
+}
+
+void TstLoWrite::savedBehindALink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, file);
+    QFETCH(bool, there);
+    QFETCH(QString, refused);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    QVERIFY(QDir(root).mkpath("out"));
+    QVERIFY(QDir(root).mkpath("shared"));
+    const QString output = root + "/out/report.xlsx";
+    const QString behind = root + '/' + file;
+    QVERIFY(QFile::link(link, output));
+    if (there) {
+        QFile old(behind);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    openTemplate("template.xlsx");
+    QString message;
+    try {
+        m_backend->saveAs(output, XLSaveFormat::Xlsx);
+    } catch (const XLError& e) {
+        message = e.message();
+    }
+    m_backend->closeWorkbook(false);
+    QCOMPARE(message, QString(refused).replace('@', root));
+    QVERIFY(QFileInfo(output).isSymLink());
+    QCOMPARE(QFile::symLinkTarget(output), QFileInfo(root + "/out/" + link).absoluteFilePath());
+    QVERIFY(strays(root + "/out").isEmpty());
+    QVERIFY(strays(root + "/shared").isEmpty());
+    if (!refused.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(QFileInfo(behind).absolutePath()));
+        return;
+    }
+    QVERIFY(!QFileInfo(behind).isSymLink());
+    QVERIFY(isZip(behind));
+    // Opened through the link, it is the saved workbook.
+    m_backend->openWorkbook(output, QString(), QString(), true);
+    QCOMPARE(m_backend->worksheetNames(), (QStringList{"Project Summary", "Chart Data"}));
     m_backend->closeWorkbook(false);
 }
 
