@@ -1,4 +1,5 @@
 #include "FileAccess.h"
+#include "RewrittenFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,8 +155,15 @@ public:
     PathLook look(const QString& path) override { return lookAtPath(QFile::encodeName(path)); }
     bool isLocked(const QString& file) override
     {
-        const QString lock = officeLockFile(file);
-        return (QFileInfo::exists(lock) && !StaleLock(lock)) || HeldElsewhere(file);
+        // An office that opened the file behind a link by its own path (a
+        // file in a shared folder) keeps its lock file beside that one.
+        int unresolved = 0;
+        for (const QString& at : {file, linkEnd(file, &unresolved)}) {
+            const QString lock = officeLockFile(at);
+            if (QFileInfo::exists(lock) && !StaleLock(lock))
+                return true;
+        }
+        return HeldElsewhere(file);
     }
 };
 

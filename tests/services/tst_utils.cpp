@@ -288,9 +288,14 @@ private slots:
         QTest::addColumn<QString>("profile"); // the lock's profile folder, under the test's folder
         QTest::addColumn<bool>("ownerRuns");  // an office process on that profile runs meanwhile
         QTest::addColumn<bool>("inUse");
-        QTest::newRow("owner gone, another office runs") << "" << "gone-profile" << false << false;
-        QTest::newRow("owner runs") << "" << "live-profile" << true << true;
-        QTest::newRow("another host") << "elsewhere.example" << "gone-profile" << false << true;
+        // The workbook kept behind a link, opened by its own path: the
+        // lock is beside the file the link leads to.
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("owner gone, another office runs") << "" << "gone-profile" << false << false << false;
+        QTest::newRow("owner runs") << "" << "live-profile" << true << true << false;
+        QTest::newRow("another host") << "elsewhere.example" << "gone-profile" << false << true << false;
+        QTest::newRow("behind a link, owner runs") << "" << "live-profile" << true << true << true;
+        QTest::newRow("behind a link, owner gone") << "" << "gone-profile" << false << false << true;
     }
     void officeLockFiles()
     {
@@ -298,17 +303,22 @@ private slots:
         QFETCH(QString, profile);
         QFETCH(bool, ownerRuns);
         QFETCH(bool, inUse);
+        QFETCH(bool, linked);
         QTemporaryDir tmp;
         const QString file = tmp.path() + "/out.xlsx";
-        QFile f(file);
+        QVERIFY(QDir(tmp.path()).mkpath("shared"));
+        const QString behind = linked ? tmp.path() + "/shared/report.xlsx" : file;
+        QFile f(behind);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
         f.close();
+        if (linked)
+            QVERIFY(QFile::link("shared/report.xlsx", file));
         char name[256] = {};
         QCOMPARE(::gethostname(name, sizeof name - 1), 0);
         const QString lockHost = host.isEmpty() ? QString::fromLocal8Bit(name) : host;
         const QString profileUrl = QUrl::fromLocalFile(tmp.path() + u'/' + profile).toString();
-        QFile lock(tmp.path() + "/.~lock.out.xlsx#");
+        QFile lock(linked ? tmp.path() + "/shared/.~lock.report.xlsx#" : tmp.path() + "/.~lock.out.xlsx#");
         QVERIFY(lock.open(QIODevice::WriteOnly));
         // As an office writes it: name, user, host, time, profile; commas in
         // a field escaped.
