@@ -16,6 +16,7 @@
 // lead, the link kept, and on the share they lead to as on the share itself.
 #include "EventGapProbe.h"
 #include "FileAccess.h"
+#include "KeptFiles.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
 #include "LoSafeSave.h"
@@ -45,7 +46,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -136,6 +136,24 @@ qint64 roomIn(const QString& folder)
     struct statvfs fs {};
     return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 ? qint64(fs.f_bavail) * qint64(fs.f_frsize)
                                                                       : -1;
+}
+
+// The office's part of a save that goes well: "the new report", written
+// as the office writes its copy, with a mode of its own (0600) whatever the
+// umask: the Output File's is the save's to give.
+lo::SaveWriter newReportWriter()
+{
+    lo::SaveWriter writer;
+    writer.write = [](const QString& path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray report("the new report");
+        QCOMPARE(::write(fd, report.constData(), size_t(report.size())), ssize_t(report.size()));
+        QCOMPARE(::close(fd), 0);
+    };
+    writer.heldByFolder = [] { return false; };
+    writer.saveSize = [] { return qint64(1) << 20; };
+    return writer;
 }
 
 } // namespace
@@ -421,18 +439,7 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         const QString output = tmp.filePath("Report.xlsx");
-        lo::SaveWriter writer;
-        // The copy made as the office makes it, with a mode of its own
-        // (0600) whatever the umask: the Output File's is the save's to give.
-        writer.write = [](const QString& path) {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            QVERIFY(fd >= 0);
-            const QByteArray report("the new report");
-            QCOMPARE(::write(fd, report.constData(), size_t(report.size())), ssize_t(report.size()));
-            QCOMPARE(::close(fd), 0);
-        };
-        writer.heldByFolder = [] { return false; };
-        writer.saveSize = [] { return qint64(1) << 20; };
+        const lo::SaveWriter writer = newReportWriter();
         lo::saveSafely(output, writer);
         QCOMPARE(digest(output), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -574,50 +581,43 @@ private slots:
     // makes nothing.
     void outputFileBehindALink_data()
     {
-        QTest::addColumn<QString>("link");     // the Output File's target; "@" the test's folder
-        QTest::addColumn<QStringList>("more"); // other links, "<path>=<target>" under "@"
-        QTest::addColumn<QString>("file");     // the file the links lead to, under "@"
-        QTest::addColumn<bool>("there");       // it is there before the save
-        QTest::addColumn<QString>("refused");  // the save's message; "@" the test's folder
-        QTest::newRow("a link") << "earlier.xlsx" << QStringList() << "out/earlier.xlsx" << true << QString();
-        QTest::newRow("a relative link") << "../shared/Report.xlsx" << QStringList() << "shared/Report.xlsx" << true
-                                         << QString();
+        // The tree under the test's folder ("@"), as keptfiles::makeTree
+        // makes it, the Output File "out/Report.xlsx".
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QString>("file");    // the file the links lead to, under "@"
+        QTest::addColumn<bool>("there");      // it is there before the save
+        QTest::addColumn<QString>("refused"); // the save's message; "@" the test's folder
+        const QString out = QStringLiteral("l:out/Report.xlsx=");
+        QTest::newRow("a link") << QStringList{out + "earlier.xlsx"} << "out/earlier.xlsx" << true << QString();
+        QTest::newRow("a relative link") << QStringList{"d:shared", out + "../shared/Report.xlsx"}
+                                         << "shared/Report.xlsx" << true << QString();
         QTest::newRow("a link to a file in another folder")
-            << "@/shared/Report.xlsx" << QStringList() << "shared/Report.xlsx" << true << QString();
-        QTest::newRow("a chain") << "@/shared/current.xlsx" << QStringList{"shared/current.xlsx=../team/Report.xlsx"}
-                                 << "team/Report.xlsx" << true << QString();
-        QTest::newRow("a link that leads nowhere") << "../shared/Report.xlsx" << QStringList()
+            << QStringList{"d:shared", out + "@/shared/Report.xlsx"} << "shared/Report.xlsx" << true << QString();
+        QTest::newRow("a chain")
+            << QStringList{"d:team", out + "@/shared/current.xlsx", "l:shared/current.xlsx=../team/Report.xlsx"}
+            << "team/Report.xlsx" << true << QString();
+        QTest::newRow("a link that leads nowhere") << QStringList{"d:shared", out + "../shared/Report.xlsx"}
                                                    << "shared/Report.xlsx" << false << QString();
-        QTest::newRow("a link into a missing folder")
-            << "@/gone/Report.xlsx" << QStringList() << "gone/Report.xlsx" << false
-            << "The folder '@/gone' does not exist.";
-        QTest::newRow("a loop") << "@/shared/a.xlsx" << QStringList{"shared/a.xlsx=@/out/Report.xlsx"}
+        QTest::newRow("a link into a missing folder") << QStringList{out + "@/gone/Report.xlsx"}
+                                                      << "gone/Report.xlsx" << false
+                                                      << "The folder '@/gone' does not exist.";
+        QTest::newRow("a loop") << QStringList{out + "@/shared/a.xlsx", "l:shared/a.xlsx=@/out/Report.xlsx"}
                                 << "out/Report.xlsx" << false
                                 << QStringLiteral("Cannot write '@/out/Report.xlsx': %1")
                                        .arg(QString::fromLocal8Bit(std::strerror(ELOOP)));
     }
     void outputFileBehindALink()
     {
-        QFETCH(QString, link);
-        QFETCH(QStringList, more);
+        QFETCH(QStringList, tree);
         QFETCH(QString, file);
         QFETCH(bool, there);
         QFETCH(QString, refused);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         const QString root = QFileInfo(tmp.path()).canonicalFilePath();
-        for (const char* folder : {"out", "shared", "team"})
-            QVERIFY(QDir(root).mkpath(folder));
+        QVERIFY(keptfiles::makeTree(root, tree));
         const QString output = root + QStringLiteral("/out/Report.xlsx");
         const QString behind = root + u'/' + file;
-        const auto linkTo = [&](const QString& at, QString target) {
-            if (target.startsWith(u'@'))
-                target = root + target.mid(1);
-            return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
-        };
-        QVERIFY(linkTo(output, link));
-        for (const QString& m : std::as_const(more))
-            QVERIFY(linkTo(root + u'/' + m.section(u'=', 0, 0), m.section(u'=', 1)));
         const QString target = QFile::symLinkTarget(output);
         if (there) {
             QFile old(behind);
@@ -626,16 +626,7 @@ private slots:
             old.close();
             QCOMPARE(::chmod(QFile::encodeName(behind).constData(), 0640), 0);
         }
-        lo::SaveWriter writer;
-        writer.write = [](const QString& path) {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            QVERIFY(fd >= 0);
-            const QByteArray report("the new report");
-            QCOMPARE(::write(fd, report.constData(), size_t(report.size())), ssize_t(report.size()));
-            QCOMPARE(::close(fd), 0);
-        };
-        writer.heldByFolder = [] { return false; };
-        writer.saveSize = [] { return qint64(1) << 20; };
+        const lo::SaveWriter writer = newReportWriter();
         QString message;
         try {
             lo::saveSafely(output, writer);
@@ -678,20 +669,7 @@ private slots:
     void outputFileGroup()
     {
         QFETCH(bool, linked);
-        gid_t team = gid_t(-1);
-        if (::geteuid() == 0) {
-            for (const char* name : {"users", "nogroup", "daemon"})
-                if (const group* g = ::getgrnam(name); g && g->gr_gid != ::getegid()) {
-                    team = g->gr_gid;
-                    break;
-                }
-        } else {
-            gid_t groups[64];
-            const int n = ::getgroups(64, groups);
-            for (int i = 0; i < n && team == gid_t(-1); ++i)
-                if (groups[i] != ::getegid())
-                    team = groups[i];
-        }
+        const gid_t team = keptfiles::otherGroup();
         if (team == gid_t(-1))
             QSKIP("the user is in no group but their own");
         QTemporaryDir tmp;
@@ -711,14 +689,7 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         QCOMPARE(::chown(QFile::encodeName(file).constData(), uid_t(-1), team), 0);
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
-        lo::SaveWriter writer;
-        writer.write = [](const QString& path) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("the new report");
-        };
-        writer.heldByFolder = [] { return false; };
-        writer.saveSize = [] { return qint64(1) << 20; };
+        const lo::SaveWriter writer = newReportWriter();
         lo::saveSafely(output, writer);
         QCOMPARE(QFileInfo(output).isSymLink(), linked);
         QCOMPARE(digest(file), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
@@ -762,18 +733,7 @@ private slots:
         // makes files, and the test's own restored after.
         const mode_t before = ::umask(mode_t(umask));
         auto restore = qScopeGuard([before] { ::umask(before); });
-        lo::SaveWriter writer;
-        // The copy made as the office makes it, with a mode of its own
-        // (0600) whatever the umask: the Output File's is the save's to give.
-        writer.write = [](const QString& path) {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            QVERIFY(fd >= 0);
-            const QByteArray report("the new report");
-            QCOMPARE(::write(fd, report.constData(), size_t(report.size())), ssize_t(report.size()));
-            QCOMPARE(::close(fd), 0);
-        };
-        writer.heldByFolder = [] { return false; };
-        writer.saveSize = [] { return qint64(1) << 20; };
+        const lo::SaveWriter writer = newReportWriter();
         lo::saveSafely(output, writer);
         restore.dismiss();
         ::umask(before);

@@ -5,6 +5,7 @@
 // kernel's bound on links. What the kernel reaches through the path is the
 // same file as the answer, wherever there is one. And the group a fresh
 // file takes of the one it replaces.
+#include "KeptFiles.h"
 #include "RewrittenFile.h"
 
 #include <QDir>
@@ -15,42 +16,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The tree a row describes, under `root`: "d:<folder>", "f:<file>" or
-// "l:<link>=<target>" ("@" at the start of a target stands for the root).
-bool makeTree(const QString& root, const QStringList& entries)
-{
-    for (const QString& e : entries) {
-        const QString what = e.mid(2);
-        if (e.startsWith(QLatin1String("d:"))) {
-            if (!QDir().mkpath(root + u'/' + what))
-                return false;
-            continue;
-        }
-        const QString path = root + u'/' + what.section(u'=', 0, 0);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            return false;
-        if (e.startsWith(QLatin1String("f:"))) {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly))
-                return false;
-            continue;
-        }
-        QString target = what.section(u'=', 1);
-        if (target.startsWith(u'@'))
-            target = root + target.mid(1);
-        if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) != 0)
-            return false;
-    }
-    return true;
-}
-
-// A chain of `n` links in one folder, each to the next, the last to a file.
+// A chain of `n` links in one folder, each to the next, the last to a file,
+// as keptfiles::makeTree makes it.
 QStringList chain(int n)
 {
     QStringList entries{QStringLiteral("f:chain/file")};
@@ -119,7 +91,7 @@ private slots:
         QVERIFY(tmp.isValid());
         // Answers name folders that are there canonically.
         const QString root = QFileInfo(tmp.path()).canonicalFilePath();
-        QVERIFY(makeTree(root, tree));
+        QVERIFY(keptfiles::makeTree(root, tree));
         const QString given = root + u'/' + path;
         int told = -1;
         const QString found = platform::linkEnd(given, &told);
@@ -152,22 +124,7 @@ private slots:
     {
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
-        // Another group than the file is made with: root's are any, a plain
-        // user's those they are in beside their own.
-        gid_t other = gid_t(-1);
-        if (::geteuid() == 0) {
-            for (const char* name : {"users", "nogroup", "daemon"})
-                if (const group* g = ::getgrnam(name); g && g->gr_gid != ::getegid()) {
-                    other = g->gr_gid;
-                    break;
-                }
-        } else {
-            gid_t groups[64];
-            const int n = ::getgroups(64, groups);
-            for (int i = 0; i < n && other == gid_t(-1); ++i)
-                if (groups[i] != ::getegid())
-                    other = groups[i];
-        }
+        const gid_t other = keptfiles::otherGroup();
         if (other == gid_t(-1))
             QSKIP("no other group this user may give a file here");
         const int fd = ::open(QFile::encodeName(tmp.filePath("fresh")).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);

@@ -1,3 +1,4 @@
+#include "KeptFiles.h"
 #include "KeyStore.h"
 #include "MachineKeys.h"
 #include "REG_Utils.h"
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -488,31 +488,18 @@ private slots:
         QFETCH(bool, notTheirs);
         static int row = 0;
         QVERIFY(landed());
-        const bool root = ::geteuid() == 0;
         // The file's group, and the user who writes it.
-        gid_t team = gid_t(-1);
+        gid_t team = keptfiles::otherGroup();
         uid_t user = ::geteuid();
         gid_t own = ::getegid();
         if (notTheirs) {
             // A plain user, as root makes one: the group is root's.
             const passwd* nobody = ::getpwnam("nobody");
-            if (!root || !nobody || !qEnvironmentVariableIsSet("ZOL_TEST_OPEN_DIR"))
+            if (::geteuid() != 0 || !nobody || !qEnvironmentVariableIsSet("ZOL_TEST_OPEN_DIR"))
                 QSKIP("needs root and a folder another user can enter (the runner's, OTHER_USER)");
             user = nobody->pw_uid;
             own = nobody->pw_gid;
             team = 0;
-        } else if (root) {
-            for (const char* name : {"users", "nogroup", "daemon"})
-                if (const group* g = ::getgrnam(name); g && g->gr_gid != own) {
-                    team = g->gr_gid;
-                    break;
-                }
-        } else {
-            gid_t groups[64];
-            const int n = ::getgroups(64, groups);
-            for (int i = 0; i < n && team == gid_t(-1); ++i)
-                if (groups[i] != own)
-                    team = groups[i];
         }
         if (team == gid_t(-1))
             QSKIP("the user is in no group but their own");
@@ -569,27 +556,29 @@ private slots:
     // once the folder is.
     void fileBehindALinkIsWrittenThere_data()
     {
-        QTest::addColumn<QString>("link");     // the store's target; "@" the folder holding the config folder
-        QTest::addColumn<QStringList>("more"); // other links, "<path>=<target>" under "@"
+        // The tree under a folder of the row's own ("@"), the config folder
+        // in it, as keptfiles::makeTree makes it.
+        QTest::addColumn<QStringList>("tree");
         QTest::addColumn<QString>("file");     // the file the links lead to, under "@"
         QTest::addColumn<bool>("there");       // it holds values before the write
         QTest::addColumn<bool>("refused");     // its folder is not there: the write is refused
-        QTest::newRow("a link") << "zol.ini" << QStringList() << "config/Kelvane/zol.ini" << true << false;
-        QTest::newRow("a relative link") << "../../dotfiles/zol.ini" << QStringList() << "dotfiles/zol.ini" << true
-                                         << false;
+        const QString store = QStringLiteral("l:config/Kelvane/Tarvo ZOL Lumo.ini=");
+        QTest::newRow("a link") << QStringList{store + "zol.ini"} << "config/Kelvane/zol.ini" << true << false;
+        QTest::newRow("a relative link") << QStringList{"d:dotfiles", store + "../../dotfiles/zol.ini"}
+                                         << "dotfiles/zol.ini" << true << false;
         QTest::newRow("a link to a file in another folder")
-            << "@/dotfiles/zol.ini" << QStringList() << "dotfiles/zol.ini" << true << false;
-        QTest::newRow("a chain") << "@/dotfiles/current" << QStringList{"dotfiles/current=../shared/zol.ini"}
-                                 << "shared/zol.ini" << true << false;
-        QTest::newRow("a link that leads nowhere") << "../../dotfiles/zol.ini" << QStringList() << "dotfiles/zol.ini"
-                                                   << false << false;
-        QTest::newRow("a link into a missing folder") << "@/gone/zol.ini" << QStringList() << "gone/zol.ini" << false
-                                                      << true;
+            << QStringList{"d:dotfiles", store + "@/dotfiles/zol.ini"} << "dotfiles/zol.ini" << true << false;
+        QTest::newRow("a chain")
+            << QStringList{"d:shared", store + "@/dotfiles/current", "l:dotfiles/current=../shared/zol.ini"}
+            << "shared/zol.ini" << true << false;
+        QTest::newRow("a link that leads nowhere") << QStringList{"d:dotfiles", store + "../../dotfiles/zol.ini"}
+                                                   << "dotfiles/zol.ini" << false << false;
+        QTest::newRow("a link into a missing folder") << QStringList{store + "@/gone/zol.ini"} << "gone/zol.ini"
+                                                      << false << true;
     }
     void fileBehindALinkIsWrittenThere()
     {
-        QFETCH(QString, link);
-        QFETCH(QStringList, more);
+        QFETCH(QStringList, tree);
         QFETCH(QString, file);
         QFETCH(bool, there);
         QFETCH(bool, refused);
@@ -606,17 +595,9 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
         const QString store = platform::userStoreFile();
         const QString behind = root + u'/' + file;
-        QVERIFY(QDir().mkpath(storeFolder()));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/dotfiles")));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/shared")));
-        const auto linkTo = [&](const QString& at, QString target) {
-            if (target.startsWith(u'@'))
-                target = root + target.mid(1);
-            return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
-        };
-        QVERIFY(linkTo(store, link));
-        for (const QString& m : std::as_const(more))
-            QVERIFY(linkTo(root + u'/' + m.section(u'=', 0, 0), m.section(u'=', 1)));
+        QVERIFY(keptfiles::makeTree(root, tree));
+        const QString link = QFile::symLinkTarget(store);
+        QVERIFY(!link.isEmpty());
         const QString kept = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/Kept");
         if (there) {
             QSettings earlier(behind, QSettings::IniFormat);
@@ -626,9 +607,7 @@ private slots:
         platform::setWriteFailureHandler([&told](const QStringList& reasons) { told << reasons; });
         const auto linkStays = [&] {
             QVERIFY(QFileInfo(store).isSymLink());
-            QCOMPARE(QFile::symLinkTarget(store), QFileInfo(link.startsWith(u'@') ? root + link.mid(1)
-                                                                                 : storeFolder() + u'/' + link)
-                                                      .absoluteFilePath());
+            QCOMPARE(QFile::symLinkTarget(store), link);
             // Nothing of the write beside the link nor beside its file.
             for (const QString& folder : {storeFolder(), QFileInfo(behind).absolutePath()})
                 for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
