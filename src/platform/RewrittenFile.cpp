@@ -149,10 +149,9 @@ void keepGroup(int fd, gid_t replaced)
     struct stat made {};
     if (::fstat(fd, &made) != 0 || made.st_gid == replaced)
         return;
-    // Refused (EPERM: a group the user is not in), the file is only less
-    // open than the one it replaces.
-    if (::fchown(fd, uid_t(-1), replaced) != 0)
-        return;
+    // Refused (EPERM: a group the user is not in), the file keeps the one
+    // it was made with: it is only less open than the one it replaces.
+    [[maybe_unused]] const int refused = ::fchown(fd, uid_t(-1), replaced);
 }
 
 } // namespace platform

@@ -446,8 +446,9 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
     // The copy on the disk, with the Output File's permissions and group (a
     // new one's as the user's umask and the folder give them), before it
     // replaces anything: a crash after the rename must not leave an empty or
-    // torn Output File in place of the old one. Given up, this process is killed, and renames nothing;
-    // held by the share, it is remembered as a held look in the folder.
+    // torn Output File in place of the old one. Given up, this process is
+    // killed, and renames nothing; held by the share, it is remembered as a
+    // held look in the folder.
     const ApartResult durable = fileWorkApart(
         [&](std::atomic<quint64>&) {
             struct stat st {};
