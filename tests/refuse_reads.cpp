@@ -1,5 +1,5 @@
 // The refusing file of RefuseReads.h: open and open64 of the whole process
-// pass through here, and on to the C library's.
+// pass through here, and on to the C library's (one call on 64-bit systems).
 #include "RefuseReads.h"
 
 #include <QByteArray>
@@ -36,9 +36,9 @@ int errorFor(const char* path, int flags)
 
 using Open = int (*)(const char*, int, ...);
 
-int openBy(const char* name, const char* path, int flags, va_list args)
+int openBy(const char* path, int flags, va_list args)
 {
-    const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, name));
+    static const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open"));
     if (const int error = errorFor(path, flags)) {
         errno = error;
         return -1;
@@ -70,16 +70,10 @@ extern "C" int open(const char* path, int flags, ...)
 {
     va_list args;
     va_start(args, flags);
-    const int fd = refusereads::openBy("open", path, flags, args);
+    const int fd = refusereads::openBy(path, flags, args);
     va_end(args);
     return fd;
 }
 
-extern "C" int open64(const char* path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const int fd = refusereads::openBy("open64", path, flags, args);
-    va_end(args);
-    return fd;
-}
+// The same call where large files are asked for by name (the toolkit's).
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));

@@ -85,7 +85,8 @@ void setKeyStore(IKeyStore* store);
 // not, until a write lands. A file there that cannot be read (no rights to
 // it, another user's) is never written over in the run: the first read that
 // meets it raises the system's reason, the later ones answer as of an empty
-// file with the writes since, and every write is refused for that reason.
+// file with the writes since, and every write is refused for that reason,
+// told as the disk's refusals are.
 QString userStoreFile();
 
 // Removes what rewrites of the default store cut short left beside its file
