@@ -4,7 +4,8 @@
 // (ENOSPC) takes a new file and refuses its bytes; a read-only file system
 // (EROFS) or a folder without rights (EACCES, which does not stop root)
 // refuses the file itself. Its mkostemp and write stand in for the C
-// library's.
+// library's. The test may also hold each write at its start, to let it go
+// when it chooses.
 #include <QString>
 
 namespace refusewrites {
@@ -15,5 +16,14 @@ namespace refusewrites {
 void refuseUnder(const QString& folder, int error, int holdMs = 0);
 // The refusals begun so far.
 int refusals();
+
+// From now on each file to be made under `folder` waits, before it meets a
+// refusal or not, until the test lets it go; an empty folder lets every
+// waiting file go and ends it.
+void holdUnder(const QString& folder);
+// Lets the file that waits longest go on.
+void letGo();
+// The files waiting.
+int held();
 
 } // namespace refusewrites

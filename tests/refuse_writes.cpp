@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
 #include <unistd.h>
@@ -21,6 +22,12 @@ int g_holdMs = 0;
 std::atomic_int g_refusals{0};
 // Looked at by every write: the folder is read only while a refusal holds.
 std::atomic_bool g_on{false};
+
+// The held files: those waiting, and those let go that have not yet gone.
+std::condition_variable g_turn;
+QByteArray g_holdFolder;
+int g_held = 0;
+int g_letGo = 0;
 
 bool under(const QByteArray& path, const QByteArray& folder)
 {
@@ -46,6 +53,14 @@ int errorFor(const QByteArray& path, bool creating)
     return error;
 }
 
+QByteArray folderPath(const QString& folder)
+{
+    QByteArray path = QFile::encodeName(folder);
+    while (path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
 QByteArray pathOf(int fd)
 {
     char buf[4096];
@@ -58,9 +73,7 @@ QByteArray pathOf(int fd)
 void refuseUnder(const QString& folder, int error, int holdMs)
 {
     std::lock_guard lock(g_mutex);
-    g_folder = QFile::encodeName(folder);
-    while (g_folder.endsWith('/'))
-        g_folder.chop(1);
+    g_folder = folderPath(folder);
     g_error = error;
     g_holdMs = holdMs;
     g_on = !g_folder.isEmpty();
@@ -71,11 +84,47 @@ int refusals()
     return g_refusals.load();
 }
 
+void holdUnder(const QString& folder)
+{
+    std::lock_guard lock(g_mutex);
+    g_holdFolder = folderPath(folder);
+    g_turn.notify_all();
+}
+
+void letGo()
+{
+    std::lock_guard lock(g_mutex);
+    ++g_letGo;
+    g_turn.notify_all();
+}
+
+int held()
+{
+    std::lock_guard lock(g_mutex);
+    return g_held - g_letGo;
+}
+
+namespace {
+// A file to be made waits while it is held.
+void waitIfHeld(const QByteArray& path)
+{
+    std::unique_lock lock(g_mutex);
+    if (g_holdFolder.isEmpty() || !under(path, g_holdFolder))
+        return;
+    ++g_held;
+    g_turn.wait(lock, [] { return g_holdFolder.isEmpty() || g_letGo > 0; });
+    --g_held;
+    if (g_letGo > 0)
+        --g_letGo;
+}
+} // namespace
+
 } // namespace refusewrites
 
 extern "C" int mkostemp(char* name, int flags)
 {
     static const auto real = reinterpret_cast<int (*)(char*, int)>(::dlsym(RTLD_NEXT, "mkostemp"));
+    refusewrites::waitIfHeld(QByteArray(name));
     if (const int error = refusewrites::errorFor(QByteArray(name), true)) {
         errno = error;
         return -1;

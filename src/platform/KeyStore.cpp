@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <atomic>
@@ -219,110 +220,65 @@ QByteArray iniText(const QMap<QString, QString>& values)
     return out;
 }
 
-// The file's text with every comma of a value that is outside quotes (and
-// outside an escape and a comment) in the stand-in's place: the toolkit's
-// INI reader then reads each value by its rule, escapes, quotes and comments
-// alike, except that such a comma no longer splits it into a list.
+// The file's text with every comma of a value that is outside quotes in the
+// stand-in's place, the lines taken as the toolkit's INI reader takes them:
+// blanks and line ends before a line are passed over; a quote holds the
+// line's end, a ";" and the "=" that parts name from value; a backslash takes
+// the character after it; a ";" outside quotes, or at the line's start, makes
+// the rest of the line a comment ("#" is no comment); a line starting with
+// "[" names a section. The reader then reads each value by its own rule,
+// escapes, quotes and comments alike, except that such a comma no longer
+// splits it into a list.
 QByteArray commasStoodIn(const QByteArray& text, const QByteArray& standIn)
 {
     QByteArray out;
     out.reserve(text.size());
-    enum { LineStart, Name, Value, Skip } at = LineStart;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            at = LineStart;
-            quoted = false;
-            out += c;
-            continue;
-        }
-        switch (at) {
-        case LineStart:
-            if (c == ' ' || c == '\t')
-                break;
-            at = c == '[' || c == ';' || c == '#' ? Skip : c == '=' ? Value : Name;
-            break;
-        case Name:
-            if (c == '=')
-                at = Value;
-            break;
-        case Value:
-            if (c == '\\' && i + 1 < text.size()) {
-                // An escaped character, or a line going on in the next: as
-                // it stands.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    // The reader passes over a byte order mark.
+    if (text.startsWith("\xef\xbb\xbf")) {
+        out += text.first(3);
+        i = 3;
+    }
+    while (i < size) {
+        while (i < size && blank(text[i]))
+            out += text[i++];
+        const qsizetype start = i;
+        const bool section = i < size && text[i] == '[';
+        bool quoted = false;
+        bool value = false;
+        for (; i < size && (quoted || !lineEnd(text[i])); ++i) {
+            const char c = text[i];
+            if (c == '\\') {
                 out += c;
-                out += text[++i];
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                if (i + 1 == size)
+                    continue;
+                const char escaped = text[++i];
+                out += escaped;
+                // A line going on in the next: its two-character end too.
+                if (lineEnd(escaped) && i + 1 < size && lineEnd(text[i + 1]) && text[i + 1] != escaped)
                     out += text[++i];
                 continue;
             }
+            if (c == ';' && (i == start || !quoted)) {
+                while (i < size && !lineEnd(text[i]))
+                    out += text[i++];
+                break;
+            }
             if (c == '"')
                 quoted = !quoted;
-            else if (c == ';' && !quoted)
-                at = Skip;
-            else if (c == ',' && !quoted) {
+            else if (c == '=' && !quoted)
+                value = true;
+            else if (c == ',' && value && !quoted && !section) {
                 out += standIn;
                 continue;
             }
-            break;
-        case Skip:
-            break;
+            out += c;
         }
-        out += c;
     }
     return out;
-}
-
-// The file's values. A value the user wrote by hand with a comma and no
-// quotes, which the toolkit's reader takes for a list (and a list for no
-// text), is read by the same rule with its commas kept.
-QMap<QString, QString> readFile(const QString& file)
-{
-    QMap<QString, QString> values;
-    QStringList lists;
-    {
-        const QSettings s(file, QSettings::IniFormat);
-        for (const QString& k : s.allKeys()) {
-            const QVariant v = s.value(k);
-            if (v.typeId() == QMetaType::QStringList)
-                lists << k;
-            values.insert(k, v.toString());
-        }
-    }
-    if (lists.isEmpty())
-        return values;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return values;
-    const QByteArray text = in.readAll();
-    // A character the file does not hold stands in for the commas.
-    const QString decoded = QString::fromUtf8(text);
-    QChar standIn(char16_t(0xE000));
-    while (decoded.contains(standIn))
-        standIn = QChar(char16_t(standIn.unicode() + 1));
-    // The copy is read from memory: the temporary folder may be on a share
-    // that does not answer, and the settings folder may refuse writes.
-    const int fd = ::memfd_create("zol-settings-copy", MFD_CLOEXEC);
-    if (fd < 0)
-        return values;
-    QFile copy;
-    if (!copy.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return values;
-    }
-    copy.write(commasStoodIn(text, QString(standIn).toUtf8()));
-    copy.flush();
-    // The toolkit keeps what it read of a path while its size and time stay:
-    // each copy gets a time of its own, so a later copy under the same
-    // descriptor's path is read again.
-    static std::atomic<time_t> copies{0};
-    const timespec times[2] = {{0, UTIME_OMIT}, {++copies, 0}};
-    ::futimens(fd, times);
-    const QSettings s(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
-    for (const QString& k : std::as_const(lists))
-        values.insert(k, s.value(k).toString().replace(standIn, QLatin1Char(',')));
-    return values;
 }
 
 // A refusal with the system's reason: a full disk, a read-only file system
@@ -338,6 +294,73 @@ QMap<QString, QString> readFile(const QString& file)
 [[noreturn]] void refuse(const char* what, int error)
 {
     refuse(what, std::error_code(error, std::generic_category()));
+}
+
+// The file's bytes; none when it is not there (nor its folder). Raises the
+// system's reason when it cannot be read: a file without read rights, one
+// owned by another user, a folder in its place.
+QByteArray readBytes(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        refuse("Unable to read the key store", errno);
+    }
+    QByteArray bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            refuse("Unable to read the key store", error);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The file's values by the toolkit's INI reader, read from a copy of its
+// bytes whose commas outside quotes stand in for themselves: a value the
+// user wrote by hand with a comma and no quotes, which that reader takes
+// for a list (and a list for no text), is read by the same rule with its
+// commas kept. Raises when the file cannot be read.
+QMap<QString, QString> readFile(const QString& file)
+{
+    const QByteArray text = readBytes(file);
+    // A character the file does not hold stands in for the commas.
+    const QString decoded = QString::fromUtf8(text);
+    QChar standIn(char16_t(0xE000));
+    while (decoded.contains(standIn))
+        standIn = QChar(char16_t(standIn.unicode() + 1));
+    // The copy is read from memory: the temporary folder may be on a share
+    // that does not answer, and the settings folder may refuse writes.
+    const int fd = ::memfd_create("zol-settings-copy", MFD_CLOEXEC);
+    if (fd < 0)
+        refuse("Unable to read the key store", errno);
+    const auto closeCopy = qScopeGuard([fd] { ::close(fd); });
+    const QByteArray stoodIn = commasStoodIn(text, QString(standIn).toUtf8());
+    // Memory takes all of it or has no room for it.
+    const ssize_t n = ::write(fd, stoodIn.constData(), size_t(stoodIn.size()));
+    if (n != stoodIn.size())
+        refuse("Unable to read the key store", n < 0 ? errno : ENOSPC);
+    // The toolkit keeps what it read of a path while its size and time stay:
+    // each copy gets a time of its own, so a later copy under the same
+    // descriptor's path is read again.
+    static std::atomic<time_t> copies{0};
+    const timespec times[2] = {{0, UTIME_OMIT}, {++copies, 0}};
+    ::futimens(fd, times);
+    QMap<QString, QString> values;
+    const QSettings s(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
+    for (const QString& k : s.allKeys())
+        values.insert(k, s.value(k).toString().replace(standIn, QLatin1Char(',')));
+    return values;
 }
 
 // The whole file is written under another name, synced, and renamed over the
@@ -424,6 +447,7 @@ public:
             return machineKeys().keyExists(root, key);
         std::lock_guard lock(m_mutex);
         refresh();
+        tellUnreadable();
         // A key exists once anything was written under it.
         const QString prefix = groupOf(key) + QLatin1Char('/');
         auto under = [&](const QMap<QString, QString>& values) {
@@ -442,6 +466,7 @@ public:
             return machineKeys().read(root, key, name);
         std::lock_guard lock(m_mutex);
         refresh();
+        tellUnreadable();
         const QString path = valuePath(key, name);
         for (auto level = m_pending.crbegin(); level != m_pending.crend(); ++level)
             if (const auto it = level->constFind(path); it != level->cend())
@@ -503,13 +528,39 @@ private:
         const FileStamp now = stampOf(file);
         // While a write is under way, or after one the disk refused, the
         // values held are newer than the file: a rename to come changes the
-        // file, not the values.
-        if (m_loaded && file == m_file && (now == m_stamp || m_next || m_writing || m_refused))
+        // file, not the values. A file that could not be read stays unread
+        // for the run: the program went on without its values, and would
+        // write its own over them.
+        if (m_loaded && file == m_file
+            && (now == m_stamp || m_next || m_writing || m_refused || !m_unreadable.isEmpty()))
             return;
-        m_values = now.exists ? readFile(file) : QMap<QString, QString>();
         m_file = file;
         m_stamp = now;
         m_loaded = true;
+        m_unreadable.clear();
+        m_refusals.reading();
+        try {
+            m_values = readFile(file);
+        } catch (const RegistryError& e) {
+            m_values.clear();
+            m_unreadable = QString::fromUtf8(e.what());
+        }
+    }
+
+    // The first read that meets a file that cannot be read hears why; the
+    // later ones answer what was written since, as of an empty file.
+    void tellUnreadable()
+    {
+        if (!m_unreadable.isEmpty() && m_refusals.unreadable())
+            throw RegistryError(m_unreadable.toStdString());
+    }
+
+    // A refusal is told on the loop's thread, by one telling for those that
+    // come before it runs.
+    void tellRefusal(const QString& reason)
+    {
+        if (m_refusals.refused(reason))
+            QMetaObject::invokeMethod(&m_teller, [this] { tellFailures(); }, Qt::QueuedConnection);
     }
 
     // Hands what the outermost occasion holds and differs from the values
@@ -541,6 +592,13 @@ private:
         }
         m_values = next;
         m_leaning = false;
+        if (!m_unreadable.isEmpty()) {
+            // Never written over while it cannot be read: what it holds is
+            // the user's, which the program has not read.
+            m_refused = true;
+            tellRefusal(m_unreadable);
+            return;
+        }
         // A write still waiting holds older values of the same file: this
         // one takes its place.
         m_next = Job{userStoreFile(), next};
@@ -590,13 +648,13 @@ public:
         m_failureHandler = std::move(handler);
     }
 
-    // The end's word on the writes, once the program's loop has ended: the
-    // refusals not told yet are said by it, if the values are still unsaved.
-    QStringList unsavedAtEnd(bool landedInTime, const QString& lateReason)
+    // The end's word on the writes, once the program's loop has ended, as
+    // they stand when it is given: the refusals not told yet are said by it,
+    // if the values are still unsaved, and nothing is told after it.
+    QStringList unsavedAtEnd(const QString& lateReason)
     {
         std::lock_guard lock(m_mutex);
-        m_untold.clear();
-        return m_refusals.unsavedAtEnd(landedInTime, lateReason);
+        return m_refusals.end(m_next || m_writing, lateReason);
     }
 
     void tellFailures()
@@ -605,8 +663,7 @@ public:
         WriteFailure handler;
         {
             std::lock_guard lock(m_mutex);
-            reasons.swap(m_untold);
-            m_tellPosted = false;
+            reasons = m_refusals.toTell();
             handler = m_failureHandler;
         }
         if (reasons.isEmpty())
@@ -657,12 +714,8 @@ private:
                 // write is still to come.
                 if (!m_next && job.file == m_file)
                     m_stamp = written;
-            } else if (m_refusals.refused(refused)) {
-                m_untold << refused;
-                if (!m_tellPosted) {
-                    m_tellPosted = true;
-                    QMetaObject::invokeMethod(&m_teller, [this] { tellFailures(); }, Qt::QueuedConnection);
-                }
+            } else {
+                tellRefusal(refused);
             }
             m_turn.notify_all();
         }
@@ -686,10 +739,10 @@ private:
     bool m_leaning = false;
     bool m_writerStarted = false;
     std::condition_variable m_turn;
-    // Which refusals are told, those not told yet, and who hears them.
+    // Why the file could not be read, if it could not.
+    QString m_unreadable;
+    // What is told, and who hears it.
     StoreRefusals m_refusals;
-    QStringList m_untold;
-    bool m_tellPosted = false;
     WriteFailure m_failureHandler;
     QObject m_teller;
 };
@@ -737,7 +790,7 @@ QStringList finishWrites(QDeadlineTimer deadline, const QString& lateReason)
     const bool landed = keyStore().waitForWrites(deadline);
     if (g_store)
         return landed ? QStringList() : QStringList{lateReason};
-    return defaultStore().unsavedAtEnd(landed, lateReason);
+    return defaultStore().unsavedAtEnd(lateReason);
 }
 
 KeyStoreWrites::KeyStoreWrites()

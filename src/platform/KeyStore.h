@@ -82,7 +82,11 @@ void setKeyStore(IKeyStore* store);
 // once, the writes land in their order, and a write still waiting when a
 // newer one comes gives way to it (each holds the whole file). The values of
 // a write the disk refused go again with the next occasion's, changed or
-// not, until a write lands.
+// not, until a write lands. A file there that cannot be read (no rights to
+// it, another user's) is never written over in the run: the first read that
+// meets it raises the system's reason, the later ones answer as of an empty
+// file with the writes since, and every write is refused for that reason,
+// told as the disk's refusals are.
 QString userStoreFile();
 
 // Removes what rewrites of the default store cut short left beside its file
@@ -93,14 +97,15 @@ void removeStoreLeftovers();
 // Who hears the writes the disk refused (their reasons), on the thread of the
 // application's loop; without one, a refusal is a warning on the log. A
 // refusal is told once: the same reason again, before a write lands, is not
-// told (see StoreRefusals.h).
+// told, nor one a write landed after before it was told, nor anything once
+// finishWrites has given the end's word (see StoreRefusals.h).
 using WriteFailure = std::function<void(const QStringList& reasons)>;
 void setWriteFailureHandler(WriteFailure handler);
 // For the end of the program, once its loop has ended: waits for the last
 // write until the deadline, and returns why the values set are not on the
-// disk (the last write's refusal, or `lateReason` when the deadline passed
-// with a write not landed); empty when they are. Refusals not told yet are
-// not told apart.
+// disk as they stand then (the last write's refusal, or `lateReason` when
+// the deadline passed with a write not landed); empty when they are.
+// Refusals not told yet are not told apart, nor any after it.
 QStringList finishWrites(QDeadlineTimer deadline, const QString& lateReason);
 
 } // namespace platform

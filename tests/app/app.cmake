@@ -7,7 +7,7 @@ target_include_directories(tst_startup PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 # Start-up between real processes: the probe runs the program's start-up.
 add_executable(startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp ${CMAKE_SOURCE_DIR}/tests/slow_sync.cpp
-               ${CMAKE_SOURCE_DIR}/tests/refuse_writes.cpp)
+               ${CMAKE_SOURCE_DIR}/tests/refuse_writes.cpp ${CMAKE_SOURCE_DIR}/tests/refuse_reads.cpp)
 target_link_libraries(startup_probe PRIVATE zol_startup ${CMAKE_DL_LIBS})
 target_include_directories(startup_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 set_target_properties(startup_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)

@@ -10,15 +10,19 @@
 // the splash's minimum time, --slow-sync <ms> makes each sync of the
 // preferences' folder that much slower (slow_sync.cpp), --refuse <errno>
 // makes the disk refuse the preferences' writes with that error
-// (refuse_writes.cpp) until a line "disk-ok", --start-boxes 1 shows the boxes
-// raised before the standard dialog exists as the program does (the others
-// stay printed). A line "save" is an occasion of the preferences that
-// changes nothing (an Options Close), answered "SAVED". The loop ends when
+// (refuse_writes.cpp) until a line "disk-ok", --refuse-read <errno> makes
+// opening the preferences' file for reading fail with that error
+// (refuse_reads.cpp), --start-boxes 1 shows the boxes raised before the
+// standard dialog exists as the program does (the others stay printed). A
+// line "save" is an occasion of the preferences that changes nothing (an
+// Options Close), a line "change" one that changes a preference (the hint
+// pause to 1500 ms), each answered "SAVED". The loop ends when
 // standard input closes, or at a line "exit": the main form moved a little,
 // then File > Exit.
 #include "KeyStore.h"
 #include "ProbeOutput.h"
 #include "REG_Utils.h"
+#include "RefuseReads.h"
 #include "RefuseWrites.h"
 #include "ServiceForms.h"
 #include "SingleInstance.h"
@@ -60,6 +64,8 @@ int main(int argc, char** argv)
             ServiceForms::InstallServiceForms();
         else if (args[i] == QLatin1String("--refuse"))
             refusewrites::refuseUnder(QFileInfo(platform::userStoreFile()).absolutePath(), args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--refuse-read"))
+            refusereads::refuseReading(platform::userStoreFile(), args[i + 1].toInt());
     }
     options.stepHook = [](int step) { say(QStringLiteral("STEP|%1").arg(step)); };
     Utils::SetFatalErrorPresenter([](const QString& text) {
@@ -84,7 +90,9 @@ int main(int argc, char** argv)
             if (line == "disk-ok") {
                 refusewrites::refuseUnder(QString(), 0);
                 say(QStringLiteral("DISK-OK"));
-            } else if (line == "save" && UP) {
+            } else if ((line == "save" || line == "change") && UP) {
+                if (line == "change")
+                    UP->SetHintPause(1500);
                 UP->Save();
                 say(QStringLiteral("SAVED"));
             } else if (line == "exit" && UF_Main) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,8 +107,13 @@ void compareStored(const QStringList& held)
     }
 }
 
-// The first lines of the box of a refused write, and of the end's box when
-// what the user set is not on the disk: the file as the program finds it.
+// The first lines of the box of a load that failed, of a refused write, and
+// of the end's box when what the user set is not on the disk: the file as
+// the program finds it.
+QString unreadLine()
+{
+    return QStringLiteral(" Unable to read from the settings file %1. ").arg(storeFile());
+}
 QString refusedLine()
 {
     return QStringLiteral(" Unable to write to the settings file %1. ").arg(storeFile());
@@ -338,6 +344,75 @@ private slots:
         QCOMPARE(probe.boxLines().count(refusedLine()), 1);
         QCOMPARE(probe.boxLines().count(notSavedLine()), 0);
         QCOMPARE(probe.boxLines().count(details), 1);
+    }
+
+    // A settings file the user cannot read (mode 000, or another user's
+    // after a start under sudo; root, whom the mode does not stop, meets the
+    // refusal of refuse_reads.cpp): the start tells it in the load's box
+    // with the system's reason and goes on with the defaults; the start's
+    // write and a change the user makes are refused for that reason, told
+    // once, and the end says the changes were not saved; the file stays as
+    // it was, byte for byte, its inode and mode alike. Readable again, the
+    // next start reads it as usual.
+    void unreadableSettingsAreToldAndNeverWrittenOver()
+    {
+        QFile::remove(storeFile());
+        {
+            Probe first(QStringLiteral("startup_unreadable"));
+            first.start({QStringLiteral("--splash"), QStringLiteral("0")});
+            QVERIFY(first.waitFor(QStringLiteral("READY")));
+            QCOMPARE(first.stop(), 0);
+        }
+        const QString hintPause = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause");
+        QSettings(storeFile(), QSettings::IniFormat).setValue(hintPause, QStringLiteral("dword:000003e8"));
+        QFile before(storeFile());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray had = before.readAll();
+        before.close();
+        QVERIFY(had.contains("dword:000003e8"));
+        const QByteArray path = QFile::encodeName(storeFile());
+        QCOMPARE(::chmod(path.constData(), 0), 0);
+        const auto readable = qScopeGuard([&] { ::chmod(path.constData(), 0600); });
+        struct stat was;
+        QCOMPARE(::stat(path.constData(), &was), 0);
+        const QString details = QStringLiteral(" Details: Unable to read the key store: %1. ")
+                                    .arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+
+        Probe probe(QStringLiteral("startup_unreadable"));
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--refuse-read"),
+                     QString::number(EACCES)});
+        QVERIFY(probe.waitFor(QStringLiteral("READY")));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refusedLine()), 30000);
+        probe.send("change\n");
+        QTRY_COMPARE_WITH_TIMEOUT(int(probe.lines().count(QStringLiteral("SAVED"))), 1, 30000);
+        probe.send("exit\n");
+        QCOMPARE(probe.finish(), 0);
+        const QStringList boxes = probe.boxLines();
+        QCOMPARE(boxes.mid(0, 3),
+                 QStringList({unreadLine(), " Please ensure the file and its folder can be read. ", details}));
+        QCOMPARE(boxes.count(unreadLine()), 1);
+        QCOMPARE(boxes.count(refusedLine()), 1);
+        QCOMPARE(boxes.count(notSavedLine()), 1);
+        QCOMPARE(boxes.count(details), 3);
+        QCOMPARE(boxes.mid(boxes.indexOf(notSavedLine())), QStringList({notSavedLine(), details}));
+        struct stat is;
+        QCOMPARE(::stat(path.constData(), &is), 0);
+        QCOMPARE(is.st_ino, was.st_ino);
+        QCOMPARE(is.st_mode, was.st_mode);
+        QCOMPARE(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+        QCOMPARE(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+        QCOMPARE(::chmod(path.constData(), 0600), 0);
+        QFile after(storeFile());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), had);
+
+        Probe next(QStringLiteral("startup_unreadable"));
+        next.start({QStringLiteral("--splash"), QStringLiteral("0")});
+        QVERIFY(next.waitFor(QStringLiteral("READY")));
+        QCOMPARE(next.stop(), 0);
+        QCOMPARE(next.boxLines().filter(QStringLiteral("settings file")), QStringList());
+        QCOMPARE(QSettings(storeFile(), QSettings::IniFormat).value(hintPause).toString(),
+                 QStringLiteral("dword:000003e8"));
     }
 
     // A write cut short at an earlier end (the end's bound, a kill, a power

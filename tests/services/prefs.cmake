@@ -1,5 +1,9 @@
 # User preferences, form placement records and the single-instance guard.
-zol_add_test(tst_prefs SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_prefs.cpp LIBS zol_services)
+# A settings file that cannot be read: refuse_reads.cpp stands in for the C
+# library's open.
+zol_add_test(tst_prefs SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_prefs.cpp ${CMAKE_SOURCE_DIR}/tests/refuse_reads.cpp
+             LIBS zol_services ${CMAKE_DL_LIBS})
+target_include_directories(tst_prefs PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tst_wm.cpp)
   zol_add_test(tst_wm SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wm.cpp LIBS zol_services)
 endif()

@@ -1,12 +1,17 @@
 #include "KeyStore.h"
 #include "REG_Utils.h"
+#include "RefuseReads.h"
 #include "StdDlg.h"
 #include "zyAD.h"
 #include "zyUIL.h"
 #include "zyUP.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -272,6 +277,46 @@ private slots:
                  QStringList({QStringLiteral(" Unable to write to the settings file %1. ").arg(platform::userStoreFile()), "",
                               " Please ensure the file and its folder can be written. ", "",
                               " Details: Access is denied. "}));
+    }
+
+    // A settings file the user cannot read (mode 000; root, whom the mode
+    // does not stop, meets the refusal of refuse_reads.cpp): the load's box
+    // names the file and the system's reason, with the error icon and one
+    // OK; the preferences keep their defaults.
+    void unreadableFileIsReported()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            refusereads::refuseReading(QString(), 0);
+            qputenv("XDG_CONFIG_HOME", config);
+        });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const QString file = platform::userStoreFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Software/Kelvane/Tarvo%20ZOL%20Lumo/UP]\nHintPause=\"dword:000003e8\"\n");
+        }
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0), 0);
+        refusereads::refuseReading(file, EACCES);
+
+        TzyUP up;
+        QVERIFY(!up.Load());
+        QCOMPARE(up.HintPause(), 500);
+        QCOMPARE(m_rec.requests.size(), 1);
+        const StdDlg::Request& box = m_rec.requests.first();
+        QCOMPARE(box.level, int(StdDlg::Critical));
+        QCOMPARE(box.lines, QStringList({QStringLiteral(" Unable to read from the settings file %1. ").arg(file), "",
+                                         " Please ensure the file and its folder can be read. ", "",
+                                         QStringLiteral(" Details: Unable to read the key store: %1. ")
+                                             .arg(QString::fromLocal8Bit(std::strerror(EACCES)))}));
+        QVERIFY(!box.buttons[0].visible);
+        QVERIFY(!box.buttons[1].visible);
+        QVERIFY(box.buttons[2].visible);
+        QCOMPARE(box.buttons[2].modalResult, int(StdDlg::mrOk));
     }
 
     void extensionCodes()

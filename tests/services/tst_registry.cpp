@@ -2,6 +2,7 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
 #include "REG_Utils.h"
+#include "RefuseReads.h"
 #include "RefuseWrites.h"
 #include "SlowSync.h"
 #include "StoreRefusals.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <pwd.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -435,6 +437,150 @@ private slots:
         QCOMPARE(ReadString(CU, key, QStringLiteral("DefaultTFOther"), QStringLiteral("none")), text);
     }
 
+    // A value edited by hand reads as the toolkit's INI reader reads it,
+    // line for line (a row without a comma is read by that reader too, and
+    // the two agree), except that a comma outside quotes stays in the text.
+    void handEditedValueReadsByTheToolkitsRule_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("backslashes doubled") << QByteArray("V=sz:C:\\\\dir") << "V" << "C:\\dir";
+        QTest::newRow("a backslash escapes in quotes too") << QByteArray("V=\"sz:C:\\dir\"") << "V" << "C:ir";
+        QTest::newRow("an unknown escape drops its character") << QByteArray("V=sz:a\\db") << "V" << "ab";
+        QTest::newRow("\\n is a line break") << QByteArray("V=sz:a\\nb") << "V" << "a\nb";
+        QTest::newRow("escaped quotes, tabs and codes") << QByteArray("V=sz:\\x41\\102\\t\\\"q\\\"") << "V"
+                                                       << "AB\t\"q\"";
+        QTest::newRow("a quoted ; is text") << QByteArray("V=\"sz:a;b\"") << "V" << "a;b";
+        QTest::newRow("an unquoted ; starts a comment") << QByteArray("V=sz:a;b") << "V" << "a";
+        QTest::newRow("a line starting with ; is a comment") << QByteArray("  ;V=sz:x") << "V" << "none";
+        QTest::newRow("# at a value's start is text") << QByteArray("V=#x") << "V" << "#x";
+        QTest::newRow("a line starting with # is no comment") << QByteArray("#V=sz:x") << "#V" << "x";
+        QTest::newRow("quotes inside go with the blanks after them") << QByteArray("V=sz:a \"b\" c") << "V"
+                                                                     << "a bc";
+        QTest::newRow("blanks around go") << QByteArray("V=  sz:a  ") << "V" << "a";
+        QTest::newRow("quoted blanks stay") << QByteArray("V=\"sz: a \"") << "V" << " a ";
+        QTest::newRow("a quote holds the line's end") << QByteArray("V=\"sz:a\nb\"") << "V" << "a\nb";
+        QTest::newRow("a quote left open takes the lines after it") << QByteArray("V=\"sz:a") << "V"
+                                                                    << "a\nHintPause=dword:000001f4\n";
+        QTest::newRow("a backslash at the line's end joins the next") << QByteArray("V=sz:a\\\nb") << "V" << "ab";
+        // With a comma.
+        QTest::newRow("an escaped comma is dropped") << QByteArray("V=sz:a\\,b") << "V" << "ab";
+        QTest::newRow("a comma after an escaped quote") << QByteArray("V=sz:a\\\",b") << "V" << "a\",b";
+        QTest::newRow("a comma after quotes held over the line's end") << QByteArray("V=\"sz:a,\nb\" , c") << "V"
+                                                                       << "a,\nb, c";
+        QTest::newRow("a comma on a line starting with #") << QByteArray("#V=sz:a,b") << "#V" << "a,b";
+        QTest::newRow("a comma on a line starting with ;") << QByteArray(";V=sz:a,b") << "V" << "none";
+        QTest::newRow("a comma in a quoted name") << QByteArray("\"N=,\"=sz:a") << "\"N=,\"" << "a";
+    }
+    void handEditedValueReadsByTheToolkitsRule()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QVERIFY(landed());
+        const QByteArray content = "[Software/Kelvane/Tarvo%20ZOL%20Lumo/UP]\n" + line + "\nHintPause=dword:000001f4\n";
+        // Each row's file is a new one: its stamp tells it apart.
+        const auto put = [&content](const QString& path) {
+            QFile f(path + QStringLiteral(".new"));
+            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.flush()
+                && ::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+        };
+        QVERIFY(put(platform::userStoreFile()));
+        QCOMPARE(ReadString(CU, key, name, QStringLiteral("none")), text);
+        QCOMPARE(ReadInteger(CU, key, QStringLiteral("HintPause"), 0), text.contains(QLatin1String("HintPause")) ? 0 : 500);
+        if (line.contains(','))
+            return;
+        QTemporaryDir dir;
+        QVERIFY(put(dir.filePath(QStringLiteral("copy.ini"))));
+        const QVariant v = QSettings(dir.filePath(QStringLiteral("copy.ini")), QSettings::IniFormat)
+                               .value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/") + name);
+        QCOMPARE(v.typeId(), v.isValid() ? int(QMetaType::QString) : int(QMetaType::UnknownType));
+        QCOMPARE(text, !v.isValid() ? QStringLiteral("none") : v.toString().startsWith(QLatin1String("sz:")) ? v.toString().mid(3) : v.toString());
+    }
+
+    // A file the program cannot read (no rights to read it, which do not
+    // stop root: the open is refused as the system refuses a plain user; a
+    // folder in its place) is never written over: the first read hears the
+    // system's reason, the others answer as of an empty file with the
+    // writes since; each change is refused for that reason, told once; the
+    // file stays as it was, byte for byte, its inode and mode alike.
+    void unreadableFileIsToldAndNeverWrittenOver_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("no rights to read it") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void unreadableFileIsToldAndNeverWrittenOver()
+    {
+        QFETCH(bool, folder);
+        QVERIFY(landed());
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        QList<QStringList> told;
+        platform::setWriteFailureHandler([&told](const QStringList& reasons) { told << reasons; });
+        const auto restore = qScopeGuard([&] {
+            refusereads::refuseReading(QString(), 0);
+            platform::setWriteFailureHandler(nullptr);
+            qputenv("XDG_CONFIG_HOME", config);
+        });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const QString file = platform::userStoreFile();
+        const QByteArray path = QFile::encodeName(file);
+        const QByteArray had = "[Software/Kelvane/Tarvo%20ZOL%20Lumo/UP]\nHintPause=\"dword:000003e8\"\n";
+        QVERIFY(QDir().mkpath(folder ? file : QFileInfo(file).absolutePath()));
+        if (!folder) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(had) == had.size());
+            f.close();
+            QCOMPARE(::chmod(path.constData(), 0), 0);
+            refusereads::refuseReading(file, EACCES);
+        }
+        struct stat before;
+        QCOMPARE(::stat(path.constData(), &before), 0);
+        const QString reason = QStringLiteral("Unable to read the key store: %1.")
+                                   .arg(QString::fromLocal8Bit(std::strerror(folder ? EISDIR : EACCES)));
+
+        try {
+            ReadInteger(CU, key, QStringLiteral("HintPause"), 500);
+            QFAIL("the first read was answered");
+        } catch (const RegistryError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), reason);
+        }
+        QCOMPARE(ReadInteger(CU, key, QStringLiteral("HintPause"), 500), 500);
+        QVERIFY(!platform::keyStore().keyExists(CU, key));
+        for (int n = 1; n <= 3; ++n) {
+            platform::KeyStoreWrites occasion;
+            WriteInteger(CU, key, QStringLiteral("HintPause"), 600 + n);
+            occasion.commit();
+            QVERIFY(landed());
+            QCOMPARE(ReadInteger(CU, key, QStringLiteral("HintPause"), 500), 600 + n);
+        }
+        WriteInteger(CU, key, QStringLiteral("HintPause"), 700);
+        QVERIFY(landed());
+        QTRY_VERIFY(!told.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(told, QList<QStringList>{QStringList{reason}});
+
+        struct stat after;
+        QCOMPARE(::stat(path.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(file).fileName()});
+        if (folder) {
+            QVERIFY(QDir(file).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+            return;
+        }
+        refusereads::refuseReading(QString(), 0);
+        QCOMPARE(::chmod(path.constData(), 0600), 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), had);
+    }
+
     // A rewrite keeps the mode the file had (a user opened it to others, or
     // closed it further); a first file is the user's alone.
     void rewriteKeepsTheFilesMode_data()
@@ -644,48 +790,116 @@ private slots:
         QCOMPARE(stored(other, QStringLiteral("Linked")), QStringLiteral("dword:%1").arg(row, 8, 16, QLatin1Char('0')));
     }
 
-    // Which refusals the user hears: one per reason until a write lands;
-    // what the end says of values still unsaved. Events: "refused:<reason>"
-    // or "landed".
+    // What the user hears: a refusal once per reason until a write lands,
+    // by one telling for those before it runs, and nothing a landing or the
+    // end came before; a file that cannot be read, by its first read; what
+    // the end says of values still unsaved. Events: "refused:<reason>",
+    // "landed", "tell" (the posted telling runs), "unreadable" (a read meets
+    // it), "reading" (the file is read anew) and "end".
     void refusalsAreToldOnce_data()
     {
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QStringList>("told");
-        QTest::addColumn<bool>("inTime");
+        QTest::addColumn<int>("posted");
+        QTest::addColumn<bool>("underWay");
         QTest::addColumn<QStringList>("atEnd");
         const QString full = QStringLiteral("refused:full");
-        QTest::newRow("nothing refused") << QStringList() << QStringList() << true << QStringList();
-        QTest::newRow("one refusal, unsaved at the end") << QStringList{full} << QStringList{"full"} << true
-                                                         << QStringList{"full"};
-        QTest::newRow("ten occasions, one reason") << QStringList(10, full) << QStringList{"full"} << true
-                                                   << QStringList{"full"};
-        QTest::newRow("landed before the end") << QStringList{full, full, "landed"} << QStringList{"full"} << true
-                                               << QStringList();
-        QTest::newRow("refused again after a landing") << QStringList{full, "landed", full, full}
-                                                       << QStringList{"full", "full"} << true << QStringList{"full"};
-        QTest::newRow("another reason") << QStringList{full, "refused:read-only", full}
-                                        << QStringList{"full", "read-only"} << true << QStringList{"full"};
-        QTest::newRow("the end's bound passed") << QStringList{"landed"} << QStringList() << false
+        const QString readOnly = QStringLiteral("refused:read-only");
+        QTest::newRow("nothing refused") << QStringList() << QStringList() << 0 << false << QStringList();
+        QTest::newRow("one refusal, unsaved at the end")
+            << QStringList{full, "tell"} << QStringList{"full"} << 1 << false << QStringList{"full"};
+        QTest::newRow("ten occasions, one reason") << (QStringList(10, full) << "tell" << full << "tell")
+                                                   << QStringList{"full"} << 1 << false << QStringList{"full"};
+        QTest::newRow("landed before the end") << QStringList{full, "tell", full, "landed"} << QStringList{"full"}
+                                               << 1 << false << QStringList();
+        QTest::newRow("refused again after a landing")
+            << QStringList{full, "tell", "landed", full, full, "tell"} << QStringList{"full", "full"} << 2 << false
+            << QStringList{"full"};
+        QTest::newRow("another reason") << QStringList{full, "tell", readOnly, "tell", full}
+                                        << QStringList{"full", "read-only"} << 2 << false << QStringList{"full"};
+        QTest::newRow("two reasons before the telling runs")
+            << QStringList{full, readOnly, "tell"} << QStringList{"full|read-only"} << 1 << false
+            << QStringList{"read-only"};
+        QTest::newRow("landed before the telling runs")
+            << QStringList{full, "landed", "tell"} << QStringList() << 1 << false << QStringList();
+        QTest::newRow("landed, then refused, before the telling runs")
+            << QStringList{full, "landed", readOnly, "tell"} << QStringList{"read-only"} << 1 << false
+            << QStringList{"read-only"};
+        QTest::newRow("the end's bound passed") << QStringList{"landed"} << QStringList() << 0 << true
                                                 << QStringList{"late"};
-        QTest::newRow("bound passed after a refusal") << QStringList{full} << QStringList{"full"} << false
-                                                      << QStringList{"late"};
+        QTest::newRow("bound passed after a refusal") << QStringList{full, "tell"} << QStringList{"full"} << 1
+                                                      << true << QStringList{"late"};
+        QTest::newRow("telling runs after the end")
+            << QStringList{full, "end", "tell"} << QStringList() << 1 << false << QStringList{"full"};
+        QTest::newRow("refused after the end")
+            << QStringList{"end", full, "tell", "unreadable"} << QStringList() << 0 << false << QStringList();
+        QTest::newRow("landed after the end") << QStringList{full, "end", "landed"} << QStringList() << 1 << false
+                                              << QStringList{"full"};
+        QTest::newRow("unreadable, read by many") << QStringList(5, "unreadable") << QStringList{"unreadable"} << 0
+                                                  << false << QStringList();
+        QTest::newRow("unreadable again, read anew")
+            << QStringList{"unreadable", "unreadable", "reading", "unreadable"}
+            << QStringList{"unreadable", "unreadable"} << 0 << false << QStringList();
+        QTest::newRow("unreadable, its writes refused")
+            << QStringList{"unreadable", "refused:unread", "tell", "refused:unread", "unreadable"}
+            << QStringList{"unreadable", "unread"} << 1 << false << QStringList{"unread"};
     }
     void refusalsAreToldOnce()
     {
         QFETCH(QStringList, events);
         QFETCH(QStringList, told);
-        QFETCH(bool, inTime);
+        QFETCH(int, posted);
+        QFETCH(bool, underWay);
         QFETCH(QStringList, atEnd);
         platform::StoreRefusals rule;
         QStringList said;
+        int posts = 0;
+        std::optional<QStringList> ended;
         for (const QString& e : events) {
-            if (e == QLatin1String("landed"))
+            if (e == QLatin1String("landed")) {
                 rule.landed();
-            else if (const QString reason = e.mid(8); rule.refused(reason))
-                said << reason;
+            } else if (e == QLatin1String("tell")) {
+                if (const QStringList reasons = rule.toTell(); !reasons.isEmpty())
+                    said << reasons.join(QLatin1Char('|'));
+            } else if (e == QLatin1String("unreadable")) {
+                if (rule.unreadable())
+                    said << e;
+            } else if (e == QLatin1String("reading")) {
+                rule.reading();
+            } else if (e == QLatin1String("end")) {
+                ended = rule.end(underWay, QStringLiteral("late"));
+            } else if (rule.refused(e.mid(8))) {
+                ++posts;
+            }
         }
         QCOMPARE(said, told);
-        QCOMPARE(rule.unsavedAtEnd(inTime, QStringLiteral("late")), atEnd);
+        QCOMPARE(posts, posted);
+        QCOMPARE(ended ? *ended : rule.end(underWay, QStringLiteral("late")), atEnd);
+    }
+
+    // A refusal the disk answered, whose telling has not run when the next
+    // write lands (the window busy meanwhile), is not told: the values are
+    // on the disk by then.
+    void refusalLandedBeforeItsTellingIsNotTold()
+    {
+        QVERIFY(landed());
+        QList<QStringList> told;
+        platform::setWriteFailureHandler([&told](const QStringList& reasons) { told << reasons; });
+        const auto restore = qScopeGuard([] {
+            refusewrites::refuseUnder(QString(), 0);
+            platform::setWriteFailureHandler(nullptr);
+        });
+        const int before = refusewrites::refusals();
+        refusewrites::refuseUnder(storeFolder(), ENOSPC);
+        WriteInteger(CU, other, QStringLiteral("Untold"), 1);
+        QVERIFY(landed());
+        QCOMPARE(refusewrites::refusals(), before + 1);
+        refusewrites::refuseUnder(QString(), 0);
+        WriteInteger(CU, other, QStringLiteral("Untold"), 2);
+        QVERIFY(landed());
+        QCOMPARE(stored(other, QStringLiteral("Untold")), QStringLiteral("dword:00000002"));
+        QCoreApplication::processEvents();
+        QCOMPARE(told, QList<QStringList>());
     }
 
     // A write the disk refuses says why in the system's words: a full disk,
@@ -770,7 +984,8 @@ private slots:
 
     // An occasion that changes nothing while a write is under way counts on
     // that write for its values (an exit just after the start): refused, it
-    // goes again at once.
+    // goes again at once, and landed before the refusal's telling runs, the
+    // refusal is not told.
     void occasionCountingOnARefusedWriteGoesAgain()
     {
         const QString key = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\Counted");
@@ -790,7 +1005,8 @@ private slots:
         refusewrites::refuseUnder(QString(), 0);
         QVERIFY(landed());
         QCOMPARE(stored(key, QStringLiteral("A")), QStringLiteral("dword:00000001"));
-        QTRY_COMPARE(told.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 0);
     }
 
     // A write the disk refuses (the store's folder cannot be made: a file
