@@ -5,7 +5,8 @@
 //   go        lets the run save the Output File (see SAVING)
 //   cancel    clicks the progress form's Cancel
 //   exit      chooses File > Exit
-// What it prints, one line each:
+// What it prints, one line each, after the moment it printed it (see
+// probe::sayStamped):
 //   READY         the main form is up and the loop runs
 //   SAVING        the run is about to save the Output File (once a run); it
 //                 waits for "go"
@@ -44,7 +45,13 @@
 #include <string>
 #include <unistd.h>
 
-using probe::say;
+namespace {
+// Every line stamped (ProbeProgram reads the stamps).
+void say(const QString& line)
+{
+    probe::sayStamped(line);
+}
+} // namespace
 
 namespace {
 
