@@ -27,10 +27,12 @@ namespace {
 constexpr int kEndMs = 5000;
 // The stall time the program runs with: the share is given up after it.
 // The work that waits on it, started in the run's step, is given up one
-// stall time after it last worked or waited for a processor: on a loaded
-// machine, once its start has had one. A second wait, or the bound of work
-// that waits on the machine (three stall times), takes twice as long.
+// stall time after it last worked or waited for a processor, as late as a
+// loaded machine gave its start one; within the bound the program gives
+// work that only waits on the machine (three stall times), which a wait
+// that took the held share for a busy disk would run out.
 constexpr int kStallMs = 3000;
+constexpr int kWaitBoundMs = 3 * kStallMs;
 // The stall time of a run that is cancelled: far beyond what the Cancel
 // takes on any machine, so that a run that ends before it ended by the Cancel.
 constexpr int kCancelledStallMs = 180000;
@@ -167,7 +169,7 @@ private slots:
                 QVERIFY2(stepAtMs >= yesAtMs, qPrintable(p.lines().join('|')));
                 const qint64 tookMs = p.readAtMs("MSG|UP002") - stepAtMs;
                 qInfo("the temporary folder told %lld ms after the run's first step began", tookMs);
-                QVERIFY2(tookMs < 2 * kStallMs, qPrintable(QString::number(tookMs)));
+                QVERIFY2(tookMs < kWaitBoundMs, qPrintable(QString::number(tookMs)));
             }
             QCOMPARE(p.said("RUN|").value(0), QStringLiteral("RUN|4")); // ProcessCommand::Outcome::RunFailed
         }
