@@ -3,6 +3,7 @@
 // one line per event, and every line of a box prefixed with "BOX|".
 #include "StdDlg.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -13,6 +14,17 @@ inline void say(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// A line with the moment it was said, in milliseconds on the clock every
+// process of the machine reads alike (QElapsedTimer's, CLOCK_MONOTONIC),
+// before a tab: a test times the probe by when it said a line, not by when
+// the test, slower on a loaded machine, came to read it.
+inline void sayStamped(const QString& line)
+{
+    QElapsedTimer now;
+    now.start();
+    say(QString::number(now.msecsSinceReference()) + u'\t' + line);
 }
 
 // Prints a box of fixed lines (the single-instance guard's busy box).

@@ -1,7 +1,8 @@
 #pragma once
 // The program as a user runs it (program_probe), driven from a test: its
 // commands sent, the lines it prints read as they come, each with the moment
-// it was read.
+// the program printed it (its stamp; the moment it was read where it has
+// none).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -53,7 +54,7 @@ public:
                 out << l.text;
         return out;
     }
-    // When the first line that begins with `word` was read, on the clock
+    // When the first line that begins with `word` was printed, on the clock
     // `now()` reads; -1 when none was.
     qint64 readAtMs(const QString& word)
     {
@@ -119,8 +120,17 @@ private:
     void read()
     {
         m_process.waitForReadyRead(10);
-        while (m_process.canReadLine())
-            m_lines.push_back({QString::fromUtf8(m_process.readLine()).chopped(1), m_clock.elapsed()});
+        while (m_process.canReadLine()) {
+            const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
+            // "<ms>\t<text>": the moment on the clock both processes read.
+            const qsizetype tab = line.indexOf(u'\t');
+            bool stamped = false;
+            const qint64 at = tab > 0 ? line.left(tab).toLongLong(&stamped) : 0;
+            if (stamped)
+                m_lines.push_back({line.mid(tab + 1), at - m_clock.msecsSinceReference()});
+            else
+                m_lines.push_back({line, m_clock.elapsed()});
+        }
     }
     QProcess m_process;
     QElapsedTimer m_clock;

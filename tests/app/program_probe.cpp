@@ -5,7 +5,8 @@
 //   go        lets the run save the Output File (see SAVING)
 //   cancel    clicks the progress form's Cancel
 //   exit      chooses File > Exit
-// What it prints, one line each:
+// What it prints, one line each, after the moment it printed it (see
+// probe::sayStamped):
 //   READY         the main form is up and the loop runs
 //   SAVING        the run is about to save the Output File (once a run); it
 //                 waits for "go"
@@ -13,6 +14,7 @@
 //                 button; its lines follow as BOX|<line>
 //   SUMMARY       the Project Summary form showed; it is closed at once
 //   PROGRESS      the progress form came up (each time it does)
+//   LINE|<text>   a line of the progress form, new or changed
 //   SPARE|<pid>   the spare spreadsheet server is ready (once, where one is kept)
 //   RUN|<n>       the Process command has returned (ProcessCommand::Outcome)
 // Everything else is the program's own: its entry, start-up, run and end.
@@ -44,7 +46,13 @@
 #include <string>
 #include <unistd.h>
 
-using probe::say;
+namespace {
+// Every line stamped (ProbeProgram reads the stamps).
+void say(const QString& line)
+{
+    probe::sayStamped(line);
+}
+} // namespace
 
 namespace {
 
@@ -219,13 +227,22 @@ int main(int argc, char** argv)
             }
         });
         summaryWatch->start(50);
-        // The progress form as it comes, and the spare server once ready.
+        // The progress form as it comes, with its lines, and the spare
+        // server once ready.
         auto* formWatch = new QTimer(&app);
-        QObject::connect(formWatch, &QTimer::timeout, &app, [up = false, spareTold = false]() mutable {
+        QObject::connect(formWatch, &QTimer::timeout, &app,
+                         [up = false, spareTold = false, told = QStringList()]() mutable {
             const bool shown = UF_Progress && UF_Progress->isVisible();
             if (shown && !up)
                 say(QStringLiteral("PROGRESS"));
             up = shown;
+            if (shown) {
+                const QStringList lines = UF_Progress->Lines();
+                for (qsizetype i = 0; i < lines.size(); ++i)
+                    if (told.value(i) != lines[i])
+                        say(QStringLiteral("LINE|") + lines[i]);
+                told = lines;
+            }
             const auto* backend = XL ? dynamic_cast<const lo::Backend*>(XL->Backend()) : nullptr;
             if (!spareTold && backend && backend->sparePid() > 0) {
                 spareTold = true;

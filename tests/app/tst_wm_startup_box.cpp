@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <X11/Xlib.h>
@@ -150,18 +151,20 @@ private slots:
     // with the start.
     void valueRefusedAtTheStartComesAboveTheSplash()
     {
-        const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/Kelvane/Tarvo ZOL Lumo.ini");
+        // The probe's settings in a folder of the test's own, gone with it.
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        const QString file = config.filePath(QStringLiteral("Kelvane/Tarvo ZOL Lumo.ini"));
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
         QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(f.open(QIODevice::NewOnly));
         f.write("[Software/Kelvane/Tarvo%20ZOL%20Lumo/UP]\nHintPause=1000\n");
         f.close();
         QProcess probe;
-        const auto end = qScopeGuard([&probe, &file] {
-            endProbe(probe);
-            QFile::remove(file);
-        });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        probe.setProcessEnvironment(env);
+        const auto end = qScopeGuard([&probe] { endProbe(probe); });
         const QByteArray shown =
             boxAboveTheSplash(probe, {QStringLiteral("--start-boxes"), QStringLiteral("1")}, XK_Return);
         if (QTest::currentTestFailed())

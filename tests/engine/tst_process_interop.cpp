@@ -167,10 +167,8 @@ private slots:
         expectGnumericFindsEveryNumberFormat(of);
         // For a look at the charts: the environment may name a copy.
         const QString keep = qEnvironmentVariable("ZOL_KEEP_OUTPUT");
-        if (!keep.isEmpty()) {
-            QFile::remove(keep + u'.' + suffix);
-            QFile::copy(of, keep + u'.' + suffix);
-        }
+        if (!keep.isEmpty() && !QFile::copy(of, keep + u'.' + suffix))
+            qWarning("no copy kept at %s.%s: a file there is left as it is", qPrintable(keep), qPrintable(suffix));
     }
 
     // The office opens an empty file as a new workbook with a worksheet of

@@ -501,8 +501,9 @@ private slots:
         // For a look at the charts: the environment may name a copy.
         const QString keep = qEnvironmentVariable("ZOL_KEEP_OUTPUT");
         if (!keep.isEmpty() && which != "one") {
-            QFile::remove(keep + u'-' + which + u'.' + QFileInfo(of).suffix());
-            QFile::copy(of, keep + u'-' + which + u'.' + QFileInfo(of).suffix());
+            const QString copy = keep + u'-' + which + u'.' + QFileInfo(of).suffix();
+            if (!QFile::copy(of, copy))
+                qWarning("no copy kept at %s: a file there is left as it is", qPrintable(copy));
         }
     }
 

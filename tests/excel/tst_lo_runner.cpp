@@ -985,7 +985,11 @@ private slots:
     {
         QFETCH(QString, held);
         QFETCH(QString, next);
-        constexpr int kStill = 1500;
+        // The next look is given up within kHeldRunnableMs of its start (its
+        // process's start counted), where one not behind the held look is
+        // given the stall time again: a stall time far beyond tells the two
+        // apart however long a loaded machine takes to start that process.
+        constexpr int kStill = 8 * lo::kHeldRunnableMs;
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         for (const char* folder : {"backing/proj/out", "backing/proj/sub", "backing/other", "home"})

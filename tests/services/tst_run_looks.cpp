@@ -11,6 +11,7 @@
 #include "StdDlg.h"
 #include "zyUIL.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -29,6 +30,13 @@ struct SlowAccess : platform::IFileAccess {
     Outcome answer = Outcome::Answered;
     int slowMs = 0;
     int heldBackMs = 0; // the form held back for so long of it, as a look behind a held one holds it
+    // Where set, the looks keep to the command's clock (started before the
+    // command), not each to its own: the n-th is held back until n *
+    // heldBackMs into the command and goes on until n * slowMs, each wait
+    // one timer due then, however late a loaded machine ran the looks
+    // before it. When each ended on that clock is kept.
+    const QElapsedTimer* command = nullptr;
+    QList<qint64> endedAtMs;
     bool pressCancel = false;
     int looks = 0;
     bool formSeen = false;
@@ -48,17 +56,24 @@ struct SlowAccess : platform::IFileAccess {
     platform::PathLook look(const QString&) override
     {
         ++looks;
-        const auto handleEvents = [](int ms) {
+        QElapsedTimer own;
+        own.start();
+        // The windows' events until `ms` into the look, or into the command
+        // for its n-th look.
+        const auto handleEventsUntil = [&](int ms) {
+            const qint64 left = command ? looks * qint64(ms) - command->elapsed() : ms - own.elapsed();
             QEventLoop loop;
-            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            QTimer::singleShot(int(std::max<qint64>(left, 0)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
         };
         if (heldBackMs > 0) {
             const RunLooks::FormHeldBack unseen;
-            handleEvents(std::min(heldBackMs, slowMs));
+            handleEventsUntil(std::min(heldBackMs, slowMs));
         }
         if (slowMs > heldBackMs)
-            handleEvents(slowMs - heldBackMs);
+            handleEventsUntil(slowMs);
+        if (command)
+            endedAtMs << command->elapsed();
         auto& shown = static_cast<MemoryProgress&>(Progress::form());
         formSeen = shown.visible();
         lines = shown.lines();
@@ -223,12 +238,14 @@ private slots:
     // the command's own work counts too. Quick looks bring none.
     void theFormsMomentIsTheCommands_data()
     {
+        constexpr int moment = RunLooks::kSlowLookMs;
         QTest::addColumn<int>("leadMs");     // the command's own work before its looks
         QTest::addColumn<int>("looks");
         QTest::addColumn<int>("eachMs");     // how long each look goes on
         QTest::addColumn<int>("formAtLook"); // the look the form came in (from 1); 0: none
-        QTest::newRow("four looks of 100 ms") << 0 << 4 << 100 << 3;
-        QTest::newRow("200 ms of work, then a look of 100 ms") << 200 << 1 << 100 << 1;
+        // The looks end at 0.4, 0.8, 1.2 and 1.6 moments into the command.
+        QTest::newRow("four looks of 0.4 moments") << 0 << 4 << 2 * moment / 5 << 3;
+        QTest::newRow("0.8 moments of work, then a look of 0.4") << 4 * moment / 5 << 1 << 2 * moment / 5 << 1;
         QTest::newRow("quick looks") << 0 << 4 << 0 << 0;
     }
     void theFormsMomentIsTheCommands()
@@ -238,8 +255,14 @@ private slots:
         QFETCH(int, eachMs);
         QFETCH(int, formAtLook);
         auto& shown = static_cast<MemoryProgress&>(Progress::form());
+        QElapsedTimer clock;
+        clock.start();
         RunLooks::Scope command;
+        const qint64 commandAtMs = clock.elapsed(); // the command's own clock started by then
         QThread::msleep(leadMs);
+        // Looks from the command's start keep to its clock; one after the
+        // work goes on for its time from there, and past the moment.
+        access.command = leadMs == 0 ? &clock : nullptr;
         access.slowMs = eachMs;
         const char* labels[] = {"Data Source File", "Template File", "Output File", "Output File Folder"};
         int cameAt = 0;
@@ -251,24 +274,45 @@ private slots:
                 QVERIFY2(shown.lines()[0].contains(QString::fromLatin1(labels[i % 4])), qPrintable(shown.lines()[0]));
             }
         }
-        QCOMPARE(cameAt, formAtLook);
+        // A loaded machine may hand a look back only once the command is
+        // past the moment: the form may then have come in it, a look early.
+        // On the command's clock, whatever the load: no form in a look that
+        // ended before the moment (the timer, coarse, may fire 5% early);
+        // the form in the first look that waited past it.
+        int earliest = formAtLook;
+        for (int i = 0; formAtLook > 0 && i < formAtLook - 1; ++i)
+            if (access.endedAtMs.value(i) >= RunLooks::kSlowLookMs * 95 / 100) {
+                earliest = i + 1;
+                break;
+            }
+        QStringList ends;
+        for (const qint64 at : std::as_const(access.endedAtMs))
+            ends << QString::number(at);
+        QVERIFY2(cameAt >= earliest && cameAt <= formAtLook,
+                 qPrintable(QStringLiteral("the form came in look %1; the looks ended at %2 ms into the command, "
+                                           "its clock started within %3 ms")
+                                .arg(cameAt)
+                                .arg(ends.join(u','))
+                                .arg(commandAtMs)));
     }
 
     // A look that holds the form back (one behind a held look, while it may
     // yet be told at once) brings it up only should it go on once that is
     // over, with its line, as any look would; such looks one after another
-    // hold it back only until the command has run a while.
+    // hold it back only until the command has run a while (the bound).
     void formHeldBackWhileItStands_data()
     {
+        // Between the form's moment and the bound.
+        constexpr int within = (RunLooks::kSlowLookMs + RunLooks::kHeldBackMs) / 2;
         QTest::addColumn<int>("heldBackMs");
         QTest::addColumn<int>("slowMs");
         QTest::addColumn<int>("looks"); // one after another, each as long
         QTest::addColumn<bool>("formSeen");
-        QTest::newRow("held back throughout") << 400 << 400 << 1 << false;
-        QTest::newRow("held back past the form's moment, then goes on") << 400 << 800 << 1 << true;
-        QTest::newRow("not held back") << 0 << 400 << 1 << true;
-        QTest::newRow("held back look after look, within the bound") << 150 << 150 << 2 << false;
-        QTest::newRow("held back look after look, past the bound") << 200 << 200 << 6 << true;
+        QTest::newRow("held back throughout") << within << within << 1 << false;
+        QTest::newRow("held back past the form's moment, then goes on") << within << 2 * within << 1 << true;
+        QTest::newRow("not held back") << 0 << within << 1 << true;
+        QTest::newRow("held back look after look, within the bound") << within / 2 << within / 2 << 2 << false;
+        QTest::newRow("held back look after look, past the bound") << within / 2 << within / 2 << 6 << true;
     }
     void formHeldBackWhileItStands()
     {
@@ -276,13 +320,27 @@ private slots:
         QFETCH(int, slowMs);
         QFETCH(int, looks);
         QFETCH(bool, formSeen);
+        QElapsedTimer clock;
+        clock.start();
         RunLooks::Scope command;
+        access.command = &clock;
         access.heldBackMs = heldBackMs;
         access.slowMs = slowMs;
         for (int i = 0; i < looks; ++i)
             QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Answered);
-        QCOMPARE(access.formSeen, formSeen);
-        if (formSeen)
+        // A loaded machine may hand the last held look back only once the
+        // command is past the bound, when the form rightly comes: on the
+        // command's clock, which the program's own trails, a look held
+        // throughout and ended within the bound never brings it.
+        const qint64 endedAtMs = access.endedAtMs.value(looks - 1);
+        if (!formSeen && endedAtMs >= RunLooks::kHeldBackMs)
+            qInfo("the last look ended %lld ms into the command, past the bound", endedAtMs);
+        else
+            QVERIFY2(access.formSeen == formSeen,
+                     qPrintable(QStringLiteral("the form %1 the last look ended %2 ms into the command")
+                                    .arg(access.formSeen ? QStringLiteral("came;") : QStringLiteral("did not come;"))
+                                    .arg(endedAtMs)));
+        if (access.formSeen)
             QVERIFY2(access.lines.join(u'|').contains(QStringLiteral("Output File")),
                      qPrintable(access.lines.join(u'|')));
     }

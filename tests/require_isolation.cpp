@@ -1,0 +1,77 @@
+// Part of every test program: it runs only inside the suite's isolation
+// (run_isolated.cmake), where the folders the program writes to (home,
+// settings, data, caches, runtime and temporary folders) are the run's own.
+// Started any other way, say by hand from the build's tests/bin, it would
+// read and rewrite the files of the user who runs it: it refuses, before
+// anything of it runs, and names the ctest entries that run it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <errno.h>
+
+// The ctest entries that run this program, as an expression ("a|b"), and
+// the build folder (made by the build: tests/CMakeLists.txt).
+extern const char* const zolTestEntries;
+extern const char* const zolTestBuildDir;
+
+namespace {
+
+constexpr const char* kPrivateFolders[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                           "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
+
+// `path` without the separators at its end.
+std::string_view trimmed(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return path;
+}
+
+// Whether `path` is an absolute path strictly below `run`, with no step up
+// in it that could lead out.
+bool below(std::string_view path, std::string_view run)
+{
+    path = trimmed(path);
+    if (path.empty() || path.front() != '/' || path.find("/..") != std::string_view::npos)
+        return false;
+    return path.size() > run.size() + 1 && path.substr(0, run.size()) == run && path[run.size()] == '/';
+}
+
+// Why this process is not in a run of the suite; empty where it is.
+std::string outsideTheRun()
+{
+    const char* run = std::getenv("ZOL_TEST_RUN");
+    if (!run || !*run)
+        return "ZOL_TEST_RUN unset";
+    const std::string_view r = trimmed(run);
+    if (r.front() != '/' || r.size() < 2 || r.find("/..") != std::string_view::npos)
+        return "ZOL_TEST_RUN not an absolute folder";
+    for (const char* name : kPrivateFolders) {
+        const char* value = std::getenv(name);
+        if (!value)
+            return std::string(name) + " unset";
+        if (!below(value, r))
+            return std::string(name) + " outside ZOL_TEST_RUN";
+    }
+    return {};
+}
+
+// Before every other initialiser of the program.
+[[gnu::constructor(101)]] void refuseOutsideTheRun()
+{
+    const std::string outside = outsideTheRun();
+    if (outside.empty())
+        return;
+    const bool several = std::string_view(zolTestEntries).find('|') != std::string_view::npos;
+    std::fprintf(stderr,
+                 "%s: not in a run of the test suite (%s): it would write to the files of the user who runs "
+                 "it, and refuses to run. Run it through ctest:\n"
+                 "    ctest --test-dir '%s' -R '^%s%s%s$' --output-on-failure\n",
+                 program_invocation_short_name, outside.c_str(), zolTestBuildDir, several ? "(" : "", zolTestEntries,
+                 several ? ")" : "");
+    std::_Exit(2);
+}
+
+} // namespace
