@@ -129,15 +129,7 @@ QStringList contents(const QString& folder)
 Utils::RuntimeFolderLook look(const QString& path, int error, bool exists, bool link, bool folder, uint owner,
                               uint mode)
 {
-    Utils::RuntimeFolderLook l;
-    l.path = path;
-    l.error = error;
-    l.exists = exists;
-    l.link = link;
-    l.folder = folder;
-    l.owner = owner;
-    l.mode = mode;
-    return l;
+    return {path, error, exists, link, folder, owner, mode};
 }
 
 } // namespace
