@@ -198,6 +198,9 @@ bool CreateGlobals(const Options& options)
     };
     if (!runStep(first[0]))
         return false;
+    // A start gone on without the single-instance guard says why, in the
+    // texts now loaded, before anything else is shown.
+    Utils::ReportSingleInstanceProblem();
     // The failure texts from step 2 on come from the text table, now loaded.
     Step second = first[1];
     second.failText = UIT(1079);

@@ -50,7 +50,8 @@ void SetIdentity();
 // boxes of the service core (the guard's busy box among them), then the
 // single-instance guard. True when another instance runs: this one has
 // handed its command line over (and shown the busy box when that instance
-// is busy) and ends.
+// is busy) and ends. False also when the guard cannot make its lock: the
+// start goes on and says why once the texts are loaded (CreateGlobals).
 bool AnotherInstanceRuns();
 
 // Everything after the single-instance guard: the globals, the forms, the

@@ -1,7 +1,9 @@
 #include "SingleInstance.h"
 
+#include "StdDlg.h"
 #include "Utils.h"
 #include "zyAD.h"
+#include "zyUIL.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,14 +13,17 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QtEndian>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,30 +52,51 @@ std::unique_ptr<QLockFile> g_lock;
 
 SingleInstanceBusyPresenter g_busyPresenter;
 
-// A folder (no link) of this user's alone.
-bool privateFolder(const QString& dir)
+// A start that goes on without the guard: why, until it is told.
+std::optional<RuntimeFolderChoice> g_problem;
+bool g_problemTold = false;
+
+QString userName(uint uid)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
-           && (st.st_mode & 077) == 0;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[1024];
+    if (::getpwuid_r(uid_t(uid), &pw, buf, sizeof buf, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
-// The session's runtime folder (XDG_RUNTIME_DIR) where there is one. Without
-// it the toolkit's stands in the temporary folder (TMPDIR), which may lie on
-// a share that stops answering: the lock, open for as long as the program
-// runs, would hold the start there, and every process the program starts as
-// it closes the lock's copy. The system's own /tmp stands in then, in a
-// folder of this user's alone.
-QString runtimeFolder()
+QString modeText(uint mode)
 {
-    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!session.isEmpty() && privateFolder(session))
-        return QDir::cleanPath(session);
-    const QString own = QStringLiteral("/tmp/zol-runtime-%1").arg(::geteuid());
-    ::mkdir(QFile::encodeName(own).constData(), 0700);
-    if (privateFolder(own))
-        return own;
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The runtime folder, or none. Without a session runtime folder
+// (XDG_RUNTIME_DIR: a start over ssh, a job) the toolkit's stands in the
+// temporary folder (TMPDIR), which may lie on a share that stops answering:
+// the lock, open for as long as the program runs, would hold the start
+// there, and every process the program starts as it closes the lock's copy.
+// The system's own /tmp stands in then, in a folder of this user's alone;
+// whoever made that name first decides whether it is fit, so it is checked
+// as it is opened. /tmp's sticky bit keeps the name ours once it is.
+RuntimeFolderChoice runtimeFolder()
+{
+    const RuntimeFolderLook session = LookAtRuntimeFolder(QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    const uint me = ::geteuid();
+    if (FaultOf(session, me) == RuntimeFolderFault::None)
+        return ChooseRuntimeFolder(session, {}, me);
+    const QString own = PrivateRuntimeFolder();
+    const int made = ::mkdir(QFile::encodeName(own).constData(), 0700) == 0 ? 0 : errno;
+    RuntimeFolderLook look = LookAtRuntimeFolder(own);
+    // A folder that could not be made: the reason is the making's.
+    if (look.error == ENOENT && made != 0 && made != EEXIST)
+        look.error = made;
+    return ChooseRuntimeFolder(session, look, me);
 }
 
 // A name for the folder that fits in a socket path however deep the folder
@@ -149,15 +175,83 @@ QString SingleInstanceMsgName()
     return o.isEmpty() ? kMsgName : o + QStringLiteral("_S");
 }
 
+RuntimeFolderLook LookAtRuntimeFolder(const QString& path)
+{
+    RuntimeFolderLook look;
+    look.path = path;
+    if (path.isEmpty())
+        return look;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Checked on what was opened, so nothing can stand in between the check
+    // and the look; a link is not followed. Opened for its facts alone,
+    // which another user's folder gives too.
+    const int fd = ::open(name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        const bool seen = ::fstat(fd, &st) == 0;
+        look.error = seen ? 0 : errno;
+        ::close(fd);
+        if (!seen)
+            return look;
+    } else {
+        look.error = errno;
+        // Told, not trusted: what stands there, for the user.
+        if (::lstat(name.constData(), &st) != 0)
+            return look;
+    }
+    look.exists = true;
+    look.link = S_ISLNK(st.st_mode);
+    look.folder = S_ISDIR(st.st_mode);
+    look.owner = st.st_uid;
+    look.mode = st.st_mode & 07777;
+    return look;
+}
+
+RuntimeFolderFault FaultOf(const RuntimeFolderLook& look, uint me)
+{
+    if (look.link)
+        return RuntimeFolderFault::Link;
+    if (look.exists && !look.folder)
+        return RuntimeFolderFault::NotAFolder;
+    if (look.exists && look.owner != me)
+        return RuntimeFolderFault::OtherOwner;
+    if (look.exists && (look.mode & 077) != 0)
+        return RuntimeFolderFault::OpenToOthers;
+    // Only what was opened is fit: the facts of one that was not tell the
+    // user why, never that it is fit.
+    if (look.error != 0 || !look.exists)
+        return RuntimeFolderFault::Unreachable;
+    return RuntimeFolderFault::None;
+}
+
+RuntimeFolderChoice ChooseRuntimeFolder(const RuntimeFolderLook& session, const RuntimeFolderLook& own, uint me)
+{
+    if (!session.path.isEmpty() && FaultOf(session, me) == RuntimeFolderFault::None)
+        return {session.path, RuntimeFolderFault::None, session};
+    const RuntimeFolderFault fault = FaultOf(own, me);
+    return {fault == RuntimeFolderFault::None ? own.path : QString(), fault, own};
+}
+
+QString PrivateRuntimeFolder()
+{
+    const QString base = qEnvironmentVariable("ZOL_SHARED_TMP", QStringLiteral("/tmp"));
+    return QDir::cleanPath(base) + QStringLiteral("/zol-runtime-%1").arg(::geteuid());
+}
+
 QString SingleInstanceLockFile()
 {
-    return runtimeFolder() + QLatin1Char('/') + SingleInstanceMutexName() + QStringLiteral(".lock");
+    const QString runtime = runtimeFolder().folder;
+    if (runtime.isEmpty())
+        return {};
+    return runtime + QLatin1Char('/') + SingleInstanceMutexName() + QStringLiteral(".lock");
 }
 
 QString SingleInstanceServerName()
 {
     const auto fits = [](const QString& path) { return QFile::encodeName(path).size() <= kMaxSocketPath; };
-    const QString runtime = runtimeFolder();
+    const QString runtime = runtimeFolder().folder;
+    if (runtime.isEmpty())
+        return {};
     QString folder = runtime + QLatin1Char('/');
     const QString name = SingleInstanceMsgName();
     if (fits(folder + name))
@@ -236,19 +330,37 @@ bool CheckSingleInstance()
 
 bool CheckSingleInstance(const QStringList& params)
 {
-    if (g_lock)
+    if (g_lock || g_problem)
         return false;
-    QDir().mkpath(runtimeFolder());
-    auto lock = std::make_unique<QLockFile>(SingleInstanceLockFile());
+    // A lock that cannot be made where it must lie does not mean another
+    // instance runs: ending then would end every start, in silence, on a
+    // machine where another user took the folder's name. The start goes on
+    // without the guard and says so; at worst two instances run, each
+    // writing the settings file whole.
+    RuntimeFolderChoice choice = runtimeFolder();
+    if (choice.folder.isEmpty()) {
+        g_problem = choice;
+        return false;
+    }
+    auto lock = std::make_unique<QLockFile>(choice.folder + QLatin1Char('/') + SingleInstanceMutexName()
+                                            + QStringLiteral(".lock"));
     // The first instance holds the lock for as long as it runs, so its age
     // means nothing; a lock whose process has gone is still taken over.
     lock->setStaleLockTime(0);
+    errno = 0;
     if (lock->tryLock(kWaitForLockMs)) {
         g_lock = std::move(lock);
         return false;
     }
-    // Held by another instance, or not creatable: either way this start ends,
-    // after handing its command line to whatever instance answers.
+    if (lock->error() != QLockFile::LockFailedError) {
+        const int error = errno;
+        choice.fault = RuntimeFolderFault::LockRefused;
+        choice.error = error != 0 ? error : lock->error() == QLockFile::PermissionError ? EACCES : EIO;
+        g_problem = choice;
+        return false;
+    }
+    // Held by another instance: this start ends, after handing its command
+    // line to whatever instance answers.
     switch (sendCommandLine(params)) {
     case SingleInstanceBusy:
         if (g_busyPresenter)
@@ -261,6 +373,40 @@ bool CheckSingleInstance(const QStringList& params)
         break;
     }
     return true;
+}
+
+bool SingleInstanceGuarded()
+{
+    return g_lock != nullptr;
+}
+
+void ReportSingleInstanceProblem()
+{
+    if (!g_problem || g_problemTold)
+        return;
+    g_problemTold = true;
+    const RuntimeFolderChoice& p = *g_problem;
+    const RuntimeFolderLook& look = p.look;
+    const QString owner = userName(look.owner);
+    const QString mode = modeText(look.mode);
+    QString why;
+    switch (p.fault) {
+    case RuntimeFolderFault::OtherOwner: why = Format(UIT(1151), {owner, mode}); break;
+    case RuntimeFolderFault::OpenToOthers: why = Format(UIT(1152), {owner, mode}); break;
+    case RuntimeFolderFault::Link: why = Format(UIT(1153), {owner}); break;
+    case RuntimeFolderFault::NotAFolder: why = Format(UIT(1154), {owner, mode}); break;
+    case RuntimeFolderFault::LockRefused: why = Format(UIT(1094), {errorText(p.error)}); break;
+    default: why = Format(UIT(1094), {errorText(look.error)}); break;
+    }
+    const auto padded = [](const QString& line) { return Format(QStringLiteral(" %s "), {line}); };
+    QStringList lines{padded(Format(UIT(1150), {TzyAD::ProductName(), QDir::toNativeSeparators(look.path)})), QString(),
+                      padded(why), QString()};
+    // Only the folder's name is the user's to mend; a refused lock file
+    // (a full disk, say) has its reason.
+    if (p.fault != RuntimeFolderFault::LockRefused)
+        lines << padded(UIT(1155)) << QString();
+    lines << padded(Format(UIT(1156), {TzyAD::ProductName()}));
+    StdDlg::ShowMsg1(StdDlg::Warning, QString(), lines, QString(), QStringLiteral("&OK"), StdDlg::mrOk, StdDlg::glOk);
 }
 
 } // namespace Utils
@@ -280,7 +426,11 @@ SingleInstanceServer::~SingleInstanceServer() = default;
 
 bool SingleInstanceServer::listen()
 {
+    // A start gone on without the guard holds no lock: the socket's name
+    // may be another instance's.
     const QString name = Utils::SingleInstanceServerName();
+    if (name.isEmpty() || Utils::g_problem)
+        return false;
     QLocalServer::removeServer(name);
     return m_server->listen(name);
 }

@@ -27,11 +27,47 @@ constexpr int SingleInstanceBusy = 313;
 QString SingleInstanceMutexName();
 QString SingleInstanceMsgName();
 // Full paths of the lock file and of the socket, in the per-user runtime
-// folder. A socket's path has at most 107 bytes: when the folder lies deeper,
-// the socket's path reaches it through /proc/self/fd, and so holds in this
-// process alone.
+// folder; empty when no folder is fit for them. A socket's path has at most
+// 107 bytes: when the folder lies deeper, the socket's path reaches it
+// through /proc/self/fd, and so holds in this process alone.
 QString SingleInstanceLockFile();
 QString SingleInstanceServerName();
+
+// What stands where the lock's folder must lie, as one look saw it: opened
+// as a folder without following a link, then described without opening
+// where that failed.
+struct RuntimeFolderLook {
+    QString path; // empty: no such folder is named (XDG_RUNTIME_DIR unset)
+    int error = 0; // why it could not be opened as a folder (errno); 0: opened
+    bool exists = false;
+    bool link = false;
+    bool folder = false;
+    uint owner = 0;
+    uint mode = 0; // permission bits
+};
+RuntimeFolderLook LookAtRuntimeFolder(const QString& path);
+
+// Why a folder does not hold the lock; None: it does.
+enum class RuntimeFolderFault { None, OtherOwner, OpenToOthers, Link, NotAFolder, Unreachable, LockRefused };
+// A folder holds the lock when it is a real folder (no link) of user `me`
+// alone: another user able to enter it could take the lock, or keep the
+// program from it.
+RuntimeFolderFault FaultOf(const RuntimeFolderLook& look, uint me);
+
+// Where the lock lies: the session's runtime folder when it is fit, else the
+// user's private folder in the system's shared temporary folder; never the
+// temporary folder (TMPDIR) nor the root. An empty folder when neither is
+// fit: the fault and the look are then the private folder's.
+struct RuntimeFolderChoice {
+    QString folder;
+    RuntimeFolderFault fault = RuntimeFolderFault::None;
+    RuntimeFolderLook look;
+    int error = 0; // LockRefused: why the lock could not be made (errno)
+};
+RuntimeFolderChoice ChooseRuntimeFolder(const RuntimeFolderLook& session, const RuntimeFolderLook& own, uint me);
+// The user's private folder: zol-runtime-<uid> in the shared temporary
+// folder, /tmp, or ZOL_SHARED_TMP where set (tests).
+QString PrivateRuntimeFolder();
 
 // The hand-over data of these parameters (without the program itself).
 QByteArray SingleInstanceCopyData(const QStringList& params);
@@ -41,9 +77,18 @@ bool ParseSingleInstanceCopyData(const QByteArray& data, QStringList& params);
 // True when another instance runs (the caller then ends at once): its
 // command line has been handed over and, when it is busy, the busy box
 // shown. False when this is the only instance; the lock is then held until
-// the process ends.
+// the process ends. False too when the lock cannot be made where it must
+// lie: the start goes on unguarded, and ReportSingleInstanceProblem tells
+// the user why.
 bool CheckSingleInstance();
 bool CheckSingleInstance(const QStringList& params);
+// Whether this process holds the lock.
+bool SingleInstanceGuarded();
+// Shows, once, the box of a start that goes on without the guard (the folder
+// named, its owner and mode, and why), through the standard dialog's
+// prompter; nothing when the guard works. Its texts come from the text
+// table: call it once the table exists.
+void ReportSingleInstanceProblem();
 
 // The busy box's lines (fixed texts: no UI texts exist yet at that point).
 QStringList SingleInstanceBusyLines();
@@ -66,7 +111,8 @@ public:
     ~SingleInstanceServer() override;
 
     // Takes over the socket name (one left by a crashed instance is removed:
-    // only the lock holder listens) and listens. False when that fails.
+    // only the lock holder listens) and listens. False when that fails, or
+    // when no folder is fit for the socket.
     bool listen();
     QString errorString() const;
 

@@ -1,6 +1,6 @@
 // The program's start-up between real processes: a failing step, the
-// release order at exit, a second start while idle or during the splash, and
-// a lock left by a killed instance.
+// release order at exit, a second start while idle or during the splash, a
+// start that cannot make its lock, and a lock left by a killed instance.
 #include "StoreWrites.h"
 
 #include <QtTest>
@@ -9,14 +9,23 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 namespace {
 
 class Probe {
 public:
-    explicit Probe(const QString& instanceName)
+    // `env`: "NAME=value" sets a variable, a bare "NAME" removes it.
+    explicit Probe(const QString& instanceName, const QStringList& env = {})
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("ZOLL_INSTANCE_NAME"), instanceName);
+        for (const QString& kv : env) {
+            if (kv.contains(QLatin1Char('=')))
+                e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+            else
+                e.remove(kv);
+        }
         m_process.setProcessEnvironment(e);
         m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe"));
     }
@@ -480,6 +489,33 @@ private slots:
                                                  " Please try again later. "}));
         QVERIFY(second.lines().contains(QStringLiteral("OTHER")));
         QVERIFY(!first.lines().contains(QStringLiteral("READY")));
+    }
+
+    // A start whose lock cannot be made where it must lie (no session
+    // runtime folder, the private one open to others) says why once its
+    // texts are loaded, before the splash, and runs.
+    void startWithoutItsLockSaysWhyAndRuns()
+    {
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        const QString own = shared.filePath(QStringLiteral("zol-runtime-%1").arg(::geteuid()));
+        QVERIFY(QDir().mkdir(own));
+        QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                               | QFile::ExeOther));
+        Probe probe(QStringLiteral("startup_unguarded"),
+                    {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("ZOL_SHARED_TMP=") + shared.path()});
+        probe.start({QStringLiteral("--splash"), QStringLiteral("0")});
+        QVERIFY2(probe.waitFor(QStringLiteral("READY")), qPrintable(probe.lines().join(QLatin1Char('\n'))));
+        const QStringList box = probe.boxLines();
+        QCOMPARE(box.size(), 4);
+        QCOMPARE(box.first(), QStringLiteral(" Unable to keep Tarvo ZOL Lumo to one instance: its lock cannot be made "
+                                             "in the folder %1. ").arg(own));
+        QVERIFY2(box[1].startsWith(QStringLiteral(" The folder is open to other users (owner ")), qPrintable(box[1]));
+        const QStringList lines = probe.lines();
+        const qsizetype boxAt = lines.indexOf(QStringLiteral("BOX|") + box.first());
+        QVERIFY(lines.indexOf(QStringLiteral("STEP|1")) < boxAt && boxAt < lines.indexOf(QStringLiteral("STEP|2")));
+        QCOMPARE(probe.stop(), 0);
+        QVERIFY(QDir(own).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
 
     void lockOfAKilledInstanceDoesNotBlock()

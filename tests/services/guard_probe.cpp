@@ -1,13 +1,15 @@
 // A stand-in for the program's start-up as far as the single-instance guard
 // goes. A later start prints "OTHER" and ends; the first prints "FIRST",
 // answers hand-overs ("PARAMS:" and the parameters joined by "|") and ends
-// when its standard input closes.
+// when its standard input closes. A start that could not make its lock
+// prints the box that says why, then "UNGUARDED", and goes on likewise.
 //   ZOLL_PROBE_BUSY=1       the first instance answers busy
 //   ZOLL_PROBE_NO_SERVER=1  the first instance never listens (no main form yet)
 // Boxes are printed line by line, each prefixed with "BOX|".
 #include "SingleInstance.h"
 #include "ProbeOutput.h"
 #include "StdDlg.h"
+#include "zyUIL.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -28,13 +30,18 @@ int main(int argc, char** argv)
         return 0;
     }
     say(QStringLiteral("FIRST"));
+    // As the program's start does, once its texts are loaded.
+    InitUILs();
+    Utils::ReportSingleInstanceProblem();
 
     const bool busy = qEnvironmentVariableIntValue("ZOLL_PROBE_BUSY") == 1;
     SingleInstanceServer server([busy](const QStringList& params) {
         say(QStringLiteral("PARAMS:") + params.join(QLatin1Char('|')));
         return busy ? Utils::SingleInstanceBusy : Utils::SingleInstanceActivated;
     });
-    if (qEnvironmentVariableIntValue("ZOLL_PROBE_NO_SERVER") != 1) {
+    if (!Utils::SingleInstanceGuarded()) {
+        say(QStringLiteral("UNGUARDED"));
+    } else if (qEnvironmentVariableIntValue("ZOLL_PROBE_NO_SERVER") != 1) {
         if (!server.listen()) {
             say(QStringLiteral("LISTEN_FAILED:") + server.errorString());
             return 2;

@@ -1,10 +1,13 @@
 #include "SingleInstance.h"
 
+#include <QDirIterator>
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +20,13 @@ public:
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("ZOLL_INSTANCE_NAME"), instanceName);
-        for (const QString& kv : env)
-            e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+        // "NAME=value" sets a variable, a bare "NAME" removes it.
+        for (const QString& kv : env) {
+            if (kv.contains(QLatin1Char('=')))
+                e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+            else
+                e.remove(kv);
+        }
         m_process.setProcessEnvironment(e);
         m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/guard_probe"));
     }
@@ -91,7 +99,43 @@ QStringList boxLines(Probe& p)
     return out;
 }
 
+QString nameOf(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+// The box of a start that goes on without its lock.
+QStringList unguardedBox(const QString& folder, const QString& why)
+{
+    return {"BOX| Unable to keep Tarvo ZOL Lumo to one instance: its lock cannot be made in the folder " + folder + ". ", "BOX|",
+            "BOX| " + why + ' ', "BOX|",
+            "BOX| Please have it removed, or set XDG_RUNTIME_DIR to a folder of yours alone (mode 0700). ", "BOX|",
+            "BOX| Tarvo ZOL Lumo goes on without it: another start will not find this one, and may run beside it. "};
+}
+
+// What a folder holds, its own entries first.
+QStringList contents(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+Utils::RuntimeFolderLook look(const QString& path, int error, bool exists, bool link, bool folder, uint owner,
+                              uint mode)
+{
+    return {path, error, exists, link, folder, owner, mode};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Utils::RuntimeFolderLook)
+Q_DECLARE_METATYPE(Utils::RuntimeFolderFault)
 
 class TestGuard : public QObject {
     Q_OBJECT
@@ -145,9 +189,67 @@ private slots:
         QCOMPARE(Utils::SingleInstanceMutexName(), QStringLiteral("Tarvo_ZOL_Lumo_BF2584AE-67C7-4BCB-A8C7-10B05ED27F10"));
     }
 
+    // Where the lock lies: the session's runtime folder when it is a real
+    // folder of the user's alone, else the private folder when that is;
+    // else nowhere, with the private folder's fault (never the temporary
+    // folder, never the root).
+    void runtimeFolderRule_data()
+    {
+        using F = Utils::RuntimeFolderFault;
+        constexpr uint me = 1000;
+        const QString run = QStringLiteral("/run/user/1000");
+        const QString own = QStringLiteral("/tmp/zol-runtime-1000");
+        const auto fit = [me](const QString& path) { return look(path, 0, true, false, true, me, 0700); };
+        const Utils::RuntimeFolderLook unset;
+        QTest::addColumn<Utils::RuntimeFolderLook>("session");
+        QTest::addColumn<Utils::RuntimeFolderLook>("own");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<F>("fault");
+        QTest::newRow("the session's") << fit(run) << fit(own) << run << F::None;
+        QTest::newRow("no session's") << unset << fit(own) << own << F::None;
+        QTest::newRow("the session's open to others") << look(run, 0, true, false, true, me, 0755) << fit(own) << own
+                                                      << F::None;
+        QTest::newRow("the session's another's") << look(run, 0, true, false, true, 0, 0700) << fit(own) << own
+                                                 << F::None;
+        QTest::newRow("the session's a link") << look(run, ELOOP, true, true, false, me, 0777) << fit(own) << own
+                                              << F::None;
+        QTest::newRow("the session's gone") << look(run, ENOENT, false, false, false, 0, 0) << fit(own) << own
+                                            << F::None;
+        QTest::newRow("own another's") << unset << look(own, 0, true, false, true, 65534, 0700) << QString()
+                                       << F::OtherOwner;
+        QTest::newRow("own open to others") << unset << look(own, 0, true, false, true, me, 0755) << QString()
+                                            << F::OpenToOthers;
+        QTest::newRow("own open to its group") << unset << look(own, 0, true, false, true, me, 0710) << QString()
+                                               << F::OpenToOthers;
+        QTest::newRow("own a link") << unset << look(own, ELOOP, true, true, false, me, 0777) << QString() << F::Link;
+        QTest::newRow("own a file") << unset << look(own, ENOTDIR, true, false, false, me, 0600) << QString()
+                                    << F::NotAFolder;
+        QTest::newRow("own another's, not opened") << unset << look(own, EACCES, true, false, true, 65534, 0700)
+                                                   << QString() << F::OtherOwner;
+        QTest::newRow("own a fit folder not opened") << unset << look(own, EIO, true, false, true, me, 0700)
+                                                     << QString() << F::Unreachable;
+        QTest::newRow("own not made") << unset << look(own, EACCES, false, false, false, 0, 0) << QString()
+                                      << F::Unreachable;
+        QTest::newRow("both another's") << look(run, 0, true, false, true, 0, 0700)
+                                        << look(own, 0, true, false, true, 65534, 0700) << QString() << F::OtherOwner;
+    }
+    void runtimeFolderRule()
+    {
+        QFETCH(Utils::RuntimeFolderLook, session);
+        QFETCH(Utils::RuntimeFolderLook, own);
+        QFETCH(QString, folder);
+        QFETCH(Utils::RuntimeFolderFault, fault);
+        const Utils::RuntimeFolderChoice choice = Utils::ChooseRuntimeFolder(session, own, 1000);
+        QCOMPARE(choice.folder, folder);
+        QCOMPARE(choice.fault, fault);
+        if (folder.isEmpty())
+            QCOMPARE(choice.look.path, own.path);
+    }
+
     // Without a runtime folder of the session the lock and the socket lie in
-    // a folder of the user's alone in the system's /tmp, not in the
-    // temporary folder (TMPDIR), which may be a share that stops answering.
+    // a folder of the user's alone in the system's /tmp (here the test's
+    // stand-in), not in the temporary folder (TMPDIR), which may be a share
+    // that stops answering.
     void withoutTheSessionsRuntimeFolder_data()
     {
         QTest::addColumn<bool>("unset");
@@ -162,20 +264,20 @@ private slots:
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         const QString session = temp.filePath(QStringLiteral("run"));
-        QVERIFY(QDir().mkpath(session));
+        const QString shared = temp.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(session) && QDir().mkpath(shared));
         QCOMPARE(::chmod(QFile::encodeName(session).constData(), mode_t(mode)), 0);
-        const QString own = QStringLiteral("/tmp/zol-runtime-%1").arg(::geteuid());
-        const bool ownThere = QFileInfo::exists(own);
+        const QString own = shared + QStringLiteral("/zol-runtime-%1").arg(::geteuid());
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         const QByteArray tmp = qgetenv("TMPDIR");
         const auto restore = qScopeGuard([&] {
             qputenv("XDG_RUNTIME_DIR", runtime);
             qputenv("TMPDIR", tmp);
+            qunsetenv("ZOL_SHARED_TMP");
             qunsetenv("ZOLL_INSTANCE_NAME");
-            if (!ownThere)
-                QDir().rmdir(own);
         });
         qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        qputenv("ZOL_SHARED_TMP", QFile::encodeName(shared));
         if (unset)
             qunsetenv("XDG_RUNTIME_DIR");
         else
@@ -187,6 +289,92 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(own).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
         QCOMPARE(st.st_uid, ::geteuid());
+    }
+
+    // Without the session's runtime folder, what another user made of the
+    // private folder's name (or of the toolkit's runtime folder in TMPDIR)
+    // neither moves the lock into TMPDIR or the root nor ends the start in
+    // silence: each start says why in a box and goes on. A private folder
+    // that is fit holds the lock, and a second start hands over.
+    void privateFolderTaken_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("made by the start") << QString();
+        QTest::newRow("another owner's") << QStringLiteral("other");
+        QTest::newRow("open to others") << QStringLiteral("open");
+        QTest::newRow("a link in its place") << QStringLiteral("link");
+        QTest::newRow("the toolkit's fallback taken too") << QStringLiteral("other+toolkit");
+    }
+    void privateFolderTaken()
+    {
+        QFETCH(QString, taken);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (taken.startsWith(QLatin1String("other")) && (::geteuid() != 0 || !nobody))
+            QSKIP("giving a folder to another user (nobody) takes root");
+        QTemporaryDir shared; // the system's /tmp as the start finds it
+        QTemporaryDir tmp;    // the temporary folder (TMPDIR)
+        QVERIFY(shared.isValid() && tmp.isValid());
+        const QString own = shared.filePath(QStringLiteral("zol-runtime-%1").arg(::geteuid()));
+        const QString elsewhere = shared.filePath(QStringLiteral("elsewhere"));
+        const QString toolkit = tmp.filePath(QStringLiteral("runtime-") + nameOf(::geteuid()));
+        const QByteArray o = QFile::encodeName(own);
+        QString why;
+        if (taken.startsWith(QLatin1String("other"))) {
+            QCOMPARE(::mkdir(o.constData(), 0700), 0);
+            QCOMPARE(::chown(o.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+            why = QStringLiteral("The folder belongs to another user, nobody (mode 0700).");
+        } else if (taken == QLatin1String("open")) {
+            QCOMPARE(::mkdir(o.constData(), 0700), 0);
+            QCOMPARE(::chmod(o.constData(), 0755), 0);
+            why = QStringLiteral("The folder is open to other users (owner %1, mode 0755).").arg(nameOf(::geteuid()));
+        } else if (taken == QLatin1String("link")) {
+            // To a folder of the user's alone: a link is refused all the same.
+            QCOMPARE(::mkdir(QFile::encodeName(elsewhere).constData(), 0700), 0);
+            QVERIFY(QFile::link(elsewhere, own));
+            why = QStringLiteral("A link made by %1 stands in place of the folder.").arg(nameOf(::geteuid()));
+        }
+        if (taken.endsWith(QLatin1String("toolkit"))) {
+            const QByteArray t = QFile::encodeName(toolkit);
+            QCOMPARE(::mkdir(t.constData(), 0700), 0);
+            QCOMPARE(::chown(t.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        const QStringList sharedBefore = contents(shared.path());
+        const QStringList tmpBefore = contents(tmp.path());
+
+        const QString instance = QStringLiteral("guard_taken");
+        const QStringList env{QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("ZOL_SHARED_TMP=") + shared.path(),
+                              QStringLiteral("TMPDIR=") + tmp.path()};
+        Probe first(instance, env);
+        first.start();
+        Probe second(instance, env);
+        if (taken.isEmpty()) {
+            QVERIFY2(first.waitFor(QStringLiteral("LISTENING")), qPrintable(first.lines().join(QLatin1Char('\n'))));
+            QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFileDevice::Permissions());
+            QVERIFY(QFileInfo::exists(own + QLatin1Char('/') + instance + QStringLiteral("_M.lock")));
+            second.start({QStringLiteral("handed")});
+            QVERIFY(second.finish());
+            QCOMPARE(second.lines(), QStringList{"OTHER"});
+            QVERIFY(first.waitFor(QStringLiteral("PARAMS:handed")));
+            QVERIFY(boxLines(first).isEmpty());
+            QVERIFY(first.stop());
+        } else {
+            // Neither start ends: each tells why and runs, beside the other.
+            QVERIFY2(first.waitFor(QStringLiteral("UNGUARDED")), qPrintable(first.lines().join(QLatin1Char('\n'))));
+            second.start({QStringLiteral("beside")});
+            QVERIFY2(second.waitFor(QStringLiteral("UNGUARDED")), qPrintable(second.lines().join(QLatin1Char('\n'))));
+            for (Probe* p : {&first, &second}) {
+                QCOMPARE(boxLines(*p), unguardedBox(own, why));
+                QVERIFY(p->lines().contains(QStringLiteral("FIRST")));
+            }
+            QVERIFY(second.stop());
+            QVERIFY(first.stop());
+            // Nothing of the guard anywhere: not in what was taken, not in
+            // TMPDIR, not at the root.
+            QCOMPARE(contents(shared.path()), sharedBefore);
+            QCOMPARE(contents(tmp.path()), tmpBefore);
+            QVERIFY(!QFileInfo::exists(QLatin1Char('/') + instance + QStringLiteral("_M.lock")));
+            QVERIFY(!QFileInfo::exists(QLatin1Char('/') + instance + QStringLiteral("_S")));
+        }
     }
 
     // However deep the runtime folder (a socket's path holds 107 bytes), the

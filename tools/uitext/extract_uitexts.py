@@ -117,6 +117,15 @@ PLATFORM_TEXTS = {
     1033: "Excel Files (*.%s; *.%s)|*.%0:s; *.%1:s",
     1034: "Excel Files (*.%s; *.%s)|*.%0:s; *.%1:s",
     1083: "Unable to initialise Workbook Formats.",
+    # A start that cannot make its single-instance lock goes on and says why
+    # (free ids).
+    1150: "Unable to keep %s to one instance: its lock cannot be made in the folder %s.",
+    1151: "The folder belongs to another user, %s (mode %s).",
+    1152: "The folder is open to other users (owner %s, mode %s).",
+    1153: "A link made by %s stands in place of the folder.",
+    1154: "Something other than a folder stands in its place (owner %s, mode %s).",
+    1155: "Please have it removed, or set XDG_RUNTIME_DIR to a folder of yours alone (mode 0700).",
+    1156: "%s goes on without it: another start will not find this one, and may run beside it.",
     # The preferences' last write at the program's end did not land (free ids).
     1158: f"The changes to the preferences were not saved in the settings file {SETTINGS_FILE}.",
     1159: "The settings file did not answer in time.",
