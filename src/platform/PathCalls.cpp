@@ -28,6 +28,11 @@ PathLook Failure(int error)
 
 } // namespace
 
+const char* failureReason(int error)
+{
+    return error == kNoAnswer ? "The process doing it ended without an answer" : std::strerror(error);
+}
+
 PathLook lookAtPath(const char* path)
 {
     PathLook look;

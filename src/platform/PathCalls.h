@@ -13,7 +13,7 @@ namespace platform {
 struct PathLook {
     enum class Outcome { Answered, Failed, Stuck, Cancelled };
     Outcome outcome = Outcome::Answered;
-    int error = 0; // the system's reason, when Failed
+    int error = 0; // the system's reason (or kNoAnswer), when Failed
     bool exists = false;
     bool isDir = false;
     // A file: its contents may be replaced by this process (a write bit for
@@ -26,6 +26,14 @@ struct PathLook {
     unsigned long long inode = 0;
     long long size = 0; // bytes
 };
+
+// The error of work made apart whose process ended without handing its
+// answer over (killed from outside, its output refused): no reason of the
+// system's, whose numbers are all positive.
+constexpr int kNoAnswer = -1;
+// The reason a failure's `error` gives, as the user is told it: the
+// system's words, or ours for kNoAnswer.
+const char* failureReason(int error);
 
 // Links are followed; a path that names nothing, or runs through a file, is
 // answered as not there; any other refusal is a failure with its reason.

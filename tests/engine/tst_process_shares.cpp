@@ -29,7 +29,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -200,6 +203,57 @@ private slots:
             QVERIFY(!office->callNames().contains(QStringLiteral("saveAs")));
         }
         QVERIFY(!progress.visible());
+    }
+
+    // An Output File in a folder as deep as the kernel takes, named through
+    // a link (the real path past what one call takes where the test's folder
+    // is deep itself), with a share held elsewhere or none: the run's looks
+    // at it are answered and the run saves, with no message.
+    void deepFolderThroughALink_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::newRow("none held") << false;
+        QTest::newRow("a share held elsewhere") << true;
+    }
+    void deepFolderThroughALink()
+    {
+        QFETCH(bool, heldElsewhere);
+        const QString row = QLatin1String(heldElsewhere ? "deep-held" : "deep-none");
+        QVERIFY(QDir().mkpath(tmp.filePath(row)));
+        // Made a folder at a time, each from the one above.
+        QStringList folders;
+        int fd = ::open(QFile::encodeName(tmp.filePath(row)).constData(), O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray folder = QFile::encodeName(QString::number(i % 10) + QString(99, u'f'));
+            QCOMPARE(::mkdirat(fd, folder.constData(), 0700), 0);
+            const int below = ::openat(fd, folder.constData(), O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = below;
+            QVERIFY(fd >= 0);
+            folders << QFile::decodeName(folder);
+        }
+        ::close(fd);
+        QVERIFY(QFile::link(folders.join(u'/'), tmp.filePath(row + QStringLiteral("/L40"))));
+        lo::setStallTimeoutMs(kShortStallMs);
+        std::unique_ptr<lofix::StallFs> fs;
+        if (heldElsewhere) {
+            fs = std::make_unique<lofix::StallFs>(tmp.filePath(row + QStringLiteral("-backing")),
+                                                  tmp.filePath(row + QStringLiteral("-share")));
+            if (!fs->isMounted())
+                QSKIP(qPrintable(fs->whyNot()));
+            fs->stallAll();
+            QCOMPARE(int(platform::fileAccess().look(tmp.filePath(row + QStringLiteral("-share/x"))).outcome),
+                     int(platform::PathLook::Outcome::Stuck));
+        }
+        const QString of = tmp.filePath(row + QStringLiteral("/L40/g.xlsx"));
+        fresh(of);
+        const bool ok = Process->Process(sd);
+        QVERIFY2(ok, qPrintable(details()));
+        QCOMPARE(dlg.ids(), QStringList{});
+        QVERIFY(office->callNames().contains(QStringLiteral("saveAs")));
+        if (fs)
+            fs->release();
     }
 
     // The check that a chosen file is there (the files page, the validation

@@ -922,7 +922,11 @@ private slots:
         if (killed) {
             QVERIFY2(look.outcome == platform::PathLook::Outcome::Failed,
                      qPrintable(QStringLiteral("outcome %1 at %2 ms").arg(int(look.outcome)).arg(toldAt)));
-            QCOMPARE(look.error, EINTR);
+            // Told as a look that gave no answer, not as a reason of the
+            // system's it never met.
+            QCOMPARE(look.error, platform::kNoAnswer);
+            QCOMPARE(QString::fromLocal8Bit(platform::failureReason(look.error)),
+                     QStringLiteral("The process doing it ended without an answer"));
             QVERIFY2(toldAt < kStill, qPrintable(QString::number(toldAt)));
         } else {
             QCOMPARE(int(look.outcome), int(platform::PathLook::Outcome::Stuck));
@@ -932,6 +936,93 @@ private slots:
         fs.release();
         QVERIFY2(QTest::qWaitFor([] { return childrenOf(::getpid(), 'Z') + childrenOf(::getpid(), 'D') == 0; }, 5000),
                  "a look given up stands as a zombie once the share let it go");
+    }
+
+    // A path as deep as the kernel takes, reached through a link (40
+    // folders of 100 characters, a real path past PATH_MAX where the test's
+    // folder is deep itself): walked and looked at whole, whichever process
+    // makes the look, with a share held elsewhere or none; the walk tells
+    // its whole path at each of its steps, far more than a pipe holds.
+    void deepPathThroughALink_data()
+    {
+        QTest::addColumn<bool>("ownProgram"); // the looks' executable found
+        QTest::addColumn<bool>("heldElsewhere"); // a look held on a share first
+        for (const bool own : {true, false})
+            for (const bool held : {false, true})
+                QTest::addRow("%s, %s", own ? "own executable" : "a copy", held ? "a share held" : "none held")
+                    << own << held;
+    }
+    void deepPathThroughALink()
+    {
+        QFETCH(bool, ownProgram);
+        QFETCH(bool, heldElsewhere);
+        constexpr int kStill = 1500;
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        // Made a folder at a time, each from the one above: the real path
+        // may be longer than any one call takes.
+        const QString name(100, u'f');
+        QStringList folders;
+        int fd = ::open(QFile::encodeName(tmp.path()).constData(), O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray folder = QFile::encodeName(QString::number(i % 10) + name.mid(1));
+            QCOMPARE(::mkdirat(fd, folder.constData(), 0700), 0);
+            const int below = ::openat(fd, folder.constData(), O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = below;
+            QVERIFY(fd >= 0);
+            folders << QFile::decodeName(folder);
+        }
+        const int file = ::openat(fd, "g.xlsx", O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(file >= 0);
+        ::close(file);
+        ::close(fd);
+        const QString deep = folders.join(u'/');
+        QCOMPARE(deep.size(), 40 * 101 - 1);
+        QVERIFY(QFile::link(deep, tmp.filePath("L40")));
+
+        std::unique_ptr<lofix::StallFs> fs;
+        const StallTimeFor stall(kStill);
+        if (heldElsewhere) {
+            fs = std::make_unique<lofix::StallFs>(tmp.filePath("backing"), tmp.filePath("share"));
+            if (!fs->isMounted())
+                QSKIP(qPrintable(fs->whyNot()));
+            fs->stallAll();
+            QCOMPARE(int(lo::lookApart(tmp.filePath("share/x.xlsx")).outcome), int(platform::PathLook::Outcome::Stuck));
+        }
+        QTemporaryDir none;
+        QVERIFY(none.isValid());
+        const QByteArray programDir = qgetenv("ZOL_PROGRAM_DIR");
+        if (!ownProgram)
+            qputenv("ZOL_PROGRAM_DIR", QFile::encodeName(none.path()));
+        const auto restore = qScopeGuard([programDir] { qputenv("ZOL_PROGRAM_DIR", programDir); });
+        QCOMPARE(platform::pathLookProgram().isEmpty(), !ownProgram);
+
+        const platform::PathLook folder = lo::lookApart(tmp.filePath("L40"));
+        QCOMPARE(int(folder.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(folder.exists && folder.isDir && folder.writable);
+        const platform::PathLook there = lo::lookApart(tmp.filePath("L40/g.xlsx"));
+        QCOMPARE(int(there.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(there.exists && !there.isDir);
+        const platform::PathLook missing = lo::lookApart(tmp.filePath("L40/new.xlsx"));
+        QCOMPARE(int(missing.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(!missing.exists);
+        const platform::PathLook made = lo::makeFolderApart(tmp.filePath("L40/out/sub"));
+        QCOMPARE(int(made.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(made.isDir);
+        const lo::ApartResult work = lo::pathWorkApart(tmp.filePath("L40/g.xlsx"), [](std::atomic<quint64>&) { return 0; });
+        QCOMPARE(int(work.outcome), int(lo::FileWork::Done));
+
+        // The walk itself: to the real path, whatever its length.
+        QStringList told;
+        platform::reachPath(
+            QFile::encodeName(tmp.filePath("L40/g.xlsx")).constData(), nullptr, 0,
+            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
+            [](const char* p, void* with) { *static_cast<QStringList*>(with) << QFile::decodeName(p); }, &told);
+        QCOMPARE(told.last(), QDir::cleanPath(tmp.path()) + u'/' + deep + QStringLiteral("/g.xlsx"));
+        if (fs)
+            fs->release();
     }
 
     // A share held at its mount point holds its own looks, not those of the

@@ -122,11 +122,14 @@ struct Started {
     std::function<std::optional<int>()> told;
     // The walk it makes first, where it makes one.
     std::function<Walk()> walk;
+    // Where it tells through its output: reads what it told so far. Called
+    // all through the wait, so that the process never waits on a full pipe.
+    std::function<void()> take;
 };
 
 Started notStarted(int error)
 {
-    return {-1, error, {}, {}, {}};
+    return {-1, error, {}, {}, {}, {}};
 }
 
 // What a walk of platform::reachPath made in a copy of this process told
@@ -222,15 +225,22 @@ Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work,
                             return std::nullopt;
                         return shared->report.error.load();
                     },
-                    {}};
+                    {}, {}};
     if (walkFirst)
         started.walk = [shared] { return Walk{shared->reached.last(), shared->reached.walked.load()}; };
     return started;
 }
 
+// How much a spawned program's output holds unread: a walk tells its whole
+// path at each step, and one deep in folders tells megabytes, which the
+// wait reads only between its looks. Best effort: the system's bound for
+// an unprivileged process is a megabyte unless set lower.
+constexpr int kOutputPipeBytes = 1 << 20;
+
 // `program` with `args`, in a process that shares nothing with this one:
 // no copy of its memory to make, nor to keep while a share holds it. Its
-// output is read from `out` (not blocking).
+// output is read from `out` (not blocking); the program's writes block
+// while it is full, so that all it tells arrives, however much.
 struct Spawned {
     pid_t pid = -1; // none started where < 0: `error` says why
     int error = 0;
@@ -239,8 +249,15 @@ struct Spawned {
 Spawned spawnReading(const QByteArray& program, QByteArrayList args)
 {
     int out[2];
-    if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(out, O_CLOEXEC) != 0)
         return {-1, errno, {}};
+    if (::fcntl(out[0], F_SETFL, O_NONBLOCK) != 0) {
+        const int e = errno;
+        ::close(out[0]);
+        ::close(out[1]);
+        return {-1, e, {}};
+    }
+    ::fcntl(out[0], F_SETPIPE_SZ, kOutputPipeBytes);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -331,6 +348,10 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
         return ended;
     };
+    const auto take = [&] {
+        if (started.take)
+            started.take();
+    };
     bool cancelled = false;
     // Work told within a moment or so whatever comes (behind a held look)
     // is told without the progress form, the windows' events handled all
@@ -341,6 +362,7 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
     bool asServer = !held;
     bool gaveUp = false;
     const auto over = [&] {
+        take();
         if (endedNow())
             return true;
         if (giveUp && giveUp->load()) {
@@ -387,17 +409,20 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         return judge(track, look.atMs, bounds) != StallVerdict::Going;
     };
     // Quick work is waited for as it is, without the windows' events.
-    while (!endedNow() && clock.elapsed() < kQuickMs)
+    while (!endedNow() && clock.elapsed() < kQuickMs) {
+        take();
         ::usleep(1000);
+    }
     if (!ended)
         waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
     unseen.reset();
     ApartResult r;
     if (ended) {
-        // Ended before it could tell (killed from outside): it failed.
+        // Ended before it handed its answer over (killed from outside, or
+        // its output refused): it failed, and says no more than that.
         const std::optional<int> told = started.told();
         r.outcome = told == 0 ? FileWork::Done : FileWork::Failed;
-        r.error = told.value_or(EINTR);
+        r.error = told.value_or(platform::kNoAnswer);
     } else {
         r.outcome = cancelled ? FileWork::Cancelled : FileWork::Stuck;
         if (left == LeftWork::Ended)
@@ -511,6 +536,7 @@ public:
         read();
         return m_walk;
     }
+    void take() { read(); }
     std::optional<platform::PathLook> found()
     {
         read();
@@ -524,19 +550,22 @@ public:
 private:
     void read()
     {
-        char chunk[4096];
+        char chunk[1 << 16];
         ssize_t n = 0;
         while ((n = ::read(*m_fd, chunk, sizeof chunk)) > 0)
             m_bytes.append(chunk, n);
         while (!m_walk.done) {
             const qsizetype end = m_bytes.indexOf('\0', m_at);
             if (end < 0)
-                return;
+                break;
             m_walk.done = end == m_at;
             if (!m_walk.done)
                 m_walk.reached = m_bytes.mid(m_at, end - m_at);
             m_at = end + 1;
         }
+        // The paths told before the last are of no more use.
+        m_bytes.remove(0, m_at);
+        m_at = 0;
     }
 
     std::shared_ptr<int> m_fd;
@@ -559,7 +588,7 @@ Started spawnReach(const QByteArray& program, const WalkFirst& walk)
                 told->walk();
                 return 0;
             },
-            [told] { return told->walk(); }};
+            [told] { return told->walk(); }, [told] { told->take(); }};
 }
 
 // The path `path` reaches, walked apart as a look is (platform::reachPath),
@@ -668,7 +697,7 @@ Started spawnPathCall(const QByteArray& program, platform::PathCall call, const 
                 *found = *look;
                 return 0;
             },
-            [told] { return told->walk(); }};
+            [told] { return told->walk(); }, [told] { told->take(); }};
 }
 
 // `call` made apart, by the executable made for it, or where that cannot be

@@ -446,7 +446,7 @@ XLError tempFolderStuck()
 XLError tempFolderRefused(int error)
 {
     return XLError(XLErrorKind::Other, QStringLiteral("The temporary folder '%1' cannot be written: %2")
-                                           .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(error))));
+                                           .arg(tempFolder(), QString::fromLocal8Bit(platform::failureReason(error))));
 }
 
 ApartResult tempWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, bool honourCancel,

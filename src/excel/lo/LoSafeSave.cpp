@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -373,7 +372,7 @@ int syncError(int fd)
 // What the end of the save came to, told as the save tells its failures.
 void report(SaveEnd end, int error, const QString& fileName)
 {
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString reason = QString::fromLocal8Bit(platform::failureReason(error));
     switch (end) {
     case SaveEnd::Saved:
         // A Cancel pressed once the rename was asked for came too late:
@@ -490,7 +489,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
             throw folderStuck(fileName);
         if (found.outcome == platform::PathLook::Outcome::Failed)
             throw XLError(XLErrorKind::Other, QStringLiteral("The folder '%1' cannot be read: %2")
-                                                  .arg(folder, QString::fromLocal8Bit(std::strerror(found.error))));
+                                                  .arg(folder, QString::fromLocal8Bit(platform::failureReason(found.error))));
         return found;
     };
     if (!looked(folder).isDir)
