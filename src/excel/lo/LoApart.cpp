@@ -6,6 +6,7 @@
 #include "PathCalls.h"
 #include "Progress.h"
 #include "RunLooks.h"
+#include "SharedPath.h"
 #include "SpecialFolders.h"
 #include "Utils.h"
 
@@ -133,13 +134,10 @@ Started notStarted(int error)
 }
 
 // What a walk of platform::reachPath made in a copy of this process told
-// last: the path as far as reached, in one of two slots by turns, so that
-// the one read is whole; and whether it ended.
+// last: the path as far as reached, handed over whole; and whether it ended.
 struct Reached {
-    static constexpr size_t kLength = 4 * PATH_MAX + 2;
-    std::atomic<quint32> told{0};
+    SharedPath told;
     std::atomic<bool> walked{false};
-    char path[2][kLength] = {};
 
     // The walk of `path`, asking nothing at or below the mount points
     // `held`, in the copy.
@@ -151,33 +149,11 @@ struct Reached {
         platform::reachPath(
             path.constData(), points.data(), int(points.size()),
             [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
-            [](const char* p, void* with) {
-                auto* r = static_cast<Reached*>(with);
-                const quint32 n = r->told.load() + 1;
-                char* slot = r->path[n % 2];
-                std::strncpy(slot, p, kLength - 1);
-                slot[kLength - 1] = '\0';
-                r->told.store(n, std::memory_order_release);
-            },
-            this);
-        walked = true;
-    }
-    // What the walk told last, read by the parent while the copy may still
-    // tell: no more than one tell lands while a slot is read, into the
-    // other one.
-    QByteArray last() const
-    {
-        for (;;) {
-            const quint32 n = told.load(std::memory_order_acquire);
-            if (n == 0)
-                return {};
-            const QByteArray p(path[n % 2]);
-            if (told.load(std::memory_order_acquire) - n < 2)
-                return p;
-        }
+            [](const char* p, void* with) { static_cast<Reached*>(with)->told.write(p); }, this);
+        walked.store(true, std::memory_order_release);
     }
 };
-static_assert(std::atomic<quint32>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // A path to walk before the work, asking nothing at or below `held`.
 struct WalkFirst {
@@ -227,7 +203,13 @@ Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work,
                     },
                     {}, {}};
     if (walkFirst)
-        started.walk = [shared] { return Walk{shared->reached.last(), shared->reached.walked.load()}; };
+        // The path last read whole stands while a write is under way.
+        started.walk = [shared, last = std::make_shared<QByteArray>()] {
+            const bool walked = shared->reached.walked.load(std::memory_order_acquire);
+            if (std::optional<QByteArray> told = shared->reached.told.read())
+                *last = std::move(*told);
+            return Walk{*last, walked};
+        };
     return started;
 }
 
