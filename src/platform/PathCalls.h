@@ -54,6 +54,8 @@ PathLook makeFolderPath(const char* path);
 // (the kernel's bound) are not followed, nor a path longer than 2 PATH_MAX.
 // Both calls are given `with`.
 using ReadLink = long (*)(const char* path, char* target, unsigned long size, void* with);
+// ::readlink itself, in ReadLink's shape: the walk of the disk as it is.
+long readLinkHere(const char* path, char* target, unsigned long size, void* with);
 using ToldReach = void (*)(const char* reached, void* with);
 void reachPath(const char* path, const char* const* held, int heldCount, ReadLink readLink, ToldReach told,
                void* with);

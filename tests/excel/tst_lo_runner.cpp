@@ -8,6 +8,8 @@
 // of its own is judged the same way.
 #include "LoApart.h"
 #include "LoCall.h"
+#include "LoHeldLooks.h"
+#include "LoMounts.h"
 #include "PathCalls.h"
 #include "Progress.h"
 #include "RunLooks.h"

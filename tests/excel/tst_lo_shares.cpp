@@ -3,6 +3,7 @@
 // share lines taken for one share only when they name the same mount of the
 // same source, whatever f_fsid the file system drew at its mount.
 #include "LoLeftovers.h"
+#include "LoMounts.h"
 
 #include <QTest>
 

@@ -2,6 +2,9 @@
 
 #include "LoApart.h"
 #include "LoCall.h"
+#include "LoLeftProcesses.h"
+#include "LoMounts.h"
+#include "LoSharedMemory.h"
 #include "Progress.h"
 
 #include <QDir>
@@ -20,11 +23,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lo {
@@ -72,18 +73,7 @@ bool exists(const QByteArray& path)
 // mapping for as long as it runs.
 class SharedText {
 public:
-    explicit SharedText(size_t size) : m_size(size)
-    {
-        void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        m_at = at == MAP_FAILED ? nullptr : static_cast<char*>(at);
-    }
-    ~SharedText()
-    {
-        if (m_at)
-            ::munmap(m_at, m_size);
-    }
-    SharedText(const SharedText&) = delete;
-    SharedText& operator=(const SharedText&) = delete;
+    explicit SharedText(size_t size) : m_mapped(mapSharedBytes(size)), m_at(m_mapped.get()), m_size(size) {}
 
     // In the copy: adds `data`, each piece ended by a nul; false, adding
     // nothing, once it would not fit.
@@ -114,6 +104,7 @@ private:
     }
     void setUsed(size_t n) { std::memcpy(m_at, &n, sizeof n); }
 
+    std::shared_ptr<char> m_mapped;
     char* m_at = nullptr;
     size_t m_size;
 };
@@ -213,12 +204,12 @@ QString shareOf(const QString& folder)
                                    && (stx.stx_mask & STATX_MNT_ID)
                                ? qint64(stx.stx_mnt_id)
                                : -1;
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly))
+    const QByteArray mountInfo = mountInfoNow();
+    if (mountInfo.isEmpty())
         return {};
     const QByteArray device = QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev));
     const QByteArray line =
-        mountLineOf(mounts.readAll(), mountId, device, QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
+        mountLineOf(mountInfo, mountId, device, QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
     if (line.isEmpty())
         return {};
     // "<id> <parent> <major:minor> <root> <mount point> <options> [<optional
@@ -324,49 +315,6 @@ bool ownerRuns(pid_t pid, quint64 startTime)
 }
 
 } // namespace
-
-QByteArray unescapeMountField(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        bool ok = false;
-        const int c = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&ok, 8) : 0;
-        if (ok && i + 3 < field.size()) {
-            out += char(c);
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteArray& device, const QByteArray& path)
-{
-    QByteArray best;
-    qsizetype bestLength = -1;
-    for (const QByteArray& line : mountInfo.split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        const qsizetype dash = f.indexOf(QByteArray("-"), 6);
-        if (f.size() < 10 || dash < 0 || dash + 2 >= f.size())
-            continue;
-        if (mountId >= 0) {
-            if (f[0] == QByteArray::number(mountId))
-                return line;
-            continue;
-        }
-        if (!device.isEmpty() && f[2] != device)
-            continue;
-        const QByteArray point = unescapeMountField(f[4]);
-        const bool holds = point == "/" || path == point || path.startsWith(point + '/');
-        // Of several, the last mounted at the deepest point is the one seen.
-        if (holds && point.size() >= bestLength) {
-            best = line;
-            bestLength = point.size();
-        }
-    }
-    return best;
-}
 
 bool sameShare(const QString& recorded, const QString& now)
 {
@@ -652,11 +600,7 @@ std::vector<pid_t> g_abandoned; // our children let go, not reaped yet
 void reapAbandoned()
 {
     std::lock_guard lock(g_abandonedLock);
-    std::erase_if(g_abandoned, [](pid_t pid) {
-        int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        return r == pid || (r < 0 && errno == ECHILD);
-    });
+    reapEnded(g_abandoned);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "LoLeftovers.h"
 #include "LoReplace.h"
 #include "LoText.h"
+#include "LooksApart.h"
 #include "LoUno.h"
 #include "Progress.h"
 

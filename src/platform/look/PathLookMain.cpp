@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     const auto walk = [&](int from) {
         platform::reachPath(
             argv[2], argv + from, argc - from,
-            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
+            platform::readLinkHere,
             [](const char* reached, void*) {
                 if (!writeAll(reached, std::strlen(reached) + 1))
                     ::_exit(1);
