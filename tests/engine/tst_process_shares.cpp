@@ -14,6 +14,7 @@
 #include "MachineKeys.h"
 #include "Progress.h"
 #include "RunLooks.h"
+#include "deep_folders.h"
 #include "stall_fs.h"
 #include "tst_process_fixture.h"
 #include "zyDV.h"
@@ -31,8 +32,6 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -220,21 +219,9 @@ private slots:
         QFETCH(bool, heldElsewhere);
         const QString row = QLatin1String(heldElsewhere ? "deep-held" : "deep-none");
         QVERIFY(QDir().mkpath(tmp.filePath(row)));
-        // Made a folder at a time, each from the one above.
-        QStringList folders;
-        int fd = ::open(QFile::encodeName(tmp.filePath(row)).constData(), O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        for (int i = 0; i < 40; ++i) {
-            const QByteArray folder = QFile::encodeName(QString::number(i % 10) + QString(99, u'f'));
-            QCOMPARE(::mkdirat(fd, folder.constData(), 0700), 0);
-            const int below = ::openat(fd, folder.constData(), O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            fd = below;
-            QVERIFY(fd >= 0);
-            folders << QFile::decodeName(folder);
-        }
-        ::close(fd);
-        QVERIFY(QFile::link(folders.join(u'/'), tmp.filePath(row + QStringLiteral("/L40"))));
+        const QString deep = lofix::makeDeepFolders(tmp.filePath(row), 40, 100);
+        QVERIFY(!deep.isEmpty());
+        QVERIFY(QFile::link(deep, tmp.filePath(row + QStringLiteral("/L40"))));
         lo::setStallTimeoutMs(kShortStallMs);
         std::unique_ptr<lofix::StallFs> fs;
         if (heldElsewhere) {

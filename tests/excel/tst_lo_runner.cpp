@@ -15,6 +15,7 @@
 #include "RunLooks.h"
 #include "SpecialFolders.h"
 #include "XLBackend.h"
+#include "deep_folders.h"
 #include "stall_fs.h"
 
 #include <QDir>
@@ -949,43 +950,26 @@ private slots:
     {
         QTest::addColumn<bool>("ownProgram"); // the looks' executable found
         QTest::addColumn<bool>("heldElsewhere"); // a look held on a share first
-        for (const bool own : {true, false})
-            for (const bool held : {false, true})
-                QTest::addRow("%s, %s", own ? "own executable" : "a copy", held ? "a share held" : "none held")
-                    << own << held;
+        QTest::newRow("own executable, none held") << true << false;
+        QTest::newRow("own executable, a share held") << true << true;
+        QTest::newRow("a copy, none held") << false << false;
+        QTest::newRow("a copy, a share held") << false << true;
     }
     void deepPathThroughALink()
     {
         QFETCH(bool, ownProgram);
         QFETCH(bool, heldElsewhere);
-        constexpr int kStill = 1500;
+        const StallTimeFor stall(1500);
         QTemporaryDir tmp;
-        QVERIFY(tmp.isValid());
-        // Made a folder at a time, each from the one above: the real path
-        // may be longer than any one call takes.
-        const QString name(100, u'f');
-        QStringList folders;
-        int fd = ::open(QFile::encodeName(tmp.path()).constData(), O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        for (int i = 0; i < 40; ++i) {
-            const QByteArray folder = QFile::encodeName(QString::number(i % 10) + name.mid(1));
-            QCOMPARE(::mkdirat(fd, folder.constData(), 0700), 0);
-            const int below = ::openat(fd, folder.constData(), O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            fd = below;
-            QVERIFY(fd >= 0);
-            folders << QFile::decodeName(folder);
-        }
-        const int file = ::openat(fd, "g.xlsx", O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        QVERIFY(file >= 0);
-        ::close(file);
-        ::close(fd);
-        const QString deep = folders.join(u'/');
+        const QString deep = lofix::makeDeepFolders(tmp.path(), 40, 100);
         QCOMPARE(deep.size(), 40 * 101 - 1);
         QVERIFY(QFile::link(deep, tmp.filePath("L40")));
+        {
+            QFile file(tmp.filePath("L40/g.xlsx"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
 
         std::unique_ptr<lofix::StallFs> fs;
-        const StallTimeFor stall(kStill);
         if (heldElsewhere) {
             fs = std::make_unique<lofix::StallFs>(tmp.filePath("backing"), tmp.filePath("share"));
             if (!fs->isMounted())
@@ -993,12 +977,11 @@ private slots:
             fs->stallAll();
             QCOMPARE(int(lo::lookApart(tmp.filePath("share/x.xlsx")).outcome), int(platform::PathLook::Outcome::Stuck));
         }
-        QTemporaryDir none;
-        QVERIFY(none.isValid());
+        // Without the looks' executable, a program folder with none.
         const QByteArray programDir = qgetenv("ZOL_PROGRAM_DIR");
-        if (!ownProgram)
-            qputenv("ZOL_PROGRAM_DIR", QFile::encodeName(none.path()));
         const auto restore = qScopeGuard([programDir] { qputenv("ZOL_PROGRAM_DIR", programDir); });
+        QTemporaryDir none;
+        qputenv("ZOL_PROGRAM_DIR", ownProgram ? programDir : QFile::encodeName(none.path()));
         QCOMPARE(platform::pathLookProgram().isEmpty(), !ownProgram);
 
         const platform::PathLook folder = lo::lookApart(tmp.filePath("L40"));
