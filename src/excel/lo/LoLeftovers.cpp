@@ -37,9 +37,10 @@ namespace {
 constexpr int kCleanupMs = 2000;
 
 // Removes a folder and all in it, counting each entry removed as progress.
-// By the system's calls alone: it runs in a copy of the program (see
-// LoApart.h), which must take no lock another of the program's threads may
-// have held as it was made.
+// It runs in a copy of the program (see LoApart.h), which must take no lock
+// another of the program's threads may have held as it was made: the
+// system's calls here, Qt's file classes (QFileInfo, QFile, QDir) beside it
+// in the same copies, neither taking such a lock.
 void removeAll(const std::string& path, std::atomic<quint64>& progress)
 {
     struct stat st {};
@@ -353,10 +354,28 @@ QString randomSuffix()
     return suffix;
 }
 
+// The start of a name of ours in the temporary folder: "zol-<kind>-<owner
+// tag>-", six random letters to follow.
+QString tempPrefix(const QString& kind)
+{
+    return tempFolderPath() + QStringLiteral("/zol-%1-%2-").arg(kind, ownerTag());
+}
+
 // A new name of ours in the temporary folder: "zol-<kind>-<owner tag>-XXXXXX".
 QString tempName(const QString& kind)
 {
-    return tempFolder() + QStringLiteral("/zol-%1-%2-").arg(kind, ownerTag()) + randomSuffix();
+    return tempPrefix(kind) + randomSuffix();
+}
+
+// The names a new folder of ours is tried at in turn, `prefix` and a random
+// suffix each: another taken already (EEXIST) sends it to the next.
+std::vector<QString> namesToTry(const QString& prefix)
+{
+    constexpr int kTries = 16;
+    std::vector<QString> names;
+    for (int i = 0; i < kTries; ++i)
+        names.push_back(prefix + randomSuffix());
+    return names;
 }
 
 // A cleanup's wait, and its end: a folder of ours not known gone is given up
@@ -379,7 +398,7 @@ void passOnGivenUp(FileWork outcome)
 
 } // namespace
 
-QString tempFolder()
+QString tempFolderPath()
 {
     const QString named = qEnvironmentVariable("TMPDIR");
     return QDir::cleanPath(QDir(named.isEmpty() ? QStringLiteral("/tmp") : named).absolutePath());
@@ -388,19 +407,19 @@ QString tempFolder()
 XLError tempFolderStuck()
 {
     return XLError(XLErrorKind::Other,
-                   QStringLiteral("The temporary folder '%1' stopped answering.").arg(tempFolder()));
+                   QStringLiteral("The temporary folder '%1' stopped answering.").arg(tempFolderPath()));
 }
 
 XLError tempFolderRefused(int error)
 {
     return XLError(XLErrorKind::Other, QStringLiteral("The temporary folder '%1' cannot be written: %2")
-                                           .arg(tempFolder(), QString::fromLocal8Bit(platform::failureReason(error))));
+                                           .arg(tempFolderPath(), QString::fromLocal8Bit(platform::failureReason(error))));
 }
 
 ApartResult tempWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, bool honourCancel,
                           const std::atomic<bool>* giveUp, const std::function<QString(quint64 progress)>& madeBy)
 {
-    const ApartResult r = pathWorkApart(tempFolder(), work, {.honourCancel = honourCancel, .giveUp = giveUp});
+    const ApartResult r = pathWorkApart(tempFolderPath(), work, {.honourCancel = honourCancel, .giveUp = giveUp});
     if (madeBy && (r.outcome == FileWork::Stuck || r.outcome == FileWork::Cancelled))
         if (const QString made = madeBy(r.progress); !made.isEmpty())
             noteGivenUp(made, r.pid);
@@ -412,7 +431,7 @@ ApartResult tempCleanupApart(const std::function<int(std::atomic<quint64>& progr
 {
     // A folder known not to answer is given a moment only: the program's
     // end may be waiting.
-    return pathWorkApart(tempFolder(), work,
+    return pathWorkApart(tempFolderPath(), work,
                          {.honourCancel = false, .left = LeftWork::Finishes, .stallMs = kCleanupMs, .heldStallMs = 0});
 }
 
@@ -421,8 +440,8 @@ TempFolder TempFolder::make(const QString& kind, bool honourCancel, const std::a
     // The names are drawn here, the copy only tries them in turn; its
     // progress is how many it has tried.
     std::vector<QByteArray> names;
-    for (int i = 0; i < 16; ++i)
-        names.push_back(QFile::encodeName(tempName(kind)));
+    for (const QString& name : namesToTry(tempPrefix(kind)))
+        names.push_back(QFile::encodeName(name));
     const ApartResult r = tempWorkApart(
         [&](std::atomic<quint64>& tried) {
             for (const QByteArray& name : names) {
@@ -504,8 +523,7 @@ BesideFolder::BesideFolder(const QString& target)
     // How far the copy went: the share looked at, the record written (in
     // the temporary folder), the folder made.
     constexpr quint64 kShareSeen = 1;
-    for (int tries = 0; tries < 16; ++tries) {
-        const QString path = folder + QStringLiteral("/.~zol-") + ownerTag() + u'-' + randomSuffix();
+    for (const QString& path : namesToTry(folder + QStringLiteral("/.~zol-") + ownerTag() + u'-')) {
         const QByteArray pathName = QFile::encodeName(path);
         const ApartResult made = fileWorkApart(
             [&](std::atomic<quint64>& progress) {
@@ -613,7 +631,7 @@ void recordAbandoned(pid_t pid, const QStringList& leftFolders)
     }
     const QString owner = tagOf(pid, sampleProcess(pid).startTime);
     std::string name =
-        QFile::encodeName(tempFolder() + QStringLiteral("/zol-abandoned-%1-XXXXXX").arg(owner)).toStdString();
+        QFile::encodeName(tempFolderPath() + QStringLiteral("/zol-abandoned-%1-XXXXXX").arg(owner)).toStdString();
     const std::string text = leftFolders.join(u'\n').toStdString();
     // Made late, it is as welcome: the server it names is gone by then too.
     tempCleanupApart([&](std::atomic<quint64>&) {
@@ -706,7 +724,7 @@ std::optional<std::vector<Entry>> listTempFolder(const QString& temp, bool honou
 std::vector<Leftover> findLeftovers(bool honourCancel, const std::atomic<bool>* giveUp)
 {
     static const QRegularExpression entry(QStringLiteral("^zol-([a-z]+)-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"));
-    const QString temp = tempFolder();
+    const QString temp = tempFolderPath();
     const quint64 notedBefore = [] {
         std::lock_guard lock(g_givenUpLock);
         return g_notedCount;

@@ -33,7 +33,7 @@ QString ownerTag();
 // absolute and clean. Not QDir::tempPath(), which follows its links, asking
 // the file system from this process: a share that stopped answering would
 // hold the program there.
-QString tempFolder();
+QString tempFolderPath();
 // The failure of a temporary folder that stopped answering, naming it.
 XLError tempFolderStuck();
 // The failure of a temporary folder that refused a change (`error`).

@@ -118,7 +118,7 @@ XLError folderStuck(const QString& fileName)
 // a Cancel, and tempFolderStuck() where it stopped answering.
 qint64 tempRoom()
 {
-    const QByteArray path = QFile::encodeName(tempFolder());
+    const QByteArray path = QFile::encodeName(tempFolderPath());
     const ApartResult r = tempWorkApart(
         [&](std::atomic<quint64>& room) {
             struct statvfs fs {};
@@ -281,7 +281,7 @@ void installFileAccessApart()
 // answering. The user's file is not to blame.
 QString tempFolderFailure(qint64 size, int error, const QString& fileName)
 {
-    const QString temp = tempFolder();
+    const QString temp = tempFolderPath();
     qint64 room = -1;
     try {
         room = tempRoom();
@@ -508,7 +508,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
         throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write to the folder '%1'.").arg(folder));
     const QString tempPath = beside.filePath(target.fileName());
     {
-        SpaceWatch space({folder, tempFolder()});
+        SpaceWatch space({folder, tempFolderPath()});
         const qint64 before = writtenNow(writer);
         try {
             try {
