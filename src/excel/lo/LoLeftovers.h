@@ -130,9 +130,6 @@ private:
 // cleanup (tempCleanupApart).
 void recordAbandoned(pid_t pid, const QStringList& leftFolders);
 
-// Whether two share lines of a save's record name the same share: the same
-// mount type, source, root, mount point and device UUID (f_fsid aside).
-bool sameShare(const QString& recorded, const QString& now);
 
 // Removes what our processes that no longer run have left, and what this
 // one gave up: their entries in the temporary folder and the files their
