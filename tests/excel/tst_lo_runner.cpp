@@ -950,10 +950,10 @@ private slots:
     {
         QTest::addColumn<bool>("ownProgram"); // the looks' executable found
         QTest::addColumn<bool>("heldElsewhere"); // a look held on a share first
-        QTest::newRow("own executable, none held") << true << false;
-        QTest::newRow("own executable, a share held") << true << true;
-        QTest::newRow("a copy, none held") << false << false;
-        QTest::newRow("a copy, a share held") << false << true;
+        for (const int row : {0, 1, 2, 3}) {
+            const bool own = row < 2, held = row % 2 == 1;
+            QTest::addRow("%s, %s", own ? "own executable" : "a copy", held ? "a share held" : "none held") << own << held;
+        }
     }
     void deepPathThroughALink()
     {
