@@ -28,6 +28,11 @@ PathLook Failure(int error)
 
 } // namespace
 
+const char* failureReason(int error)
+{
+    return error == kNoAnswer ? "The process doing it ended without an answer" : std::strerror(error);
+}
+
 PathLook lookAtPath(const char* path)
 {
     PathLook look;
@@ -89,7 +94,7 @@ constexpr size_t kReachMax = 2 * PATH_MAX;
 constexpr int kMostLinks = 40;
 
 // Whether `p` (`n` bytes) is a mount point of `held` or below one.
-bool HeldAt(const char* p, size_t n, const char* const* held, int count)
+bool atOrBelowHeld(const char* p, size_t n, const char* const* held, int count)
 {
     for (int i = 0; i < count; ++i) {
         size_t m = std::strlen(held[i]);
@@ -127,6 +132,11 @@ void Whole(const char* reached, const char* left, char* out)
 }
 
 } // namespace
+
+long readLinkHere(const char* path, char* target, unsigned long size, void*)
+{
+    return long(::readlink(path, target, size));
+}
 
 void reachPath(const char* path, const char* const* held, int heldCount, ReadLink readLink, ToldReach told,
                void* with)
@@ -184,7 +194,7 @@ void reachPath(const char* path, const char* const* held, int heldCount, ReadLin
         std::memcpy(next + rn + 1, c, cn);
         const size_t nn = rn + 1 + cn;
         next[nn] = '\0';
-        if (links >= kMostLinks || HeldAt(next, nn, held, heldCount))
+        if (links >= kMostLinks || atOrBelowHeld(next, nn, held, heldCount))
             break;
         tell();
         char target[PATH_MAX];

@@ -13,7 +13,7 @@ namespace platform {
 struct PathLook {
     enum class Outcome { Answered, Failed, Stuck, Cancelled };
     Outcome outcome = Outcome::Answered;
-    int error = 0; // the system's reason, when Failed
+    int error = 0; // the system's reason (or kNoAnswer), when Failed
     bool exists = false;
     bool isDir = false;
     // A file: its contents may be replaced by this process (a write bit for
@@ -26,6 +26,14 @@ struct PathLook {
     unsigned long long inode = 0;
     long long size = 0; // bytes
 };
+
+// The error of work made apart whose process ended without handing its
+// answer over (killed from outside, its output refused): no reason of the
+// system's, whose numbers are all positive.
+constexpr int kNoAnswer = -1;
+// The reason a failure's `error` gives, as the user is told it: the
+// system's words, or ours for kNoAnswer.
+const char* failureReason(int error);
 
 // Links are followed; a path that names nothing, or runs through a file, is
 // answered as not there; any other refusal is a failure with its reason.
@@ -46,6 +54,8 @@ PathLook makeFolderPath(const char* path);
 // (the kernel's bound) are not followed, nor a path longer than 2 PATH_MAX.
 // Both calls are given `with`.
 using ReadLink = long (*)(const char* path, char* target, unsigned long size, void* with);
+// ::readlink itself, in ReadLink's shape: the walk of the disk as it is.
+long readLinkHere(const char* path, char* target, unsigned long size, void* with);
 using ToldReach = void (*)(const char* reached, void* with);
 void reachPath(const char* path, const char* const* held, int heldCount, ReadLink readLink, ToldReach told,
                void* with);

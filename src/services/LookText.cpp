@@ -1,8 +1,7 @@
 #include "LookText.h"
 
 #include "Format.h"
-
-#include <cstring>
+#include "PathCalls.h"
 
 namespace LookText {
 
@@ -15,7 +14,7 @@ QStringList notAnswering(const QString& label, const QString& name)
 QStringList unreadable(const QString& label, const QString& name, int error)
 {
     return {Utils::Format(QStringLiteral("The following %s cannot be read."), {label}), name,
-            QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.')};
+            QString::fromLocal8Bit(platform::failureReason(error)) + QLatin1Char('.')};
 }
 
 } // namespace LookText

@@ -20,7 +20,6 @@
 #include <QLocale>
 
 #include <cstdio>
-#include <cstring>
 
 QString Splash::InitErrDetails;
 
@@ -80,7 +79,7 @@ platform::PathLook answeredOrRaise(const platform::PathLook& found)
     case Outcome::Stuck:
         throw platform::FileNotAnswering("The file system stopped answering.");
     case Outcome::Failed:
-        throw ZolError(QString::fromLocal8Bit(std::strerror(found.error)));
+        throw ZolError(QString::fromLocal8Bit(platform::failureReason(found.error)));
     }
     return found;
 }

@@ -14,6 +14,7 @@
 #include "MachineKeys.h"
 #include "Progress.h"
 #include "RunLooks.h"
+#include "deep_folders.h"
 #include "stall_fs.h"
 #include "tst_process_fixture.h"
 #include "zyDV.h"
@@ -29,6 +30,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <unistd.h>
 
@@ -200,6 +202,45 @@ private slots:
             QVERIFY(!office->callNames().contains(QStringLiteral("saveAs")));
         }
         QVERIFY(!progress.visible());
+    }
+
+    // An Output File in a folder as deep as the kernel takes, named through
+    // a link (the real path past what one call takes where the test's folder
+    // is deep itself), with a share held elsewhere or none: the run's looks
+    // at it are answered and the run saves, with no message.
+    void deepFolderThroughALink_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::newRow("none held") << false;
+        QTest::newRow("a share held elsewhere") << true;
+    }
+    void deepFolderThroughALink()
+    {
+        QFETCH(bool, heldElsewhere);
+        const QString row = QLatin1String(heldElsewhere ? "deep-held" : "deep-none");
+        QVERIFY(QDir().mkpath(tmp.filePath(row)));
+        const QString deep = lofix::makeDeepFolders(tmp.filePath(row), 40, 100);
+        QVERIFY(!deep.isEmpty());
+        QVERIFY(QFile::link(deep, tmp.filePath(row + QStringLiteral("/L40"))));
+        lo::setStallTimeoutMs(kShortStallMs);
+        std::unique_ptr<lofix::StallFs> fs;
+        if (heldElsewhere) {
+            fs = std::make_unique<lofix::StallFs>(tmp.filePath(row + QStringLiteral("-backing")),
+                                                  tmp.filePath(row + QStringLiteral("-share")));
+            if (!fs->isMounted())
+                QSKIP(qPrintable(fs->whyNot()));
+            fs->stallAll();
+            QCOMPARE(int(platform::fileAccess().look(tmp.filePath(row + QStringLiteral("-share/x"))).outcome),
+                     int(platform::PathLook::Outcome::Stuck));
+        }
+        const QString of = tmp.filePath(row + QStringLiteral("/L40/g.xlsx"));
+        fresh(of);
+        const bool ok = Process->Process(sd);
+        QVERIFY2(ok, qPrintable(details()));
+        QCOMPARE(dlg.ids(), QStringList{});
+        QVERIFY(office->callNames().contains(QStringLiteral("saveAs")));
+        if (fs)
+            fs->release();
     }
 
     // The check that a chosen file is there (the files page, the validation

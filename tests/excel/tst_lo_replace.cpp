@@ -211,6 +211,10 @@ private slots:
         row("rename broken off", R, FileWork::Failed, EINTR, ReplaceStep::Renaming, false, SaveEnd::Held);
         row("killed before the rename was asked for", R, FileWork::Failed, EINTR, none, false,
             SaveEnd::NotReplaced);
+        row("killed while the rename was asked for", R, FileWork::Failed, platform::kNoAnswer,
+            ReplaceStep::Renaming, false, SaveEnd::Held);
+        row("killed before the rename was asked for, no answer", R, FileWork::Failed, platform::kNoAnswer, none,
+            false, SaveEnd::NotReplaced);
         row("folder's sync failed", R, FileWork::Failed, EIO, ReplaceStep::Renamed, false,
             SaveEnd::SavedFolderNotDurable);
         // A Cancel does not end the wait for a rename asked for: it is

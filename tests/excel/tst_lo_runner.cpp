@@ -8,11 +8,14 @@
 // of its own is judged the same way.
 #include "LoApart.h"
 #include "LoCall.h"
+#include "LoHeldLooks.h"
+#include "LoMounts.h"
 #include "PathCalls.h"
 #include "Progress.h"
 #include "RunLooks.h"
 #include "SpecialFolders.h"
 #include "XLBackend.h"
+#include "deep_folders.h"
 #include "stall_fs.h"
 
 #include <QDir>
@@ -922,7 +925,11 @@ private slots:
         if (killed) {
             QVERIFY2(look.outcome == platform::PathLook::Outcome::Failed,
                      qPrintable(QStringLiteral("outcome %1 at %2 ms").arg(int(look.outcome)).arg(toldAt)));
-            QCOMPARE(look.error, EINTR);
+            // Told as a look that gave no answer, not as a reason of the
+            // system's it never met.
+            QCOMPARE(look.error, platform::kNoAnswer);
+            QCOMPARE(QString::fromLocal8Bit(platform::failureReason(look.error)),
+                     QStringLiteral("The process doing it ended without an answer"));
             QVERIFY2(toldAt < kStill, qPrintable(QString::number(toldAt)));
         } else {
             QCOMPARE(int(look.outcome), int(platform::PathLook::Outcome::Stuck));
@@ -932,6 +939,75 @@ private slots:
         fs.release();
         QVERIFY2(QTest::qWaitFor([] { return childrenOf(::getpid(), 'Z') + childrenOf(::getpid(), 'D') == 0; }, 5000),
                  "a look given up stands as a zombie once the share let it go");
+    }
+
+    // A path as deep as the kernel takes, reached through a link (40
+    // folders of 100 characters, a real path past PATH_MAX where the test's
+    // folder is deep itself): walked and looked at whole, whichever process
+    // makes the look, with a share held elsewhere or none; the walk tells
+    // its whole path at each of its steps, far more than a pipe holds.
+    void deepPathThroughALink_data()
+    {
+        QTest::addColumn<bool>("ownProgram"); // the looks' executable found
+        QTest::addColumn<bool>("heldElsewhere"); // a look held on a share first
+        for (const int row : {0, 1, 2, 3}) {
+            const bool own = row < 2, held = row % 2 == 1;
+            QTest::addRow("%s, %s", own ? "own executable" : "a copy", held ? "a share held" : "none held") << own << held;
+        }
+    }
+    void deepPathThroughALink()
+    {
+        QFETCH(bool, ownProgram);
+        QFETCH(bool, heldElsewhere);
+        const StallTimeFor stall(1500);
+        QTemporaryDir tmp;
+        const QString deep = lofix::makeDeepFolders(tmp.path(), 40, 100);
+        QCOMPARE(deep.size(), 40 * 101 - 1);
+        QVERIFY(QFile::link(deep, tmp.filePath("L40")));
+        {
+            QFile file(tmp.filePath("L40/g.xlsx"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        std::unique_ptr<lofix::StallFs> fs;
+        if (heldElsewhere) {
+            fs = std::make_unique<lofix::StallFs>(tmp.filePath("backing"), tmp.filePath("share"));
+            if (!fs->isMounted())
+                QSKIP(qPrintable(fs->whyNot()));
+            fs->stallAll();
+            QCOMPARE(int(lo::lookApart(tmp.filePath("share/x.xlsx")).outcome), int(platform::PathLook::Outcome::Stuck));
+        }
+        // Without the looks' executable, a program folder with none.
+        const QByteArray programDir = qgetenv("ZOL_PROGRAM_DIR");
+        const auto restore = qScopeGuard([programDir] { qputenv("ZOL_PROGRAM_DIR", programDir); });
+        QTemporaryDir none;
+        qputenv("ZOL_PROGRAM_DIR", ownProgram ? programDir : QFile::encodeName(none.path()));
+        QCOMPARE(platform::pathLookProgram().isEmpty(), !ownProgram);
+
+        const platform::PathLook folder = lo::lookApart(tmp.filePath("L40"));
+        QCOMPARE(int(folder.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(folder.exists && folder.isDir && folder.writable);
+        const platform::PathLook there = lo::lookApart(tmp.filePath("L40/g.xlsx"));
+        QCOMPARE(int(there.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(there.exists && !there.isDir);
+        const platform::PathLook missing = lo::lookApart(tmp.filePath("L40/new.xlsx"));
+        QCOMPARE(int(missing.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(!missing.exists);
+        const platform::PathLook made = lo::makeFolderApart(tmp.filePath("L40/out/sub"));
+        QCOMPARE(int(made.outcome), int(platform::PathLook::Outcome::Answered));
+        QVERIFY(made.isDir);
+        const lo::ApartResult work = lo::pathWorkApart(tmp.filePath("L40/g.xlsx"), [](std::atomic<quint64>&) { return 0; });
+        QCOMPARE(int(work.outcome), int(lo::FileWork::Done));
+
+        // The walk itself: to the real path, whatever its length.
+        QStringList told;
+        platform::reachPath(
+            QFile::encodeName(tmp.filePath("L40/g.xlsx")).constData(), nullptr, 0,
+            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
+            [](const char* p, void* with) { *static_cast<QStringList*>(with) << QFile::decodeName(p); }, &told);
+        QCOMPARE(told.last(), QDir::cleanPath(tmp.path()) + u'/' + deep + QStringLiteral("/g.xlsx"));
+        if (fs)
+            fs->release();
     }
 
     // A share held at its mount point holds its own looks, not those of the

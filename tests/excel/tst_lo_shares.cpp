@@ -2,7 +2,8 @@
 // found for a folder, by its mount id or by its device and path, and two
 // share lines taken for one share only when they name the same mount of the
 // same source, whatever f_fsid the file system drew at its mount.
-#include "LoLeftovers.h"
+#include "LoMounts.h"
+#include "LoShares.h"
 
 #include <QTest>
 

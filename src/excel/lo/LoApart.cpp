@@ -1,38 +1,29 @@
 #include "LoApart.h"
 
-#include "LoLeftovers.h"
-#include "LoStall.h"
+#include "LoLeftProcesses.h"
+#include "LoMounts.h"
+#include "LoSharedMemory.h"
 #include "LoWait.h"
+#include "LoWorkProcess.h"
 #include "PathCalls.h"
 #include "Progress.h"
 #include "RunLooks.h"
 #include "SpecialFolders.h"
 #include "Utils.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSocketNotifier>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
-#include <cstring>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,241 +33,10 @@ namespace {
 
 // How long work is waited for before the windows' events are handled.
 constexpr qint64 kQuickMs = 20;
-// How long looks apart are waited for once told to stop: a look takes
-// microseconds, and the copy sleeps a millisecond between two.
-constexpr qint64 kLooksStopMs = 100;
-
-// What the copy tells its parent, in memory both share.
-struct Report {
-    std::atomic<quint64> progress{0};
-    std::atomic<int> error{0};
-    std::atomic<bool> done{false};
-};
-static_assert(std::atomic<quint64>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
-
-// Copies left to their work: reaped once they have ended, so that none
-// stands as a zombie for long.
-std::mutex g_leftLock;
-std::vector<pid_t> g_left;
-
-// Looks given up whose process the kernel still holds (it is among the
-// copies left): the share still holds their request.
-struct HeldLook {
-    QString path;
-    pid_t pid = 0;
-    std::chrono::steady_clock::time_point since;
-};
-std::vector<HeldLook> g_held;
-
-void reapLeft()
-{
-    std::lock_guard lock(g_leftLock);
-    std::erase_if(g_left, [](pid_t pid) {
-        int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        return r == pid || (r < 0 && errno == ECHILD);
-    });
-    std::erase_if(g_held,
-                  [](const HeldLook& h) { return std::find(g_left.begin(), g_left.end(), h.pid) == g_left.end(); });
-}
-
-// A copy left to its work, among those reaped once ended; and reaped the
-// moment it ends where the program's events are handled (elsewhere the next
-// work apart reaps it), so that none stands as a zombie meanwhile.
-void leave(pid_t pid)
-{
-    {
-        std::lock_guard lock(g_leftLock);
-        g_left.push_back(pid);
-    }
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return;
-    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0)
-        return;
-    auto* ended = new QSocketNotifier(fd, QSocketNotifier::Read, app);
-    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, fd] {
-        ended->setEnabled(false);
-        ended->deleteLater();
-        ::close(fd);
-        reapLeft();
-    });
-}
-
-// How far the walk of a path's links that work on the path makes first
-// went: the path as reached so far, with the rest as written (empty: none
-// told yet), and whether the walk ended.
-struct Walk {
-    QByteArray reached;
-    bool done = false;
-};
-
-// The process doing work apart, started: what its wait reads of it.
-struct Started {
-    pid_t pid = -1; // none started where < 0: `error` says why
-    int error = 0;
-    std::function<quint64()> progress; // what the work told of it so far
-    // Once the process ended: the error number its work gave; none where it
-    // ended before it could tell (killed from outside).
-    std::function<std::optional<int>()> told;
-    // The walk it makes first, where it makes one.
-    std::function<Walk()> walk;
-};
-
-Started notStarted(int error)
-{
-    return {-1, error, {}, {}, {}};
-}
-
-// What a walk of platform::reachPath made in a copy of this process told
-// last: the path as far as reached, in one of two slots by turns, so that
-// the one read is whole; and whether it ended.
-struct Reached {
-    static constexpr size_t kLength = 4 * PATH_MAX + 2;
-    std::atomic<quint32> told{0};
-    std::atomic<bool> walked{false};
-    char path[2][kLength] = {};
-
-    // The walk of `path`, asking nothing at or below the mount points
-    // `held`, in the copy.
-    void walk(const QByteArray& path, const QByteArrayList& held)
-    {
-        std::vector<const char*> points;
-        for (const QByteArray& p : held)
-            points.push_back(p.constData());
-        platform::reachPath(
-            path.constData(), points.data(), int(points.size()),
-            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
-            [](const char* p, void* with) {
-                auto* r = static_cast<Reached*>(with);
-                const quint32 n = r->told.load() + 1;
-                char* slot = r->path[n % 2];
-                std::strncpy(slot, p, kLength - 1);
-                slot[kLength - 1] = '\0';
-                r->told.store(n, std::memory_order_release);
-            },
-            this);
-        walked = true;
-    }
-    // What the walk told last, read by the parent while the copy may still
-    // tell: no more than one tell lands while a slot is read, into the
-    // other one.
-    QByteArray last() const
-    {
-        for (;;) {
-            const quint32 n = told.load(std::memory_order_acquire);
-            if (n == 0)
-                return {};
-            const QByteArray p(path[n % 2]);
-            if (told.load(std::memory_order_acquire) - n < 2)
-                return p;
-        }
-    }
-};
-static_assert(std::atomic<quint32>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-
-// A path to walk before the work, asking nothing at or below `held`.
-struct WalkFirst {
-    QByteArray path;
-    QByteArrayList held;
-};
-
-// The work done in a copy of this process, telling through memory both
-// share; where `walkFirst` is given, after that walk.
-Started forkWork(const std::function<int(std::atomic<quint64>& progress)>& work,
-                 const std::optional<WalkFirst>& walkFirst = std::nullopt)
-{
-    struct Shared {
-        Report report;
-        Reached reached;
-    };
-    void* mapped = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return notStarted(errno);
-    // The copy keeps its own mapping for as long as it runs.
-    const std::shared_ptr<Shared> shared(new (mapped) Shared, [](Shared* r) { ::munmap(r, sizeof(Shared)); });
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return notStarted(errno);
-    if (pid == 0) {
-        // The copy: none of the program's open files (a window system's
-        // connection held open would keep its windows on the screen), and
-        // no exit handlers of the program's.
-        ::close_range(3, ~0U, 0);
-        int e = 0;
-        try {
-            if (walkFirst)
-                shared->reached.walk(walkFirst->path, walkFirst->held);
-            e = work(shared->report.progress);
-        } catch (...) {
-            e = EIO;
-        }
-        shared->report.error = e;
-        shared->report.done = true;
-        ::_exit(0);
-    }
-    Started started{pid, 0, [shared] { return shared->report.progress.load(); },
-                    [shared]() -> std::optional<int> {
-                        if (!shared->report.done.load())
-                            return std::nullopt;
-                        return shared->report.error.load();
-                    },
-                    {}};
-    if (walkFirst)
-        started.walk = [shared] { return Walk{shared->reached.last(), shared->reached.walked.load()}; };
-    return started;
-}
-
-// `program` with `args`, in a process that shares nothing with this one:
-// no copy of its memory to make, nor to keep while a share holds it. Its
-// output is read from `out` (not blocking).
-struct Spawned {
-    pid_t pid = -1; // none started where < 0: `error` says why
-    int error = 0;
-    std::shared_ptr<int> out;
-};
-Spawned spawnReading(const QByteArray& program, QByteArrayList args)
-{
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0)
-        return {-1, errno, {}};
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    // The program's signal mask and handlers are its own.
-    posix_spawnattr_t attr;
-    ::posix_spawnattr_init(&attr);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::posix_spawnattr_setsigmask(&attr, &none);
-    sigset_t all;
-    ::sigfillset(&all);
-    ::posix_spawnattr_setsigdefault(&attr, &all);
-    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    QByteArray exe = program;
-    std::vector<char*> argv{exe.data()};
-    for (QByteArray& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int e = ::posix_spawn(&pid, program.constData(), &actions, &attr, argv.data(), environ);
-    ::posix_spawnattr_destroy(&attr);
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (e != 0) {
-        ::close(out[0]);
-        return {-1, e, {}};
-    }
-    return {pid, 0, std::shared_ptr<int>(new int(out[0]), [](int* f) {
-                ::close(*f);
-                delete f;
-            })};
-}
 
 // Where work given up is remembered as held: the path as given (none where
 // empty), and the path it reaches where that is known already.
-struct HeldAt {
+struct HeldPlace {
     QString path;
     std::optional<QString> reached;
 };
@@ -292,11 +52,30 @@ HeldRule heldFor(int heldMs)
     return [heldMs](const Started&, qint64 t, bool runnable) { return heldVerdict(t, runnable, heldMs, true); };
 }
 
-// The path a walk reached (`told`, as the kernel gave it); `orElse` where
+// The path a walk reached (`walked`, as the kernel gave it); `orElse` where
 // none was told.
-QString reachedPath(const QByteArray& told, const QString& orElse)
+QString reachedPath(const QByteArray& walked, const QString& orElse)
 {
-    return told.isEmpty() ? orElse : QDir::cleanPath(QFile::decodeName(told));
+    return walked.isEmpty() ? orElse : QDir::cleanPath(QFile::decodeName(walked));
+}
+
+// The process of work given up, ended (the moment the kernel lets it go)
+// or left to finish as `left` says, and remembered as held at `heldAt` from
+// `since` where given: at the path its walk reached where it made one.
+void leaveGivenUp(const Started& started, LeftWork left, const HeldPlace& heldAt,
+                  std::chrono::steady_clock::time_point since)
+{
+    if (left == LeftWork::Ended)
+        ::kill(started.pid, SIGKILL);
+    leave(started.pid);
+    if (heldAt.path.isEmpty())
+        return;
+    // What the walk reached before the share held it stands for the path:
+    // the share holds the next walk there too.
+    const QString reached = started.walk ? reachedPath(started.walk().reached, heldAt.path)
+                            : heldAt.reached ? *heldAt.reached
+                                             : reachedNow(heldAt.path);
+    fileHeld({reached, started.pid, since});
 }
 
 // Work given up whose process the kernel may still hold, remembered as held
@@ -306,7 +85,7 @@ QString reachedPath(const QByteArray& told, const QString& orElse)
 // `held` says.
 ApartResult workApart(const std::function<Started()>& start, const StallBounds& bounds, bool honourCancel,
                       LeftWork left, const HeldRule& held, const std::function<bool(quint64 progress)>& cancelEnds,
-                      const HeldAt& heldAt, const std::atomic<bool>* giveUp = nullptr)
+                      const HeldPlace& heldAt, const std::atomic<bool>* giveUp = nullptr)
 {
     // Work given up before it began is not begun.
     if (giveUp && giveUp->load())
@@ -331,6 +110,10 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
         return ended;
     };
+    const auto take = [&] {
+        if (started.take)
+            started.take();
+    };
     bool cancelled = false;
     // Work told within a moment or so whatever comes (behind a held look)
     // is told without the progress form, the windows' events handled all
@@ -341,6 +124,7 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
     bool asServer = !held;
     bool gaveUp = false;
     const auto over = [&] {
+        take();
         if (endedNow())
             return true;
         if (giveUp && giveUp->load()) {
@@ -387,31 +171,23 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
         return judge(track, look.atMs, bounds) != StallVerdict::Going;
     };
     // Quick work is waited for as it is, without the windows' events.
-    while (!endedNow() && clock.elapsed() < kQuickMs)
+    while (!endedNow() && clock.elapsed() < kQuickMs) {
+        take();
         ::usleep(1000);
+    }
     if (!ended)
         waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
     unseen.reset();
     ApartResult r;
     if (ended) {
-        // Ended before it could tell (killed from outside): it failed.
-        const std::optional<int> told = started.told();
-        r.outcome = told == 0 ? FileWork::Done : FileWork::Failed;
-        r.error = told.value_or(EINTR);
+        // Ended before it handed its answer over (killed from outside, or
+        // its output refused): it failed, and says no more than that.
+        const std::optional<int> answer = started.answer();
+        r.outcome = answer == 0 ? FileWork::Done : FileWork::Failed;
+        r.error = answer.value_or(platform::kNoAnswer);
     } else {
         r.outcome = cancelled ? FileWork::Cancelled : FileWork::Stuck;
-        if (left == LeftWork::Ended)
-            ::kill(pid, SIGKILL);
-        leave(pid);
-        if (!heldAt.path.isEmpty() && !gaveUp) {
-            // What the walk reached before the share held it stands for the
-            // path: the share holds the next walk there too.
-            const QString reached = started.walk ? reachedPath(started.walk().reached, heldAt.path)
-                                    : heldAt.reached ? *heldAt.reached
-                                                     : reachedNow(heldAt.path);
-            std::lock_guard lock(g_leftLock);
-            g_held.push_back({reached, pid, since});
-        }
+        leaveGivenUp(started, left, gaveUp ? HeldPlace{} : heldAt, since);
     }
     r.progress = started.progress();
     r.pid = pid;
@@ -428,55 +204,6 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                      {heldAt.isEmpty() ? heldAt : Utils::AbsolutePath(heldAt), std::nullopt}, giveUp);
 }
 
-HeldVerdict heldVerdict(qint64 t, bool runnable, std::optional<int> heldMs, bool walked)
-{
-    // Not held by the share while runnable, it may still answer.
-    const auto over = [&](int ms) { return t >= ms && (t >= kHeldRunnableMs || !runnable); };
-    if (heldMs)
-        return over(*heldMs) ? HeldVerdict::GiveUp
-                             : *heldMs < RunLooks::kSlowLookMs ? HeldVerdict::WaitUnseen : HeldVerdict::Wait;
-    if (walked)
-        return HeldVerdict::AsServer;
-    // A walk held a moment elsewhere than on a held share (another share
-    // that stopped answering, a saturated disk) is no look behind one.
-    return over(kHeldLookMs) ? HeldVerdict::AsServer : HeldVerdict::WaitUnseen;
-}
-
-LookWait lookWait(qint64 heldForMs, int stallMs)
-{
-    const StallBounds bounds{stallMs, 3 * stallMs};
-    if (heldForMs < 0)
-        return {bounds, -1};
-    return {bounds, int(std::max<qint64>(kHeldLookMs, stallMs - heldForMs))};
-}
-
-bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray& mountInfo)
-{
-    // "<id> <parent> <major:minor> ...": the file system's device.
-    const auto deviceOf = [&](const QString& p) {
-        return mountLineOf(mountInfo, -1, {}, QFile::encodeName(p)).split(' ').value(2);
-    };
-    const QByteArray device = deviceOf(heldPath);
-    return path == heldPath || (!device.isEmpty() && deviceOf(path) == device);
-}
-
-QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& mountInfo)
-{
-    QByteArrayList devices;
-    for (const QString& path : heldPaths) {
-        const QByteArray d = mountLineOf(mountInfo, -1, {}, QFile::encodeName(path)).split(' ').value(2);
-        if (!d.isEmpty() && !devices.contains(d))
-            devices << d;
-    }
-    QByteArrayList points;
-    for (const QByteArray& line : mountInfo.split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() > 4 && devices.contains(f[2]))
-            points << unescapeMountField(f[4]);
-    }
-    return points;
-}
-
 namespace {
 
 QStringList heldPaths(const std::vector<HeldLook>& held)
@@ -485,81 +212,6 @@ QStringList heldPaths(const std::vector<HeldLook>& held)
     for (const HeldLook& h : held)
         paths << h.path;
     return paths;
-}
-
-std::vector<HeldLook> heldNow()
-{
-    reapLeft();
-    std::lock_guard lock(g_leftLock);
-    return g_held;
-}
-
-QByteArray mountInfoNow()
-{
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    return mounts.open(QIODevice::ReadOnly) ? mounts.readAll() : QByteArray();
-}
-
-// What the executable made for the looks tells on its output, read as it
-// comes (not blocking): the paths its walk reached, each with its nul;
-// where a call follows the walk, an empty one, then what the call found.
-class Told {
-public:
-    Told(std::shared_ptr<int> fd, bool walks) : m_fd(std::move(fd)) { m_walk.done = !walks; }
-    Walk walk()
-    {
-        read();
-        return m_walk;
-    }
-    std::optional<platform::PathLook> found()
-    {
-        read();
-        platform::PathLook look;
-        if (!m_walk.done || m_bytes.size() - m_at != qsizetype(sizeof look))
-            return std::nullopt;
-        std::memcpy(&look, m_bytes.constData() + m_at, sizeof look);
-        return look;
-    }
-
-private:
-    void read()
-    {
-        char chunk[4096];
-        ssize_t n = 0;
-        while ((n = ::read(*m_fd, chunk, sizeof chunk)) > 0)
-            m_bytes.append(chunk, n);
-        while (!m_walk.done) {
-            const qsizetype end = m_bytes.indexOf('\0', m_at);
-            if (end < 0)
-                return;
-            m_walk.done = end == m_at;
-            if (!m_walk.done)
-                m_walk.reached = m_bytes.mid(m_at, end - m_at);
-            m_at = end + 1;
-        }
-    }
-
-    std::shared_ptr<int> m_fd;
-    QByteArray m_bytes;
-    qsizetype m_at = 0; // what is read of the bytes
-    Walk m_walk;
-};
-
-// A walk made by the executable made for the looks (the walk alone: it ends
-// with the process).
-Started spawnReach(const QByteArray& program, const WalkFirst& walk)
-{
-    Spawned spawned = spawnReading(program, QByteArrayList{QByteArray(platform::kReachCall), walk.path} + walk.held);
-    if (spawned.pid < 0)
-        return notStarted(spawned.error);
-    const auto told = std::make_shared<Told>(spawned.out, true);
-    return {spawned.pid, 0,
-            [] { return quint64(0); },
-            [told]() -> std::optional<int> {
-                told->walk();
-                return 0;
-            },
-            [told] { return told->walk(); }};
 }
 
 // The path `path` reaches, walked apart as a look is (platform::reachPath),
@@ -591,21 +243,6 @@ QString reachedApart(const QString& path, const QByteArrayList& held)
 QString reachedNow(const QString& path)
 {
     return reachedApart(path, heldMountPoints(heldPaths(heldNow()), mountInfoNow()));
-}
-
-// How long a look at `path` (as reached) is given behind the held looks
-// `held` (lookWait) from `began`, its start; none where it waits behind none.
-std::optional<int> heldMsBehind(const QString& path, const std::vector<HeldLook>& held, const QByteArray& mountInfo,
-                                std::chrono::steady_clock::time_point began, int stallMs)
-{
-    qint64 heldForMs = -1;
-    for (const HeldLook& h : held)
-        if (waitsBehind(path, h.path, mountInfo))
-            heldForMs = std::max<qint64>(
-                heldForMs, std::chrono::duration_cast<std::chrono::milliseconds>(began - h.since).count());
-    if (heldForMs < 0)
-        return std::nullopt;
-    return lookWait(heldForMs, stallMs).heldMs;
 }
 
 // Work on the user's `path`, started by `start` with the walk of the path's
@@ -649,43 +286,19 @@ ApartResult pathWorkApart(const QString& path, const std::function<int(std::atom
 
 namespace {
 
-// `call` at `name` made by the executable `program`, after the walk `walk`.
-// What it found is read from its output, whole, into `found` once it ended.
-Started spawnPathCall(const QByteArray& program, platform::PathCall call, const QByteArray& name,
-                      const WalkFirst& walk, platform::PathLook* found)
-{
-    const Spawned spawned = spawnReading(program, QByteArrayList{QByteArray(platform::pathCallName(call)), name,
-                                                                 QByteArray(platform::kReachCall)}
-                                                      + walk.held);
-    if (spawned.pid < 0)
-        return notStarted(spawned.error);
-    const auto told = std::make_shared<Told>(spawned.out, true);
-    return {spawned.pid, 0, [] { return quint64(0); },
-            [told, found]() -> std::optional<int> {
-                const std::optional<platform::PathLook> look = told->found();
-                if (!look)
-                    return std::nullopt;
-                *found = *look;
-                return 0;
-            },
-            [told] { return told->walk(); }};
-}
-
 // `call` made apart, by the executable made for it, or where that cannot be
 // started, in a copy of this process; what it found handed back.
 platform::PathLook pathLookApart(const QString& path, platform::PathCall call)
 {
     using Outcome = platform::PathLook::Outcome;
     const QByteArray name = QFile::encodeName(path);
-    void* shared = ::mmap(nullptr, sizeof(platform::PathLook), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                          -1, 0);
-    if (shared == MAP_FAILED)
-        return {Outcome::Failed, errno};
     static_assert(std::is_trivially_copyable_v<platform::PathLook>);
-    auto* found = new (shared) platform::PathLook;
+    const std::shared_ptr<platform::PathLook> found = makeShared<platform::PathLook>();
+    if (!found)
+        return {Outcome::Failed, errno};
     const ApartResult r = pathApart(path, [&](const WalkFirst& walk) {
         if (const QString program = platform::pathLookProgram(); !program.isEmpty()) {
-            Started spawned = spawnPathCall(QFile::encodeName(program), call, name, walk, found);
+            Started spawned = spawnPathCall(QFile::encodeName(program), call, name, walk, found.get());
             if (spawned.pid > 0)
                 return spawned;
         }
@@ -711,8 +324,6 @@ platform::PathLook pathLookApart(const QString& path, platform::PathCall call)
         look.outcome = Outcome::Cancelled;
         break;
     }
-    // A copy of this process keeps its own mapping for as long as it runs.
-    ::munmap(shared, sizeof(platform::PathLook));
     return look;
 }
 
@@ -726,69 +337,6 @@ platform::PathLook lookApart(const QString& path)
 platform::PathLook makeFolderApart(const QString& path)
 {
     return pathLookApart(path, platform::PathCall::MakeFolder);
-}
-
-struct LooksApart::Shared {
-    std::atomic<qint64> found{0};
-    std::atomic<bool> stop{false};
-};
-static_assert(std::atomic<qint64>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-
-LooksApart::LooksApart(const std::function<void(std::atomic<qint64>& found)>& look, qint64 initial)
-    : m_found(initial)
-{
-    reapLeft();
-    void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED)
-        return;
-    m_shared = new (shared) Shared;
-    m_shared->found = initial;
-    const pid_t parent = ::getpid();
-    m_pid = ::fork();
-    if (m_pid < 0) {
-        ::munmap(shared, sizeof(Shared));
-        m_shared = nullptr;
-        return;
-    }
-    if (m_pid == 0) {
-        // As fileWorkApart's copy; and the looks are for the program alone:
-        // they end with it.
-        ::close_range(3, ~0U, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(0);
-        while (!m_shared->stop.load()) {
-            try {
-                look(m_shared->found);
-            } catch (...) {
-            }
-            ::usleep(1000);
-        }
-        ::_exit(0);
-    }
-}
-
-qint64 LooksApart::stop()
-{
-    if (m_pid <= 0)
-        return m_found;
-    m_shared->stop = true;
-    QElapsedTimer t;
-    t.start();
-    int status = 0;
-    bool ended = false;
-    while (!(ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid) && t.elapsed() < kLooksStopMs)
-        ::usleep(1000);
-    m_found = m_shared->found.load();
-    if (!ended) {
-        ::kill(m_pid, SIGKILL);
-        leave(m_pid);
-    }
-    // The copy keeps its own mapping for as long as it runs.
-    ::munmap(m_shared, sizeof(Shared));
-    m_shared = nullptr;
-    m_pid = -1;
-    return m_found;
 }
 
 } // namespace lo

@@ -16,8 +16,6 @@
 // events handled, Cancel answered when honoured.
 #include "FileAccess.h"
 #include "LoCall.h"
-#include "LoStall.h"
-#include "RunLooks.h"
 
 #include <atomic>
 #include <functional>
@@ -56,72 +54,6 @@ ApartResult fileWorkApart(const std::function<int(std::atomic<quint64>& progress
                           const std::function<bool(quint64 progress)>& cancelEnds = {}, const QString& heldAt = {},
                           const std::atomic<bool>* giveUp = nullptr);
 
-// How a look at a path is waited for while an earlier look on its share
-// (see waitsBehind), given up, is still held there (`heldForMs` since that
-// look began; < 0: none is). None held: as a server is, by `bounds`. One
-// held: the share's silence is bounded once, from the held look's start:
-// the look is given what is left of one stall time, and a moment at least,
-// enough for a share that answers again; then given up whatever the machine
-// does (`heldMs` from its own start), as its waits are the share's: a disk
-// wait behind the held lookup is no sign of a busy machine, and a share
-// silent that long is not waited on longer for one. A moment is over before
-// the progress form would come: the look is told without it.
-struct LookWait {
-    StallBounds bounds;
-    int heldMs = -1; // < 0: none held
-};
-LookWait lookWait(qint64 heldForMs, int stallMs);
-
-// How long a look is given on a share that has held a look for the stall
-// time: a sound share answers within it, and it is over before the progress
-// form's moment, so that the form does not come for it only to give way to
-// its message at once.
-constexpr int kHeldLookMs = RunLooks::kSlowLookMs / 2;
-// How long such a look is given while its process has not yet reached the
-// share (runnable: a busy machine has not let it run), or while the machine
-// is saturated (the share's own server may not have run): not held by the
-// share, it may still answer. One made early in a command is told before
-// the command's looks bring the form whatever holds it back.
-constexpr int kHeldRunnableMs = 2 * RunLooks::kSlowLookMs;
-static_assert(kHeldRunnableMs + RunLooks::kSlowLookMs <= RunLooks::kHeldBackMs);
-
-// What a wait for work on a path makes of it `t` ms from its start while
-// looks are held: waited for (with or without the progress form), given up,
-// or from here waited for as a server is.
-enum class HeldVerdict { Wait, WaitUnseen, GiveUp, AsServer };
-// The work walks its path's links first, asking nothing of the held
-// shares, then works, in one process and under one bound from its start:
-// `heldMs` (lookWait) where the path as reached so far waits behind a held
-// look, none where it does not; `walked`: the walk ended; `runnable`: its
-// process waits for a processor, or the machine is saturated (see
-// kHeldRunnableMs). Behind one it is
-// given `heldMs`, longer only while `runnable`, up to kHeldRunnableMs, and
-// told without the form where that is under the form's moment. Behind none
-// once walked it is waited for as a server is; a walk still going after a
-// moment (longer while runnable) is held elsewhere than on a held share, and
-// is waited for so too. Till then the form is held back: the walk may yet
-// reach a held share.
-HeldVerdict heldVerdict(qint64 t, bool runnable, std::optional<int> heldMs, bool walked);
-
-// Whether a look at `path` waits behind a held look at `heldPath` (both
-// absolute, clean, and as the kernel reaches them: see heldMountPoints): a
-// share that holds one request holds the next (the kernel takes the lookups
-// of a folder in turn, and one held in a folder holds every look below it),
-// so any look on the same file system does: at or below a mount of its
-// device (`major:minor`) in `mountInfo` (the text of /proc/self/mountinfo),
-// the mount taken by its point alone (the deepest that is the path or a
-// folder above it), so that the share is asked nothing. With no mount told,
-// the held path alone.
-bool waitsBehind(const QString& path, const QString& heldPath, const QByteArray& mountInfo);
-
-// The mount points (`mountInfo`, the text of /proc/self/mountinfo) of the
-// file systems that hold the looks held at `heldPaths` (see waitsBehind):
-// every mount of one of their devices, a bind of one of its folders too.
-// A look's path is taken as the kernel reaches it, its links followed
-// (platform::reachPath), without asking anything at or below one of them:
-// a share behind a link is held as the share.
-QByteArrayList heldMountPoints(const QStringList& heldPaths, const QByteArray& mountInfo);
-
 // How work at a path is waited for (see pathWorkApart).
 struct PathWait {
     bool honourCancel = true;
@@ -158,27 +90,5 @@ platform::PathLook lookApart(const QString& path);
 // The folder made with every missing folder above it
 // (platform::makeFolderPath), apart in the same way.
 platform::PathLook makeFolderApart(const QString& path);
-
-// Looks at the user's folders, apart in the same way, while the caller goes
-// on with its own work (the server writing into them): `look` runs in the
-// copy again and again, a millisecond apart, until stop(), and keeps what it
-// finds in `found`, memory both share. stop() waits for the copy only as
-// long as a look takes: one the share holds is ended, the moment the kernel
-// lets it go, and not waited for.
-class LooksApart {
-public:
-    LooksApart(const std::function<void(std::atomic<qint64>& found)>& look, qint64 initial);
-    ~LooksApart() { stop(); }
-    LooksApart(const LooksApart&) = delete;
-    LooksApart& operator=(const LooksApart&) = delete;
-    // What the looks found; `initial` when none could be made.
-    qint64 stop();
-
-private:
-    struct Shared;
-    Shared* m_shared = nullptr;
-    pid_t m_pid = -1;
-    qint64 m_found;
-};
 
 } // namespace lo

@@ -2,6 +2,9 @@
 
 #include "LoApart.h"
 #include "LoCall.h"
+#include "LoLeftProcesses.h"
+#include "LoShares.h"
+#include "LoSharedMemory.h"
 #include "Progress.h"
 
 #include <QDir>
@@ -20,11 +23,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/vfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lo {
@@ -36,9 +35,10 @@ namespace {
 constexpr int kCleanupMs = 2000;
 
 // Removes a folder and all in it, counting each entry removed as progress.
-// By the system's calls alone: it runs in a copy of the program (see
-// LoApart.h), which must take no lock another of the program's threads may
-// have held as it was made.
+// It runs in a copy of the program (see LoApart.h), which must take no lock
+// another of the program's threads may have held as it was made: the
+// system's calls here, Qt's file classes (QFileInfo, QFile, QDir) beside it
+// in the same copies, neither taking such a lock.
 void removeAll(const std::string& path, std::atomic<quint64>& progress)
 {
     struct stat st {};
@@ -72,18 +72,7 @@ bool exists(const QByteArray& path)
 // mapping for as long as it runs.
 class SharedText {
 public:
-    explicit SharedText(size_t size) : m_size(size)
-    {
-        void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        m_at = at == MAP_FAILED ? nullptr : static_cast<char*>(at);
-    }
-    ~SharedText()
-    {
-        if (m_at)
-            ::munmap(m_at, m_size);
-    }
-    SharedText(const SharedText&) = delete;
-    SharedText& operator=(const SharedText&) = delete;
+    explicit SharedText(size_t size) : m_mapped(mapSharedBytes(size)), m_at(m_mapped.get()), m_size(size) {}
 
     // In the copy: adds `data`, each piece ended by a nul; false, adding
     // nothing, once it would not fit.
@@ -114,6 +103,7 @@ private:
     }
     void setUsed(size_t n) { std::memcpy(m_at, &n, sizeof n); }
 
+    std::shared_ptr<char> m_mapped;
     char* m_at = nullptr;
     size_t m_size;
 };
@@ -153,153 +143,6 @@ void forgetGivenUp(const std::function<bool(const GivenUp&)>& gone)
     std::erase_if(g_givenUp, gone);
 }
 
-// A record's line naming the file system its folder was made on, as the
-// previous version wrote it: the type and f_fsid. FUSE, the network file
-// systems and many others give every mount the same f_fsid (FUSE: 0), so
-// another share mounted at the same point took the record for its own.
-const QLatin1String kFileSystemLine("filesystem ");
-// Written in that line's place so that the previous version, should it sweep
-// a record of this one, never finds the file system in place to be it.
-const QLatin1String kFileSystemUnknown("filesystem named on the share line");
-// The line this version writes: see shareOf().
-const QLatin1String kShareLine("share ");
-
-// The previous version's line for a folder: type and f_fsid.
-QString fileSystemOf(const QString& folder)
-{
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return {};
-    return kFileSystemLine
-        + QStringLiteral("%1 %2 %3").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1]);
-}
-
-// The device behind a block device's path, by its file system's UUID; "-"
-// for a source that is no block device or has none. Two sticks in the same
-// slot have the same device name.
-QByteArray uuidOfDevice(const QByteArray& source)
-{
-    struct stat dev {};
-    if (!source.startsWith('/') || ::stat(source.constData(), &dev) != 0 || !S_ISBLK(dev.st_mode))
-        return "-";
-    const QDir byUuid(QStringLiteral("/dev/disk/by-uuid"));
-    for (const QString& uuid : byUuid.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(byUuid.filePath(uuid)).constData(), &st) == 0 && S_ISBLK(st.st_mode)
-            && st.st_rdev == dev.st_rdev)
-            return uuid.toUtf8();
-    }
-    return "-";
-}
-
-// The share (the mounted file system) that holds a folder, as put on record:
-// what it is mounted from, which of its folders is mounted where, its type,
-// and its f_fsid. What was mounted from names the share: another share
-// mounted at the same point while the first is away differs in it, and the
-// first, mounted back, has it again (its mount id and device number are new
-// with each mount, and reused by others). Empty when it cannot be told; the
-// bare mount point of a share that is away is on another file system.
-QString shareOf(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st {};
-    struct statfs fs {};
-    if (::stat(path.constData(), &st) != 0 || ::statfs(path.constData(), &fs) != 0)
-        return {};
-    // The mount id names the mount exactly; where the kernel cannot tell it
-    // (statx refused or too old), the folder's device and path find it.
-    struct statx stx {};
-    const qint64 mountId = ::statx(AT_FDCWD, path.constData(), 0, STATX_MNT_ID, &stx) == 0
-                                   && (stx.stx_mask & STATX_MNT_ID)
-                               ? qint64(stx.stx_mnt_id)
-                               : -1;
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray device = QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev));
-    const QByteArray line =
-        mountLineOf(mounts.readAll(), mountId, device, QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
-    if (line.isEmpty())
-        return {};
-    // "<id> <parent> <major:minor> <root> <mount point> <options> [<optional
-    // field>...] - <type> <source> <super options>", with whitespace and
-    // backslashes in the fields written as octal escapes.
-    const QList<QByteArray> f = line.split(' ');
-    const qsizetype dash = f.indexOf(QByteArray("-"), 6);
-    const QByteArray& type = f[dash + 1];
-    const QByteArray& source = f[dash + 2];
-    const QByteArray& root = f[3];
-    const QByteArray& mountPoint = f[4];
-    return kShareLine
-        + QStringLiteral("%1 %2 %3 ").arg(quint64(fs.f_type), 0, 16).arg(fs.f_fsid.__val[0]).arg(fs.f_fsid.__val[1])
-        + QString::fromUtf8(type + ' ' + source + ' ' + root + ' ' + mountPoint + ' '
-                            + uuidOfDevice(unescapeMountField(source)));
-}
-
-// Whether the file system that holds `folder` now is shown to be the one on
-// record (`madeOn`: a share line, or the previous version's file system
-// line). The previous version's line shows it only for the file systems
-// whose f_fsid is taken from their own UUID (ext2/3/4, btrfs); any other, or
-// nothing on record, shows nothing.
-bool madeOnThis(const QString& folder, const QString& madeOn)
-{
-    if (madeOn.startsWith(kShareLine))
-        return sameShare(madeOn, shareOf(folder));
-    if (madeOn.startsWith(kFileSystemLine)) {
-        const QStringList f = madeOn.mid(kFileSystemLine.size()).split(u' ');
-        constexpr quint64 kExt = 0xEF53, kBtrfs = 0x9123683E;
-        bool ok = false;
-        const quint64 type = f.value(0).toULongLong(&ok, 16);
-        if (!ok || f.size() != 3 || (type != kExt && type != kBtrfs) || (f[1] == u"0" && f[2] == u"0"))
-            return false;
-        return fileSystemOf(folder) == madeOn;
-    }
-    return false;
-}
-
-// The mount a folder is on, as seen at one moment: its device and, where
-// the kernel tells it, its mount id. Both are given anew at each mount (and
-// reused), so it tells one mount from another only over a short while: a
-// removal's, not from one start to the next.
-struct MountStamp {
-    bool known = false;
-    dev_t device = 0;
-    qint64 mountId = -1;
-    bool operator==(const MountStamp&) const = default;
-};
-
-MountStamp mountOf(const QString& folder)
-{
-    struct statx stx {};
-    if (::statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0, STATX_TYPE | STATX_MNT_ID, &stx) != 0
-        || !(stx.stx_mask & STATX_TYPE) || !S_ISDIR(stx.stx_mode))
-        return {};
-    return {true, makedev(stx.stx_dev_major, stx.stx_dev_minor),
-            (stx.stx_mask & STATX_MNT_ID) ? qint64(stx.stx_mnt_id) : -1};
-}
-
-// Whether `path` is known to be gone: absent from a folder above it that
-// answers, on the share it was made on (`madeOn`, as on record). Where no
-// share is on record (the previous version's records, or one that could not
-// be told), a folder seen there a moment before and absent now on the same
-// mount (`wentFrom`, its parent's mount before the removal) is gone. A
-// folder above it missing or failing (EIO, ESTALE, ENOTCONN, EACCES), the
-// bare mount point of a share that is away (a removal held by the share
-// until it was unmounted goes on there), or another share mounted in its
-// place, tells nothing.
-bool knownGone(const QString& path, const QString& madeOn, const MountStamp& wentFrom)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT)
-        return false;
-    const QString parent = QFileInfo(path).absolutePath();
-    if (::stat(QFile::encodeName(parent).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    if (madeOn.startsWith(kShareLine))
-        return madeOnThis(parent, madeOn);
-    return (wentFrom.known && mountOf(parent) == wentFrom) || madeOnThis(parent, madeOn);
-}
-
 // Removes a folder and all in it; whether it is known to be gone.
 bool removeTree(const QString& path, std::atomic<quint64>& progress, const QString& madeOn)
 {
@@ -325,65 +168,6 @@ bool ownerRuns(pid_t pid, quint64 startTime)
 
 } // namespace
 
-QByteArray unescapeMountField(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        bool ok = false;
-        const int c = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&ok, 8) : 0;
-        if (ok && i + 3 < field.size()) {
-            out += char(c);
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteArray& device, const QByteArray& path)
-{
-    QByteArray best;
-    qsizetype bestLength = -1;
-    for (const QByteArray& line : mountInfo.split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        const qsizetype dash = f.indexOf(QByteArray("-"), 6);
-        if (f.size() < 10 || dash < 0 || dash + 2 >= f.size())
-            continue;
-        if (mountId >= 0) {
-            if (f[0] == QByteArray::number(mountId))
-                return line;
-            continue;
-        }
-        if (!device.isEmpty() && f[2] != device)
-            continue;
-        const QByteArray point = unescapeMountField(f[4]);
-        const bool holds = point == "/" || path == point || path.startsWith(point + '/');
-        // Of several, the last mounted at the deepest point is the one seen.
-        if (holds && point.size() >= bestLength) {
-            best = line;
-            bestLength = point.size();
-        }
-    }
-    return best;
-}
-
-bool sameShare(const QString& recorded, const QString& now)
-{
-    // "share <type> <f_fsid> <f_fsid> <mount type> <source> <root> <mount
-    // point> <uuid>": all but f_fsid, which tmpfs (and others) draw anew at
-    // every mount, so that a share mounted back would never be its own.
-    const QStringList a = recorded.split(u' ');
-    const QStringList b = now.split(u' ');
-    constexpr qsizetype kFields = 9;
-    if (a.size() != kFields || b.size() != kFields || a[0] != kShareLine.trimmed() || b[0] != a[0])
-        return false;
-    for (qsizetype i = 1; i < kFields; ++i)
-        if (i != 2 && i != 3 && a[i] != b[i])
-            return false;
-    return true;
-}
-
 QString ownerTag()
 {
     static const QString tag = [] {
@@ -405,10 +189,28 @@ QString randomSuffix()
     return suffix;
 }
 
+// The start of a name of ours in the temporary folder: "zol-<kind>-<owner
+// tag>-", six random letters to follow.
+QString tempPrefix(const QString& kind)
+{
+    return tempFolderPath() + QStringLiteral("/zol-%1-%2-").arg(kind, ownerTag());
+}
+
 // A new name of ours in the temporary folder: "zol-<kind>-<owner tag>-XXXXXX".
 QString tempName(const QString& kind)
 {
-    return tempFolder() + QStringLiteral("/zol-%1-%2-").arg(kind, ownerTag()) + randomSuffix();
+    return tempPrefix(kind) + randomSuffix();
+}
+
+// The names a new folder of ours is tried at in turn, `prefix` and a random
+// suffix each: another taken already (EEXIST) sends it to the next.
+std::vector<QString> namesToTry(const QString& prefix)
+{
+    constexpr int kTries = 16;
+    std::vector<QString> names;
+    for (int i = 0; i < kTries; ++i)
+        names.push_back(prefix + randomSuffix());
+    return names;
 }
 
 // A cleanup's wait, and its end: a folder of ours not known gone is given up
@@ -431,7 +233,7 @@ void passOnGivenUp(FileWork outcome)
 
 } // namespace
 
-QString tempFolder()
+QString tempFolderPath()
 {
     const QString named = qEnvironmentVariable("TMPDIR");
     return QDir::cleanPath(QDir(named.isEmpty() ? QStringLiteral("/tmp") : named).absolutePath());
@@ -440,19 +242,19 @@ QString tempFolder()
 XLError tempFolderStuck()
 {
     return XLError(XLErrorKind::Other,
-                   QStringLiteral("The temporary folder '%1' stopped answering.").arg(tempFolder()));
+                   QStringLiteral("The temporary folder '%1' stopped answering.").arg(tempFolderPath()));
 }
 
 XLError tempFolderRefused(int error)
 {
     return XLError(XLErrorKind::Other, QStringLiteral("The temporary folder '%1' cannot be written: %2")
-                                           .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(error))));
+                                           .arg(tempFolderPath(), QString::fromLocal8Bit(platform::failureReason(error))));
 }
 
 ApartResult tempWorkApart(const std::function<int(std::atomic<quint64>& progress)>& work, bool honourCancel,
                           const std::atomic<bool>* giveUp, const std::function<QString(quint64 progress)>& madeBy)
 {
-    const ApartResult r = pathWorkApart(tempFolder(), work, {.honourCancel = honourCancel, .giveUp = giveUp});
+    const ApartResult r = pathWorkApart(tempFolderPath(), work, {.honourCancel = honourCancel, .giveUp = giveUp});
     if (madeBy && (r.outcome == FileWork::Stuck || r.outcome == FileWork::Cancelled))
         if (const QString made = madeBy(r.progress); !made.isEmpty())
             noteGivenUp(made, r.pid);
@@ -464,7 +266,7 @@ ApartResult tempCleanupApart(const std::function<int(std::atomic<quint64>& progr
 {
     // A folder known not to answer is given a moment only: the program's
     // end may be waiting.
-    return pathWorkApart(tempFolder(), work,
+    return pathWorkApart(tempFolderPath(), work,
                          {.honourCancel = false, .left = LeftWork::Finishes, .stallMs = kCleanupMs, .heldStallMs = 0});
 }
 
@@ -473,8 +275,8 @@ TempFolder TempFolder::make(const QString& kind, bool honourCancel, const std::a
     // The names are drawn here, the copy only tries them in turn; its
     // progress is how many it has tried.
     std::vector<QByteArray> names;
-    for (int i = 0; i < 16; ++i)
-        names.push_back(QFile::encodeName(tempName(kind)));
+    for (const QString& name : namesToTry(tempPrefix(kind)))
+        names.push_back(QFile::encodeName(name));
     const ApartResult r = tempWorkApart(
         [&](std::atomic<quint64>& tried) {
             for (const QByteArray& name : names) {
@@ -556,8 +358,7 @@ BesideFolder::BesideFolder(const QString& target)
     // How far the copy went: the share looked at, the record written (in
     // the temporary folder), the folder made.
     constexpr quint64 kShareSeen = 1;
-    for (int tries = 0; tries < 16; ++tries) {
-        const QString path = folder + QStringLiteral("/.~zol-") + ownerTag() + u'-' + randomSuffix();
+    for (const QString& path : namesToTry(folder + QStringLiteral("/.~zol-") + ownerTag() + u'-')) {
         const QByteArray pathName = QFile::encodeName(path);
         const ApartResult made = fileWorkApart(
             [&](std::atomic<quint64>& progress) {
@@ -652,11 +453,7 @@ std::vector<pid_t> g_abandoned; // our children let go, not reaped yet
 void reapAbandoned()
 {
     std::lock_guard lock(g_abandonedLock);
-    std::erase_if(g_abandoned, [](pid_t pid) {
-        int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        return r == pid || (r < 0 && errno == ECHILD);
-    });
+    reapEnded(g_abandoned);
 }
 
 } // namespace
@@ -669,7 +466,7 @@ void recordAbandoned(pid_t pid, const QStringList& leftFolders)
     }
     const QString owner = tagOf(pid, sampleProcess(pid).startTime);
     std::string name =
-        QFile::encodeName(tempFolder() + QStringLiteral("/zol-abandoned-%1-XXXXXX").arg(owner)).toStdString();
+        QFile::encodeName(tempFolderPath() + QStringLiteral("/zol-abandoned-%1-XXXXXX").arg(owner)).toStdString();
     const std::string text = leftFolders.join(u'\n').toStdString();
     // Made late, it is as welcome: the server it names is gone by then too.
     tempCleanupApart([&](std::atomic<quint64>&) {
@@ -762,7 +559,7 @@ std::optional<std::vector<Entry>> listTempFolder(const QString& temp, bool honou
 std::vector<Leftover> findLeftovers(bool honourCancel, const std::atomic<bool>* giveUp)
 {
     static const QRegularExpression entry(QStringLiteral("^zol-([a-z]+)-(\\d+)-(\\d+)-[A-Za-z0-9]{6}$"));
-    const QString temp = tempFolder();
+    const QString temp = tempFolderPath();
     const quint64 notedBefore = [] {
         std::lock_guard lock(g_givenUpLock);
         return g_notedCount;

@@ -33,7 +33,7 @@ QString ownerTag();
 // absolute and clean. Not QDir::tempPath(), which follows its links, asking
 // the file system from this process: a share that stopped answering would
 // hold the program there.
-QString tempFolder();
+QString tempFolderPath();
 // The failure of a temporary folder that stopped answering, naming it.
 XLError tempFolderStuck();
 // The failure of a temporary folder that refused a change (`error`).
@@ -130,18 +130,6 @@ private:
 // cleanup (tempCleanupApart).
 void recordAbandoned(pid_t pid, const QStringList& leftFolders);
 
-// The line of /proc/self/mountinfo (`mountInfo`) for the mount that holds a
-// folder: the one of `mountId` where the kernel told it (>= 0), else, of
-// those of the folder's device (`device`, "major:minor"; of any where
-// empty), the one mounted at the deepest point on the folder's `path`
-// (canonical, or as given where nothing may look at it). Empty when none is.
-QByteArray mountLineOf(const QByteArray& mountInfo, qint64 mountId, const QByteArray& device, const QByteArray& path);
-// A field of /proc/self/mountinfo as it was given: whitespace and
-// backslashes are written there as octal escapes ("\\040").
-QByteArray unescapeMountField(const QByteArray& field);
-// Whether two share lines of a save's record name the same share: the same
-// mount type, source, root, mount point and device UUID (f_fsid aside).
-bool sameShare(const QString& recorded, const QString& now);
 
 // Removes what our processes that no longer run have left, and what this
 // one gave up: their entries in the temporary folder and the files their

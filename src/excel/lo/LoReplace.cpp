@@ -1,5 +1,7 @@
 #include "LoReplace.h"
 
+#include "PathCalls.h"
+
 #include <cerrno>
 
 namespace lo {
@@ -38,7 +40,7 @@ SaveEnd afterReplacing(const StageEnd& end)
             return SaveEnd::SavedFolderNotDurable;
         // A rename broken off (or its process killed from outside) may have
         // been done by the share all the same.
-        if (end.reached == ReplaceStep::Renaming && end.error == EINTR)
+        if (end.reached == ReplaceStep::Renaming && (end.error == EINTR || end.error == platform::kNoAnswer))
             return SaveEnd::Held;
         return SaveEnd::NotReplaced;
     case FileWork::Stuck:

@@ -5,6 +5,7 @@
 #include "LoLeftovers.h"
 #include "LoReplace.h"
 #include "LoText.h"
+#include "LooksApart.h"
 #include "LoUno.h"
 #include "Progress.h"
 #include "RewrittenFile.h"
@@ -25,7 +26,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -122,7 +122,7 @@ XLError folderStuck(const QString& fileName)
 // a Cancel, and tempFolderStuck() where it stopped answering.
 qint64 tempRoom()
 {
-    const QByteArray path = QFile::encodeName(tempFolder());
+    const QByteArray path = QFile::encodeName(tempFolderPath());
     const ApartResult r = tempWorkApart(
         [&](std::atomic<quint64>& room) {
             struct statvfs fs {};
@@ -285,7 +285,7 @@ void installFileAccessApart()
 // answering. The user's file is not to blame.
 QString tempFolderFailure(qint64 size, int error, const QString& fileName)
 {
-    const QString temp = tempFolder();
+    const QString temp = tempFolderPath();
     qint64 room = -1;
     try {
         room = tempRoom();
@@ -377,7 +377,7 @@ int syncError(int fd)
 // What the end of the save came to, told as the save tells its failures.
 void report(SaveEnd end, int error, const QString& fileName)
 {
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString reason = QString::fromLocal8Bit(platform::failureReason(error));
     switch (end) {
     case SaveEnd::Saved:
         // A Cancel pressed once the rename was asked for came too late:
@@ -525,7 +525,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
             throw folderStuck(fileName);
         if (found.outcome == platform::PathLook::Outcome::Failed)
             throw XLError(XLErrorKind::Other, QStringLiteral("The folder '%1' cannot be read: %2")
-                                                  .arg(folder, QString::fromLocal8Bit(std::strerror(found.error))));
+                                                  .arg(folder, QString::fromLocal8Bit(platform::failureReason(found.error))));
         return found;
     };
     if (!looked(folder).isDir)
@@ -543,7 +543,7 @@ void saveSafely(const QString& fileName, const SaveWriter& writer)
         throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write to the folder '%1'.").arg(folder));
     const QString tempPath = beside.filePath(target.fileName());
     {
-        SpaceWatch space({folder, tempFolder()});
+        SpaceWatch space({folder, tempFolderPath()});
         const qint64 before = writtenNow(writer);
         try {
             try {

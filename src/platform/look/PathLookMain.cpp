@@ -8,9 +8,31 @@
 // so that it starts at once.
 #include "PathCalls.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include <unistd.h>
+
+namespace {
+
+// All of `n` bytes to the output, which blocks while the program's parent
+// has not read it yet; false where it is refused.
+bool writeAll(const void* data, size_t n)
+{
+    const char* at = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(STDOUT_FILENO, at, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        at += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,10 +44,9 @@ int main(int argc, char** argv)
     const auto walk = [&](int from) {
         platform::reachPath(
             argv[2], argv + from, argc - from,
-            [](const char* p, char* target, unsigned long size, void*) { return long(::readlink(p, target, size)); },
+            platform::readLinkHere,
             [](const char* reached, void*) {
-                const size_t n = std::strlen(reached) + 1;
-                if (::write(STDOUT_FILENO, reached, n) != ssize_t(n))
+                if (!writeAll(reached, std::strlen(reached) + 1))
                     ::_exit(1);
             },
             nullptr);
@@ -41,9 +62,9 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[3], platform::kReachCall) != 0)
             return 2;
         walk(4);
-        if (::write(STDOUT_FILENO, "", 1) != 1)
+        if (!writeAll("", 1))
             return 1;
     }
     const platform::PathLook found = platform::runPathCall(call, argv[2]);
-    return ::write(STDOUT_FILENO, &found, sizeof found) == ssize_t(sizeof found) ? 0 : 1;
+    return writeAll(&found, sizeof found) ? 0 : 1;
 }
