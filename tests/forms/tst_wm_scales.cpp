@@ -315,6 +315,10 @@ private:
 //                   (ZOL_TEST_WM_PID), held still, has marked the window
 //                   restored only: it restores it where it keeps it once
 //                   the program has put it back
+//   report-smaller  a report of the client area 40 x 30 smaller where it
+//                   stands, as the manager's (reportAgain)
+//   pager=x,y,w,h   a pager moves and sizes the frame there (the form may
+//                   then be fitted to that monitor's scale)
 //   late-maximise   the user maximises it; the program reads the state
 //                   400 ms after the manager's report of its new size
 //   options=x,y,0,0 Tools > Options shows (reported as options-shown) and
@@ -474,6 +478,13 @@ int oneStart(int argc, char** argv, const QStringList& steps)
             WmWindows().maximise(form.winId(), false);
             ::kill(manager, SIGCONT);
             ok = taken && settles(form, kPatience);
+        } else if (verb == QLatin1String("report-smaller")) {
+            reportAgain(form, WmWindows().client(form.winId()).adjusted(0, 0, -40, -30));
+            QTest::qWait(300);
+        } else if (verb == QLatin1String("pager")) {
+            WmWindows().place(form.winId(), r);
+            const QScreen* target = screenHolding(r.center());
+            ok = QTest::qWaitFor([&] { return form.screen() == target; }, kPatience) && settles(form, kPatience);
         } else if (verb == QLatin1String("late-maximise")) {
             LateState late(form, 400);
             WmWindows().maximise(form.winId(), true);
@@ -882,6 +893,41 @@ private slots:
         QVERIFY2(lateRestored.logical.width() == late.step(QStringLiteral("settle")).logical.width(),
                  qPrintable(late.raw));
         QCOMPARE(late.stored(), lateRestored.frame);
+    }
+
+    // Restored, the main form moved by a pager onto the other monitor stays
+    // there: the manager had made its restore (standing where the program
+    // put the form back, its answer to that placing read as made before it,
+    // or its report of another size there), and the move was taken for its
+    // restore made late and put back once.
+    void restoredThenMovedStaysWhereMoved_data()
+    {
+        QTest::addColumn<bool>("carried"); // maximised on the monitor of scale 2, carried onto the primary
+        QTest::addColumn<bool>("reported"); // a report of another size after the restore
+        QTest::addColumn<QRect>("there");
+        QTest::newRow("restored where it was maximised") << false << false << QRect(1500, 100, 900, 700);
+        QTest::newRow("carried and restored") << true << false << QRect(200, 150, 900, 700);
+        QTest::newRow("carried, restored, reported at another size") << true << true << QRect(200, 150, 900, 700);
+    }
+    void restoredThenMovedStaysWhereMoved()
+    {
+        QFETCH(bool, carried);
+        QFETCH(bool, reported);
+        QFETCH(QRect, there);
+        QVERIFY(useRightPrimary());
+        QStringList steps{QStringLiteral("settle"), arg("drag", QRect(100, 100, 0, 0)), QStringLiteral("maximise")};
+        if (carried)
+            steps << arg("carry", QRect(kRightPrimary.topLeft() + QPoint(20, 20), QSize(0, 0)));
+        steps << QStringLiteral("restore") << QStringLiteral("settle");
+        if (reported)
+            steps << QStringLiteral("report-smaller");
+        steps << arg("pager", there) << QStringLiteral("settle") << QStringLiteral("exit");
+        const StartReport r = m_starts->run(steps);
+        QVERIFY2(r.ok(QStringLiteral("restore")) && r.ok(QStringLiteral("pager")), qPrintable(r.raw));
+        const Step moved = r.step(QStringLiteral("settle"), 2);
+        const QRect monitor = there.intersects(kRightPrimary) ? kRightPrimary : kLeftOfIt;
+        QVERIFY2(r.ok(QStringLiteral("settle"), 2) && monitor.contains(moved.frame), qPrintable(r.raw));
+        QCOMPARE(r.stored(), moved.frame);
     }
 
     // Maximised by the user on the monitor of scale 2 while the program is

@@ -451,6 +451,13 @@ void FramePlace::RestoreNormal()
     // stood before.
     if (UnderHand(false))
         return;
+    // Where the manager has the window as the program takes the restore in:
+    // standing where it is put back, the manager has made its restore.
+    std::optional<QRect> before;
+#ifdef ZOL_FRAME_XCB
+    if (managerFrames() && m_form->testAttribute(Qt::WA_WState_Created))
+        before = X11Frame::RootClient(X11Frame::Window(m_form->internalWinId()));
+#endif
     // The manager may publish the restored frame's thickness only after the
     // state: the client area goes inside the thickness the frame had when
     // it was last seen in the normal state.
@@ -463,9 +470,10 @@ void FramePlace::RestoreNormal()
     }
     // Not placed where the manager still has it maximised: nothing to keep.
     const QRect put = m_wanted.marginsRemoved(m_used);
-    m_restoredTo.reset();
-    if (managerFrames() && put.isValid() && m_client == put)
-        m_restoredTo = put;
+    if (managerFrames() && m_client == put)
+        m_lateRestore.Restored(put, before);
+    else
+        m_lateRestore.Over();
 }
 
 void FramePlace::Maximise()
@@ -670,7 +678,10 @@ void FramePlace::apply()
     m_used = FitMargins();
     // From the frame asked for, whatever thickness it was last fitted with.
     m_wanted = m_asked;
-    PlaceClient(m_wanted.marginsRemoved(m_used));
+    const QRect put = m_wanted.marginsRemoved(m_used);
+    PlaceClient(put);
+    if (m_lateRestore.Armed() && m_client == put)
+        m_lateRestore.Placed(put, Screens());
 }
 
 bool FramePlace::OwnPosition() const
@@ -798,6 +809,10 @@ void FramePlace::ManagerInput(bool held)
 {
     const bool wasHeld = m_life.Held();
     m_life.Grab(held);
+    // The user's move or size (by the keyboard, its report maybe read only
+    // after the grab ends), never the manager's restore.
+    if (held)
+        m_lateRestore.Over();
     if (held || !wasHeld || !m_life.IsSettled() || !m_form->isVisible())
         return;
     // Where the window stands now is where the manager's grab left it; the
@@ -809,31 +824,23 @@ void FramePlace::ManagerInput(bool held)
     }
 }
 
-bool FramePlace::LateRestore(const QRect& client)
+bool FramePlace::LateRestore(const QRect& client, bool current)
 {
-    const QRect to = *m_restoredTo;
+    if (!m_lateRestore.Armed())
+        return false;
     // The user's, or no longer in the normal state: the restore is over.
     if (m_life.Held() || !m_form->isVisible() || m_form->isMaximized() || m_form->isMinimized()
         || X11Frame::PointerButtonHeld()) {
-        m_restoredTo.reset();
+        m_lateRestore.Over();
         return false;
     }
-    // On the restore's monitor: over once the manager has it as put (its
-    // answer to the placing may first give the maximised place again).
-    const QList<FormPlaceRule::Screen> screens = Screens();
-    if (FormPlaceRule::MonitorOf(client, screens) == FormPlaceRule::MonitorOf(to, screens)) {
-        if (client.size() == to.size())
-            m_restoredTo.reset();
+    const std::optional<QRect> back = m_lateRestore.Reported(client, m_maximisedMargins, current, Screens());
+    if (!back)
         return false;
-    }
-    // The manager's own restore onto the monitor it keeps the window on,
-    // made after the program's (a busy machine held the manager between
-    // the state and the move): put back once, as the restore put it. On
-    // the server: the toolkit, which has not read this report yet, still
-    // has the window there.
-    m_restoredTo.reset();
-    m_client = to;
-    X11Frame::Configure(X11Frame::Window(m_form->internalWinId()), to);
+    // Put back as the restore put it. On the server: the toolkit, which has
+    // not read this report yet, still has the window there.
+    m_client = *back;
+    X11Frame::Configure(X11Frame::Window(m_form->internalWinId()), *back);
     m_placedAt = X11Frame::SequenceAfterPending();
     return true;
 }
@@ -856,11 +863,12 @@ void FramePlace::ServerConfigured(const xcb_configure_notify_event_t* ev)
     }
     if (!client.isValid())
         return;
-    if (m_placedAt && qint16(quint16(ev->sequence - *m_placedAt)) < 0)
+    // Made before the server had the program's last placing: of the old
+    // place, but for the restore's end it may tell.
+    const bool current = !m_placedAt || qint16(quint16(ev->sequence - *m_placedAt)) >= 0;
+    if (LateRestore(client, current) || !current)
         return;
     m_placedAt.reset();
-    if (m_restoredTo && LateRestore(client))
-        return;
     if (exact)
         m_client = client;
     if (exact && !m_life.Held() && m_life.IsSettled())
@@ -1132,6 +1140,7 @@ void FramePlace::Hidden()
 {
     m_publishedRead = false;
     m_life.ShownOrHidden();
+    m_lateRestore.Over();
     m_userPlaces.clear();
 }
 

@@ -18,6 +18,7 @@
 // logical pixel allows).
 #include "FormPlaceRule.h"
 #include "FrameLife.h"
+#include "LateRestoreGuard.h"
 
 #include <QList>
 #include <QMargins>
@@ -226,9 +227,10 @@ private:
     void NoteUserPlace(const QRect& client);
     void ManagerInput(bool held);
     void ServerConfigured(const xcb_configure_notify_event_t* ev);
-    // A report of the window elsewhere than a restore put it, `client`, was
-    // the manager's own restore, made late, and the form was put back.
-    bool LateRestore(const QRect& client);
+    // The report of the window at `client` (`current`: made once the
+    // program's last placing had reached the server) was the manager's own
+    // restore, made late (LateRestoreGuard), and the form was put back.
+    bool LateRestore(const QRect& client, bool current);
     void NoteNormal();
     void NormalNow();
     void Request(unsigned requests);
@@ -261,10 +263,9 @@ private:
     // The request after the program's last placing, until the server's
     // first report made after it.
     std::optional<quint16> m_placedAt;
-    // Where a restore put the client area back, until the manager reports
-    // the window there as put (or the user takes it): the manager's own
-    // restore onto another monitor may come after it (see LateRestore).
-    std::optional<QRect> m_restoredTo;
+    // Where a restore put the client area back, until the manager is seen to
+    // have made its own restore: that may come after (see LateRestore).
+    LateRestoreGuard m_lateRestore;
     FrameLife m_life;
     bool m_userMoved = false, m_userSized = false; // the change now seen
     // Client areas the manager reported (or left the window at) for the
