@@ -38,7 +38,7 @@ namespace {
 constexpr char kTemporarySuffix[] = ".~XXXXXX";
 
 // Six characters as mkostemp puts them in place of the Xs.
-bool isUnique(QStringView six)
+bool isMkostempSuffix(QStringView six)
 {
     for (const QChar c : six) {
         const char16_t u = c.unicode();
@@ -51,7 +51,7 @@ bool isUnique(QStringView six)
 bool isLeftover(const QString& name, const QString& storeName)
 {
     const QString marked = storeName + QLatin1String(kTemporarySuffix, 2);
-    return name.startsWith(marked) && isUnique(QStringView(name).mid(marked.size()));
+    return name.startsWith(marked) && isMkostempSuffix(QStringView(name).mid(marked.size()));
 }
 
 // Values are kept with their type, the way a registry export writes them:
