@@ -3,7 +3,7 @@
 // guard that removes, as a test ends, the ones made since it began.
 #pragma once
 
-#include "LoLeftovers.h"
+#include "LoOurFolders.h"
 
 #include <QDir>
 #include <QFile>

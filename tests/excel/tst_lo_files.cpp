@@ -11,6 +11,7 @@
 #include "LoBackend.h"
 #include "LoCall.h"
 #include "LoLeftovers.h"
+#include "LoOurFolders.h"
 #include "LoOffice.h"
 #include "Progress.h"
 #include "LoText.h"

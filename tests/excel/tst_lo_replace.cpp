@@ -7,7 +7,6 @@
 // the save with the system's reason and leaves the file as the message says.
 #include "LoApart.h"
 #include "LoCall.h"
-#include "LoLeftovers.h"
 #include "LoReplace.h"
 #include "LoSafeSave.h"
 #include "Progress.h"

@@ -18,7 +18,7 @@
 #include "FileAccess.h"
 #include "KeptFiles.h"
 #include "LoCall.h"
-#include "LoLeftovers.h"
+#include "LoOurFolders.h"
 #include "LoSafeSave.h"
 #include "Progress.h"
 #include "XLBackend.h"

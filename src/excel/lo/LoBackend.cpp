@@ -2,6 +2,8 @@
 
 #include "LoInteraction.h"
 #include "LoLeftovers.h"
+#include "LoOurFolders.h"
+#include "LoTempFolder.h"
 #include "LoOffice.h"
 #include "LoSafeSave.h"
 #include "LoSpare.h"
@@ -165,8 +167,8 @@ struct Backend::State {
     // refuses every change to a read-only document (the layer writes into
     // the template it opens read-only), and the user's file is then never
     // opened for writing at all, not even locked. Its folder is made and
-    // removed apart, as all in the temporary folder is (see TempFolder).
-    TempFolder docCopy;
+    // removed apart, as all in the temporary folder is (see OurTempFolder).
+    OurTempFolder docCopy;
 
     // Kept for the run (see XLBackend::holdForRun). The open workbook's
     // file, as it was when loaded, and whether it was taken back already.
@@ -183,7 +185,7 @@ struct Backend::State {
         Reference<frame::XModel> model;
         Reference<sheet::XSpreadsheetDocument> doc;
         QString loadFilter;
-        TempFolder copy;
+        OurTempFolder copy;
     };
     std::vector<Kept> kept;
     // The server outlived a quit for the run's next start; once taken back
@@ -259,7 +261,7 @@ struct Backend::State {
         if (!model.is())
             return -1;
         try {
-            const TempFolder measure = TempFolder::make(QStringLiteral("measure"), true);
+            const OurTempFolder measure = OurTempFolder::make(QStringLiteral("measure"), true);
             if (!measure.isValid())
                 return -1;
             const QString path = measure.filePath(QStringLiteral("workbook"));
@@ -304,7 +306,7 @@ struct Backend::State {
     void dropDocument()
     {
         // Removed once the state is whole again: the removal lets events in.
-        const TempFolder gone = std::move(docCopy);
+        const OurTempFolder gone = std::move(docCopy);
         if (office && office->callLetGo()) {
             strand(sheet);
             strand(doc);
@@ -325,7 +327,7 @@ struct Backend::State {
     {
         dropDocument();
         // They go with their server; their copies once the state is whole.
-        std::vector<TempFolder> copies;
+        std::vector<OurTempFolder> copies;
         for (Kept& k : kept) {
             copies.push_back(std::move(k.copy));
             if (office && office->callLetGo()) {
@@ -668,10 +670,10 @@ void Backend::openWorkbook(const QString& fileName, const QString& password,
         return;
     // Taken before the copy: a change while it is copied shows at the next open.
     const FileStamp stamp = readOnly ? FileStamp::of(info.absoluteFilePath()) : FileStamp();
-    TempFolder copyDir;
+    OurTempFolder copyDir;
     QString loadPath = info.absoluteFilePath();
     if (readOnly) {
-        copyDir = TempFolder::make(QStringLiteral("workbook"), true);
+        copyDir = OurTempFolder::make(QStringLiteral("workbook"), true);
         if (!copyDir.isValid())
             throw XLError(XLErrorKind::Other, tempFolderFailure(info.size(), copyDir.error(), fileName));
         loadPath = copyDir.filePath(info.fileName());

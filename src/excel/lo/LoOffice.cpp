@@ -251,7 +251,7 @@ void Office::spawn(const QString& pipeName)
     // folder. Made apart, as the temporary folder may be on a share that
     // stopped answering: a start in the background is given up with it.
     if (!m_tempDir.isValid())
-        m_tempDir = TempFolder::make(QStringLiteral("office"), !m_options.abandon, m_options.abandon);
+        m_tempDir = OurTempFolder::make(QStringLiteral("office"), !m_options.abandon, m_options.abandon);
     const QByteArray program = QFile::encodeName(m_options.program);
     const QByteArray profile = userInstallationArgument(m_options.profileDir);
     const QByteArray accept =
@@ -621,7 +621,7 @@ void Office::reap()
         pipe = m_pipeName;
     }
     // Beside the window's thread, as the folders were made; the temporary
-    // folder apart (see TempFolder).
+    // folder apart (see OurTempFolder).
     if (!pipe.isEmpty())
         besideWindows([&pipe] { removePipeSocket(pipe); });
     m_tempDir = {};

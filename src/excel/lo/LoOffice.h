@@ -12,7 +12,7 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include "LoCall.h"
-#include "LoLeftovers.h"
+#include "LoOurFolders.h"
 
 #include <QString>
 
@@ -133,7 +133,7 @@ private:
     OfficeOptions m_options;
     pid_t m_pid = -1;
     ProcessTag m_letGo;
-    TempFolder m_tempDir; // the server's TMPDIR
+    OurTempFolder m_tempDir; // the server's TMPDIR
     QString m_pipeName; // the pipe the server listens on, its socket removed once it has ended
     QString m_startError; // the server's last error in a start that ran out its bound
     CallRunner m_calls;

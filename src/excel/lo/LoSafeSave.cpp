@@ -2,7 +2,8 @@
 
 #include "FileAccess.h"
 #include "LoApart.h"
-#include "LoLeftovers.h"
+#include "LoOurFolders.h"
+#include "LoTempFolder.h"
 #include "LoReplace.h"
 #include "LoText.h"
 #include "LooksApart.h"

@@ -1,6 +1,6 @@
 #include "LoSpare.h"
 
-#include "LoLeftovers.h"
+#include "LoTempFolder.h"
 #include "LoProfile.h"
 #include "LoWait.h"
 
@@ -103,7 +103,7 @@ ProfileHold ProfileHold::acquire(const QString& profileDir, bool honourCancel, c
     });
     if (!h.dir.isEmpty())
         return h;
-    h.temp = TempFolder::make(QStringLiteral("profile"), honourCancel, giveUp);
+    h.temp = OurTempFolder::make(QStringLiteral("profile"), honourCancel, giveUp);
     if (!h.temp.isValid())
         throw tempFolderRefused(h.temp.error());
     h.dir = h.temp.path();

@@ -7,7 +7,7 @@
 // the second time soon after the first quit) and again after each quit. The spare's thread spawns it and
 // lives as long as the spare keeper, so the server's parent-death signal
 // (tied to the spawning thread) fires only when the program itself dies.
-#include "LoLeftovers.h"
+#include "LoOurFolders.h"
 #include "LoOffice.h"
 
 #include <QLockFile>
@@ -25,9 +25,9 @@ namespace lo {
 struct ProfileHold {
     QString dir;
     std::unique_ptr<QLockFile> lock;
-    TempFolder temp;
+    OurTempFolder temp;
 
-    // A temporary one is made as TempFolder::make makes it, and raises as
+    // A temporary one is made as OurTempFolder::make makes it, and raises as
     // it does (XLError where the system refuses it).
     static ProfileHold acquire(const QString& profileDir, bool honourCancel = false,
                                const std::atomic<bool>* giveUp = nullptr);
