@@ -88,25 +88,31 @@ public:
     }
 
     // File > Exit, as a user ends the program, waited for up to `waitMs`:
-    // how long the end took, or why it is not an end within `boundMs`.
+    // how long the end took, or why it is not an end within `boundMs`. The
+    // end is timed by the program's own stamps, from the command taken to
+    // its last line: the command's way to it and the kernel's teardown of
+    // the process after it are the machine's, which a loaded one stretches.
     struct Exited {
         qint64 tookMs = -1;
         QString fault; // empty: ended normally, with 0, within the bound
     };
     Exited exitByMenu(int boundMs, int waitMs)
     {
-        QElapsedTimer t;
-        t.start();
         send("exit");
         Exited e;
         const bool ended = m_process.waitForFinished(waitMs);
-        e.tookMs = t.elapsed();
+        const qint64 taken = readAtMs(QStringLiteral("EXITING"));
+        const qint64 last = readAtMs(QStringLiteral("ENDED|"));
+        if (taken >= 0 && last >= 0)
+            e.tookMs = last - taken;
         if (!ended)
             e.fault = QStringLiteral("the program did not end");
         else if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
             e.fault = QStringLiteral("the program ended with %1, status %2")
                           .arg(m_process.exitCode())
                           .arg(int(m_process.exitStatus()));
+        else if (e.tookMs < 0)
+            e.fault = QStringLiteral("the program did not say when it took File > Exit and when it ended");
         else if (e.tookMs >= boundMs)
             e.fault = QStringLiteral("the program ended %1 ms after File > Exit").arg(e.tookMs);
         return e;

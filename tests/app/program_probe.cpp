@@ -17,6 +17,8 @@
 //   LINE|<text>   a line of the progress form, new or changed
 //   SPARE|<pid>   the spare spreadsheet server is ready (once, where one is kept)
 //   RUN|<n>       the Process command has returned (ProcessCommand::Outcome)
+//   EXITING       the exit command is taken: File > Exit is chosen next
+//   ENDED|<n>     the program's end is done, and it returns n
 // Everything else is the program's own: its entry, start-up, run and end.
 #include "Format.h"
 #include "LoBackend.h"
@@ -182,6 +184,7 @@ int main(int argc, char** argv)
             if (UF_Progress && UF_Progress->isVisible())
                 QTest::mouseClick(UF_Progress->CancelButton(), Qt::LeftButton);
         } else if (c == "exit") {
+            say(QStringLiteral("EXITING"));
             UF_Main->MI_File_Exit->trigger();
         }
     };
@@ -252,5 +255,7 @@ int main(int argc, char** argv)
         formWatch->start(10);
         say(QStringLiteral("READY"));
     };
-    return Startup::Run(options);
+    const int rc = Startup::Run(options);
+    say(QStringLiteral("ENDED|%1").arg(rc));
+    return rc;
 }

@@ -6,9 +6,9 @@
 // temporary folder as one that stopped answering within the stall time of
 // the step that waits on it, or ends at once on Cancel, with the progress
 // form up (timed by the program's own stamps); File > Exit then ends the
-// program within 5 s, after a Process or none, leaving nothing of it running
-// but what the share holds in the kernel, and nothing at all once the share
-// lets go.
+// program within 5 s (by its stamps too), after a Process or none, leaving
+// nothing of it running but what the share holds in the kernel, and nothing
+// at all once the share lets go.
 #include "../excel/stall_fs.h"
 #include "ProbeProgram.h"
 
