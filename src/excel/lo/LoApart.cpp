@@ -78,6 +78,162 @@ void leaveGivenUp(const Started& started, LeftWork left, const HeldPlace& heldAt
     fileHeld({reached, started.pid, since});
 }
 
+// The wait for one piece of work apart, from its start to its outcome, in
+// the steps each look at it takes: the caller's give-up, the user's Cancel,
+// the held looks' verdict, and the stall bound.
+class ApartWait {
+public:
+    // `clock` runs from the work's start, for every bound of its wait.
+    ApartWait(const Started& started, const QElapsedTimer& clock, const StallBounds& bounds, bool honourCancel,
+              const HeldRule& held, const std::function<bool(quint64 progress)>& cancelEnds,
+              const std::atomic<bool>* giveUp)
+        : m_started(started), m_clock(clock), m_bounds(bounds), m_honourCancel(honourCancel), m_held(held),
+          m_cancelEnds(cancelEnds), m_giveUp(giveUp), m_asServer(!held)
+    {
+    }
+
+    // Waits until the work ends or is given up.
+    void wait()
+    {
+        // Quick work is waited for as it is, without the windows' events.
+        while (!endedNow() && m_clock.elapsed() < kQuickMs) {
+            take();
+            ::usleep(1000);
+        }
+        if (!m_ended)
+            waitUntil([this] { return over(); }, -1, CallRunner::Cancel::Ignored, 10);
+        m_unseen.reset();
+    }
+
+    // What came of the work; given up, its process is ended or left as
+    // `left` says, and remembered as held at `heldAt` from `since`, unless
+    // the caller gave it up (it goes on without it; that says nothing of
+    // the share).
+    ApartResult outcome(LeftWork left, const HeldPlace& heldAt, std::chrono::steady_clock::time_point since) const
+    {
+        ApartResult r;
+        if (m_ended) {
+            // Ended before it handed its answer over (killed from outside,
+            // or its output refused): it failed, and says no more than that.
+            const std::optional<int> answer = m_started.answer();
+            r.outcome = answer == 0 ? FileWork::Done : FileWork::Failed;
+            r.error = answer.value_or(platform::kNoAnswer);
+        } else {
+            r.outcome = m_cancelled ? FileWork::Cancelled : FileWork::Stuck;
+            leaveGivenUp(m_started, left, m_givenUpByCaller ? HeldPlace{} : heldAt, since);
+        }
+        r.progress = m_started.progress();
+        r.pid = m_started.pid;
+        return r;
+    }
+
+private:
+    // Whether the process has ended (and been reaped).
+    bool endedNow()
+    {
+        int status = 0;
+        m_ended = m_ended || ::waitpid(m_started.pid, &status, WNOHANG) == m_started.pid;
+        return m_ended;
+    }
+    // What the work handed over so far is taken in, so that it never waits
+    // on a full pipe.
+    void take() const
+    {
+        if (m_started.take)
+            m_started.take();
+    }
+
+    bool over()
+    {
+        take();
+        if (endedNow())
+            return true;
+        if (m_giveUp && m_giveUp->load()) {
+            m_cancelled = m_givenUpByCaller = true;
+            return true;
+        }
+        if (cancelledByUser()) {
+            m_cancelled = true;
+            return true;
+        }
+        const qint64 t = m_clock.elapsed();
+        const ProcessSample p = sampleProcess(m_started.pid);
+        if (!m_asServer) {
+            if (const std::optional<bool> decided = heldSays(t, p))
+                return *decided;
+        }
+        return stalled(t, p);
+    }
+
+    // A Cancel pressed is the wait's end, whatever bound the same look
+    // would find passed (the windows' events held back on a busy machine
+    // bring both at once); but not where the work's progress says it must
+    // be waited for.
+    bool cancelledByUser() const
+    {
+        return m_honourCancel && Progress::form().Cancelled()
+               && (!m_cancelEnds || m_cancelEnds(m_started.progress()));
+    }
+
+    // While looks are held, the held rule decides: over, or not yet; none
+    // where it hands the work to the stall bound, as a server's.
+    std::optional<bool> heldSays(qint64 t, const ProcessSample& p)
+    {
+        // A look asleep on a saturated machine may be waiting for the
+        // share's own server, itself waiting for a processor.
+        switch (m_held(m_started, t, p.state == 'R' || machineSaturated())) {
+        case HeldVerdict::GiveUp:
+            return true;
+        case HeldVerdict::WaitUnseen:
+            // Work told within a moment or so whatever comes (behind a
+            // held look) is told without the progress form, the windows'
+            // events handled all the same: a command's looks on such a
+            // share follow one another, and waits with no events would
+            // together freeze the windows past the form's moment.
+            if (!m_unseen && onWindowsThread())
+                m_unseen.emplace();
+            return false;
+        case HeldVerdict::Wait:
+            m_unseen.reset();
+            return false;
+        case HeldVerdict::AsServer:
+            m_asServer = true;
+            m_unseen.reset();
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // The process is judged as a server is: its progress is its work, and
+    // while it waits for the disk or for a processor (a saturated machine)
+    // it is not stuck, up to the waiting bound.
+    bool stalled(qint64 t, const ProcessSample& p)
+    {
+        GroupLook look;
+        look.atMs = t;
+        look.group.processes = p.exists ? 1 : 0;
+        look.group.allStopped = p.state == 'T' || p.state == 't';
+        look.group.waitingOnMachine = p.state == 'R' || p.state == 'D';
+        look.group.ioBytes = m_started.progress();
+        m_track = observe(m_track, look);
+        return judge(m_track, look.atMs, m_bounds) != StallVerdict::Going;
+    }
+
+    const Started& m_started;
+    const QElapsedTimer m_clock;
+    const StallBounds m_bounds;
+    const bool m_honourCancel;
+    const HeldRule& m_held;
+    const std::function<bool(quint64 progress)>& m_cancelEnds;
+    const std::atomic<bool>* const m_giveUp;
+    StallTrack m_track;
+    bool m_asServer;
+    bool m_ended = false; // the process has ended (and been reaped)
+    bool m_cancelled = false;
+    bool m_givenUpByCaller = false;
+    std::optional<RunLooks::FormHeldBack> m_unseen;
+};
+
 // Work given up whose process the kernel may still hold, remembered as held
 // at `heldAt` from `since`, at the path its walk reached where it made one;
 // not where it was given up by `giveUp`, which says the caller goes on
@@ -98,100 +254,9 @@ ApartResult workApart(const std::function<Started()>& start, const StallBounds& 
     const Started started = start();
     if (started.pid < 0)
         return {FileWork::Failed, started.error};
-    const pid_t pid = started.pid;
-
-    // The process is judged as a server is: its progress is its work, and
-    // while it waits for the disk or for a processor (a saturated machine)
-    // it is not stuck, up to the waiting bound.
-    StallTrack track;
-    bool ended = false; // the copy has ended (and been reaped)
-    const auto endedNow = [&] {
-        int status = 0;
-        ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
-        return ended;
-    };
-    const auto take = [&] {
-        if (started.take)
-            started.take();
-    };
-    bool cancelled = false;
-    // Work told within a moment or so whatever comes (behind a held look)
-    // is told without the progress form, the windows' events handled all
-    // the same: a command's looks on such a share follow one another, and
-    // waits with no events would together freeze the windows past the
-    // form's moment.
-    std::optional<RunLooks::FormHeldBack> unseen;
-    bool asServer = !held;
-    bool gaveUp = false;
-    const auto over = [&] {
-        take();
-        if (endedNow())
-            return true;
-        if (giveUp && giveUp->load()) {
-            cancelled = gaveUp = true;
-            return true;
-        }
-        // A Cancel pressed is the wait's end, whatever bound the same look
-        // would find passed (the windows' events held back on a busy
-        // machine bring both at once); but not where the work's progress
-        // says it must be waited for.
-        if (honourCancel && Progress::form().Cancelled()
-            && (!cancelEnds || cancelEnds(started.progress()))) {
-            cancelled = true;
-            return true;
-        }
-        const qint64 t = clock.elapsed();
-        const ProcessSample p = sampleProcess(pid);
-        if (!asServer) {
-            // A look asleep on a saturated machine may be waiting for the
-            // share's own server, itself waiting for a processor.
-            switch (held(started, t, p.state == 'R' || machineSaturated())) {
-            case HeldVerdict::GiveUp:
-                return true;
-            case HeldVerdict::WaitUnseen:
-                if (!unseen && onWindowsThread())
-                    unseen.emplace();
-                return false;
-            case HeldVerdict::Wait:
-                unseen.reset();
-                return false;
-            case HeldVerdict::AsServer:
-                asServer = true;
-                unseen.reset();
-                break;
-            }
-        }
-        GroupLook look;
-        look.atMs = t;
-        look.group.processes = p.exists ? 1 : 0;
-        look.group.allStopped = p.state == 'T' || p.state == 't';
-        look.group.waitingOnMachine = p.state == 'R' || p.state == 'D';
-        look.group.ioBytes = started.progress();
-        track = observe(track, look);
-        return judge(track, look.atMs, bounds) != StallVerdict::Going;
-    };
-    // Quick work is waited for as it is, without the windows' events.
-    while (!endedNow() && clock.elapsed() < kQuickMs) {
-        take();
-        ::usleep(1000);
-    }
-    if (!ended)
-        waitUntil(over, -1, CallRunner::Cancel::Ignored, 10);
-    unseen.reset();
-    ApartResult r;
-    if (ended) {
-        // Ended before it handed its answer over (killed from outside, or
-        // its output refused): it failed, and says no more than that.
-        const std::optional<int> answer = started.answer();
-        r.outcome = answer == 0 ? FileWork::Done : FileWork::Failed;
-        r.error = answer.value_or(platform::kNoAnswer);
-    } else {
-        r.outcome = cancelled ? FileWork::Cancelled : FileWork::Stuck;
-        leaveGivenUp(started, left, gaveUp ? HeldPlace{} : heldAt, since);
-    }
-    r.progress = started.progress();
-    r.pid = pid;
-    return r;
+    ApartWait wait(started, clock, bounds, honourCancel, held, cancelEnds, giveUp);
+    wait.wait();
+    return wait.outcome(left, heldAt, since);
 }
 
 } // namespace

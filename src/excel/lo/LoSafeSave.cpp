@@ -5,6 +5,7 @@
 #include "LoOurFolders.h"
 #include "LoTempFolder.h"
 #include "LoReplace.h"
+#include "LoSharedMemory.h"
 #include "LoText.h"
 #include "LooksApart.h"
 #include "LoUno.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +32,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -417,13 +416,11 @@ QString linkEndApart(const QString& path, const QString& fileName)
 {
     const QByteArray name = QFile::encodeName(path);
     constexpr size_t kSize = PATH_MAX;
-    void* shared = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED)
+    const std::shared_ptr<char> shared = mapSharedBytes(kSize);
+    if (!shared)
         throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write '%1': %2")
                                               .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    // A process left to the kernel keeps its own mapping.
-    const auto unmap = qScopeGuard([&] { ::munmap(shared, kSize); });
-    char* end = static_cast<char*>(shared);
+    char* end = shared.get();
     const ApartResult r = pathWorkApart(
         path, [&](std::atomic<quint64>&) { return platform::linkEnd(name.constData(), end, kSize); });
     passOn(r.outcome, fileName);
