@@ -169,6 +169,11 @@ void SetIdentity()
         QApplication::setWindowIcon(Artwork::ProgramIcon());
 }
 
+void PrepareEnvironment()
+{
+    Utils::ProvideRuntimeFolder();
+}
+
 bool AnotherInstanceRuns()
 {
     SetIdentity();

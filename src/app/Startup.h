@@ -54,6 +54,11 @@ void SetIdentity();
 // start goes on and says why once the texts are loaded (CreateGlobals).
 bool AnotherInstanceRuns();
 
+// What the program does before the toolkit starts (before QApplication):
+// the environment the toolkit reads as it starts (see
+// Utils::ProvideRuntimeFolder).
+void PrepareEnvironment();
+
 // Everything after the single-instance guard: the globals, the forms, the
 // splash, the loop and the shut-down. The process's exit code.
 int Run(const Options& options = {});

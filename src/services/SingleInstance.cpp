@@ -238,6 +238,13 @@ QString PrivateRuntimeFolder()
     return QDir::cleanPath(base) + QStringLiteral("/zol-runtime-%1").arg(::geteuid());
 }
 
+void ProvideRuntimeFolder()
+{
+    const QString folder = runtimeFolder().folder;
+    if (!folder.isEmpty() && folder != QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
 QString SingleInstanceLockFile()
 {
     const QString runtime = runtimeFolder().folder;

@@ -153,6 +153,7 @@ int main(int argc, char** argv)
 {
     // As the program's entry.
     std::signal(SIGPIPE, SIG_IGN);
+    Startup::PrepareEnvironment();
     QApplication app(argc, argv);
     if (Startup::AnotherInstanceRuns())
         return 0;

@@ -1,14 +1,15 @@
 // The whole program (program_probe: its entry, start-up, forms and end) with
 // its temporary folder (TMPDIR) on a share that stops answering anything: the
 // test's own FUSE file system. The share stops once the program is up (its
-// spare server ready, where it keeps one) or before it starts; the sample's
-// files and the Output File are on the test's own disk. A Process tells the
-// temporary folder as one that stopped answering within the stall time of
-// the step that waits on it, or ends at once on Cancel, with the progress
-// form up (timed by the program's own stamps); File > Exit then ends the
-// program within 5 s (by its stamps too), after a Process or none, leaving
-// nothing of it running but what the share holds in the kernel, and nothing
-// at all once the share lets go.
+// spare server ready, where it keeps one) or before it starts (the program
+// comes up then, whether or not the session names a runtime folder); the
+// sample's files and the Output File are on the test's own disk. A Process
+// tells the temporary folder as one that stopped answering within the stall
+// time of the step that waits on it, or ends at once on Cancel, with the
+// progress form up (timed by the program's own stamps); File > Exit then
+// ends the program within 5 s (by its stamps too), after a Process or none,
+// leaving nothing of it running but what the share holds in the kernel, and
+// nothing at all once the share lets go.
 #include "../excel/stall_fs.h"
 #include "ProbeProgram.h"
 
@@ -73,6 +74,9 @@ private slots:
         // The Process: waited for, cancelled once the progress form is up,
         // or none (File > Exit alone).
         QTest::addColumn<QString>("run");
+        // The session names a runtime folder (XDG_RUNTIME_DIR), or none (a
+        // start over ssh, or from a job).
+        QTest::addColumn<bool>("sessionRuntime");
         for (const bool fromTheStart : {false, true})
             for (const bool spare : {false, true})
                 for (const char* run : {"waited for", "Cancel", "none"}) {
@@ -82,14 +86,18 @@ private slots:
                         continue;
                     QTest::addRow("%s, spare server %s, Process %s",
                                   fromTheStart ? "held from the start" : "held once up", spare ? "on" : "off", run)
-                        << fromTheStart << spare << QString::fromLatin1(run);
+                        << fromTheStart << spare << QString::fromLatin1(run) << true;
                 }
+        for (const char* run : {"waited for", "none"})
+            QTest::addRow("held from the start, no session runtime folder, spare server off, Process %s", run)
+                << true << false << QString::fromLatin1(run) << false;
     }
     void processWithTempFolderHeld()
     {
         QFETCH(bool, fromTheStart);
         QFETCH(bool, spare);
         QFETCH(QString, run);
+        QFETCH(bool, sessionRuntime);
         const bool cancel = run == u"Cancel";
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
@@ -112,6 +120,13 @@ private slots:
         env.insert("XDG_CACHE_HOME", root + "/cache");
         env.insert("XDG_DATA_HOME", root + "/data");
         env.insert("TMPDIR", temp);
+        if (!sessionRuntime) {
+            env.remove("XDG_RUNTIME_DIR");
+            // The system's shared temporary folder, as the program takes it.
+            const QString shared = tmp.filePath("shared-tmp");
+            QVERIFY(QDir().mkpath(shared));
+            env.insert("ZOL_SHARED_TMP", shared);
+        }
         // Unique to the row: it also marks every process the program starts.
         const QString instance = QStringLiteral("temp_folder_stuck_%1_%2_%3_%4")
                                      .arg(fromTheStart)

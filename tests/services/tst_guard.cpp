@@ -291,6 +291,60 @@ private slots:
         QCOMPARE(st.st_uid, ::geteuid());
     }
 
+    // The toolkit reads XDG_RUNTIME_DIR as it starts and, without a fit one,
+    // makes its own under TMPDIR (following TMPDIR's links: a share that
+    // stopped answering holds it there). Before it starts it is given the
+    // lock's folder; a fit session folder is kept, and where no folder fits
+    // nothing changes.
+    void runtimeFolderGivenToTheToolkit_data()
+    {
+        QTest::addColumn<QString>("session"); // "unset", "fit" or "open"
+        QTest::addColumn<bool>("privateTaken"); // by another owner
+        QTest::addColumn<QString>("given"); // "session", "private" or "unset"
+        QTest::newRow("the session's, fit") << "fit" << false << "session";
+        QTest::newRow("none named") << "unset" << false << "private";
+        QTest::newRow("the session's open to others") << "open" << false << "private";
+        QTest::newRow("none named, the private one taken") << "unset" << true << "unset";
+    }
+    void runtimeFolderGivenToTheToolkit()
+    {
+        QFETCH(QString, session);
+        QFETCH(bool, privateTaken);
+        QFETCH(QString, given);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (privateTaken && (::geteuid() != 0 || !nobody))
+            QSKIP("giving a folder to another user (nobody) takes root");
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString sessionFolder = temp.filePath(QStringLiteral("run"));
+        const QString shared = temp.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(sessionFolder) && QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(sessionFolder).constData(), session == u"open" ? 0755 : 0700), 0);
+        const QString own = shared + QStringLiteral("/zol-runtime-%1").arg(::geteuid());
+        if (privateTaken) {
+            const QByteArray o = QFile::encodeName(own);
+            QCOMPARE(::mkdir(o.constData(), 0700), 0);
+            QCOMPARE(::chown(o.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qunsetenv("ZOL_SHARED_TMP");
+        });
+        qputenv("ZOL_SHARED_TMP", QFile::encodeName(shared));
+        if (session == u"unset")
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sessionFolder));
+
+        Utils::ProvideRuntimeFolder();
+        const QByteArray expected = given == u"session" ? QFile::encodeName(sessionFolder)
+                                    : given == u"private" ? QFile::encodeName(own)
+                                                          : QByteArray();
+        QCOMPARE(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), given != u"unset");
+        QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), expected);
+    }
+
     // Without the session's runtime folder, what another user made of the
     // private folder's name (or of the toolkit's runtime folder in TMPDIR)
     // neither moves the lock into TMPDIR or the root nor ends the start in
