@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
@@ -19,6 +21,8 @@ namespace {
 std::mutex g_mutex;
 QByteArray g_folder;
 int g_ms = 0;
+bool g_held = false;
+std::condition_variable g_released;
 pthread_t g_main;
 QList<Sync> g_syncs;
 
@@ -46,10 +50,12 @@ int slowed(int fd, const char* name)
     static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, name));
     QByteArray folder;
     int ms = 0;
+    bool held = false;
     {
         std::lock_guard lock(g_mutex);
         folder = g_folder;
         ms = g_ms;
+        held = g_held;
     }
     const QByteArray path = folder.isEmpty() ? QByteArray() : pathOf(fd);
     if (folder.isEmpty() || !(path == folder || path.startsWith(folder + '/')))
@@ -65,23 +71,54 @@ int slowed(int fd, const char* name)
         at = g_syncs.size();
         g_syncs << s;
     }
-    ::usleep(useconds_t(ms) * 1000);
+    if (held) {
+        std::unique_lock lock(g_mutex);
+        if (!g_released.wait_for(lock, std::chrono::milliseconds(kOutwaitMs), [] { return !g_held; }))
+            g_syncs[at].outwaited = true;
+    } else {
+        ::usleep(useconds_t(ms) * 1000);
+    }
     const int rc = real(fd);
     std::lock_guard lock(g_mutex);
     g_syncs[at].endNs = nowNs();
     return rc;
 }
 
+void setFolder(const QString& folder)
+{
+    g_folder = QFile::encodeName(folder);
+    while (g_folder.endsWith('/'))
+        g_folder.chop(1);
+    g_main = pthread_self();
+}
+
 } // namespace
 
 void slowUnder(const QString& folder, int ms)
 {
+    {
+        std::lock_guard lock(g_mutex);
+        setFolder(folder);
+        g_ms = ms;
+        g_held = false;
+    }
+    g_released.notify_all();
+}
+
+void holdUnder(const QString& folder)
+{
     std::lock_guard lock(g_mutex);
-    g_folder = QFile::encodeName(folder);
-    while (g_folder.endsWith('/'))
-        g_folder.chop(1);
-    g_ms = ms;
-    g_main = pthread_self();
+    setFolder(folder);
+    g_held = true;
+}
+
+void release()
+{
+    {
+        std::lock_guard lock(g_mutex);
+        g_held = false;
+    }
+    g_released.notify_all();
 }
 
 QList<Sync> syncs()

@@ -1,11 +1,12 @@
-// The preferences are written beside the window: on a disk whose every sync
-// takes 1 s (slow_sync.cpp), the whole program (its start-up, forms and end)
-// handles the main form's events within 100 ms while the store syncs,
-// through the start, the Project Summary's close and an Options change made
-// while the Summary's write is still under way; each write's values reach
-// the file once it lands, the later write's last; and File > Exit ends the
-// program only once its last write is on the disk.
-#include "EventGapProbe.h"
+// The preferences are written beside the window. With every sync of the
+// store's folder held until the test lets it go (SlowSync.h), the program
+// comes up, and the Project Summary is closed and an Options change made,
+// the window handling its events all along while a write sits in its sync:
+// a program that waited for the disk would stand still until the sync's
+// holder gave up, which no loaded machine can mimic. Each write's values
+// reach the file once it lands, the later write's last; and on a disk whose
+// every sync takes 1 s, File > Exit ends the program only once its last
+// write is on the disk.
 #include "SlowSync.h"
 
 #include "KeyStore.h"
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr int kSyncMs = 1000;
-// What the window may go without handling its events while the store syncs.
-constexpr qint64 kHeldMs = 100;
 constexpr auto CU = platform::RootKey::CurrentUser;
 const QString kUP = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\UP");
 const QString kMainRecord = QStringLiteral("Software\\Kelvane\\Tarvo ZOL Lumo\\WMs\\WM_1");
@@ -43,54 +42,31 @@ struct Answerer : StdDlg::IPrompter {
     }
 };
 
-// The main thread's loop, looked at every 5 ms: when it handled its events,
-// and the time it had waited for a processor by then (a loaded machine's
-// doing, not the program's).
-class LoopTicks : public QObject {
-public:
-    struct Tick {
-        qint64 ns;
-        qint64 waitedNs;
+// The sync under way that began after fromNs, once one does; the loop runs
+// meanwhile. Its start, or 0 where none began.
+qint64 syncUnderWaySince(qint64 fromNs)
+{
+    qint64 began = 0;
+    const auto underWay = [&] {
+        for (const slowsync::Sync& s : slowsync::syncs())
+            if (s.startNs > fromNs && !s.endNs)
+                began = s.startNs;
+        return began != 0;
     };
-    LoopTicks()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-    }
-    void start()
-    {
-        look();
-        m_timer.start();
-    }
-    void look() { m_ticks.append({slowsync::nowNs(), probe::waitedForProcessorNs()}); }
+    QDeadlineTimer deadline(slowsync::kOutwaitMs);
+    while (!underWay() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return began;
+}
 
-    // The longest the loop went without handling its events, counted from
-    // the moment a slow sync was under way, between fromNs and toNs.
-    qint64 longestHeldWhileSyncingMs(qint64 fromNs, qint64 toNs) const
-    {
-        qint64 longest = 0;
-        const QList<slowsync::Sync> syncs = slowsync::syncs();
-        for (qsizetype i = 1; i < m_ticks.size(); ++i) {
-            const Tick& a = m_ticks[i - 1];
-            const Tick& b = m_ticks[i];
-            if (b.ns < fromNs || a.ns > toNs)
-                continue;
-            for (const slowsync::Sync& s : syncs) {
-                const qint64 end = s.endNs ? s.endNs : toNs;
-                if (s.startNs >= b.ns || end <= a.ns)
-                    continue;
-                const qint64 held = b.ns - std::max(a.ns, s.startNs) - (b.waitedNs - a.waitedNs);
-                longest = std::max(longest, held / 1000000 - m_timer.interval());
-            }
-        }
-        return longest;
-    }
-
-private:
-    QTimer m_timer;
-    QList<Tick> m_ticks;
-};
+// Whether the sync that began at startNs is still held.
+bool stillUnderWay(qint64 startNs)
+{
+    for (const slowsync::Sync& s : slowsync::syncs())
+        if (s.startNs == startNs)
+            return !s.endNs;
+    return false;
+}
 
 // Waits for the store's writes to land, the loop running meanwhile.
 bool landed(int ms = 60000)
@@ -128,17 +104,10 @@ private slots:
     {
         const QString folder = QFileInfo(platform::userStoreFile()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
-        slowsync::slowUnder(folder, kSyncMs);
+        slowsync::holdUnder(folder);
+        const auto letGo = qScopeGuard([] { slowsync::slowUnder(QString(), 0); });
         Answerer answers;
-        LoopTicks ticks;
-        ticks.start();
 
-        struct Phase {
-            const char* name;
-            qint64 fromNs;
-            qint64 toNs;
-        };
-        QList<Phase> phases;
         bool ran = false;
         bool promptOnProcess = true;
         bool promptOnOverwrite = true;
@@ -155,25 +124,30 @@ private slots:
                     if (!ran)
                         QCoreApplication::exit(3);
                 });
-                // The start's write.
+                // The window is up while the start's write sits in its sync.
+                const qint64 startWrite = syncUnderWaySince(startNs);
+                QVERIFY(startWrite);
+                QVERIFY(stillUnderWay(startWrite));
+                slowsync::release();
                 QVERIFY(landed());
-                phases << Phase{"start", startNs, slowsync::nowNs()};
                 QCOMPARE(stored(kUP, "PromptOnProcess"), dword(1));
 
                 // The Summary, its Auto Size switched, closed with Escape;
-                // then, while its write syncs, Options: Prompt on Process
-                // switched and Close.
-                qint64 fromNs = 0;
+                // then, while its write sits in its sync, Options: Prompt on
+                // Process switched and Close.
+                slowsync::holdUnder(folder);
+                qint64 closedNs = 0;
                 const bool autoSize = UP->AutoSizeSummary();
-                QTimer::singleShot(200, UF_Summary, [&] {
+                QTimer::singleShot(0, UF_Summary, [&] {
                     UF_Summary->SBtn_AutoSize()->click();
-                    fromNs = slowsync::nowNs();
+                    closedNs = slowsync::nowNs();
                     QTest::keyClick(UF_Summary, Qt::Key_Escape);
                 });
                 UF_Summary->exec();
                 QCOMPARE(UP->AutoSizeSummary(), !autoSize);
-                QTimer::singleShot(200, UF_Options, [&] {
-                    QVERIFY(!platform::keyStore().waitForWrites(QDeadlineTimer(0)));
+                const qint64 summaryWrite = syncUnderWaySince(closedNs);
+                QVERIFY(summaryWrite);
+                QTimer::singleShot(0, UF_Options, [&] {
                     UF_Options->PromptOnProcessBox()->click();
                     UF_Options->CloseButton()->click();
                 });
@@ -182,15 +156,19 @@ private slots:
                 QVERIFY(!promptOnProcess);
                 // Reads see the new value before it lands.
                 QCOMPARE(REG_Utils::ReadBool(CU, kUP, QStringLiteral("PromptOnProcess"), true), false);
+                QVERIFY(stillUnderWay(summaryWrite));
+                QVERIFY(!platform::keyStore().waitForWrites(QDeadlineTimer(0)));
+                slowsync::release();
                 QVERIFY(landed());
-                phases << Phase{"Summary's close and Options", fromNs, slowsync::nowNs()};
                 QCOMPARE(stored(kUP, "AutoSizeSummary"), dword(!autoSize));
                 QCOMPARE(stored(kUP, "PromptOnProcess"), dword(0));
 
-                // An Options change, the main form moved, File > Exit: both
-                // writes still under way as the loop ends.
+                // On a disk whose every sync takes 1 s: an Options change,
+                // the main form moved, File > Exit, both writes still under
+                // way as the loop ends.
+                slowsync::slowUnder(folder, kSyncMs);
                 leftBeforeExit = stored(kMainRecord, "Left");
-                QTimer::singleShot(200, UF_Options, [&] {
+                QTimer::singleShot(0, UF_Options, [&] {
                     UF_Options->PromptOnOverwriteOFBox()->click();
                     UF_Options->CloseButton()->click();
                 });
@@ -208,11 +186,14 @@ private slots:
         slowsync::slowUnder(QString(), 0);
         QVERIFY(ran);
 
-        // The end came once the last write was on the disk.
+        // No sync ran on the window's thread, none waited for the test to
+        // give up on it, and the end came once the last write was on the disk.
         QVERIFY(platform::keyStore().waitForWrites(QDeadlineTimer(0)));
         const QList<slowsync::Sync> syncs = slowsync::syncs();
         int atExit = 0;
         for (const slowsync::Sync& s : syncs) {
+            QVERIFY(!s.onMainThread);
+            QVERIFY(!s.outwaited);
             QVERIFY(s.endNs > 0 && s.endNs <= endedNs);
             atExit += s.startNs >= exitNs && !s.content.isEmpty();
         }
@@ -223,13 +204,6 @@ private slots:
         const QString left = stored(kMainRecord, "Left");
         QCOMPARE(left, dword(REG_Utils::ReadInteger(CU, kMainRecord, QStringLiteral("Left"), -1)));
         QVERIFY2(left != leftBeforeExit, qPrintable(left));
-
-        for (const Phase& p : phases) {
-            const qint64 held = ticks.longestHeldWhileSyncingMs(p.fromNs, p.toNs);
-            qInfo("%s: the window went %lld ms at most without its events while the store synced", p.name, held);
-            QVERIFY2(held <= kHeldMs, p.name);
-        }
-        QCOMPARE(phases.size(), 2);
     }
 };
 
