@@ -12,6 +12,9 @@
 //                 waits for "go"
 //   MSG|<id>      a box, answered Yes where offered, else with its rightmost
 //                 button; its lines follow as BOX|<line>
+//   MSG|start     a box the start shows before the main form is up, closed
+//                 with its default button; its texts follow as BOX|<text>
+// A command that comes before READY waits for it.
 //   SUMMARY       the Project Summary form showed; it is closed at once
 //   PROGRESS      the progress form came up (each time it does)
 //   LINE|<text>   a line of the progress form, new or changed
@@ -37,6 +40,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -189,14 +194,43 @@ int main(int argc, char** argv)
             UF_Main->MI_File_Exit->trigger();
         }
     };
+    bool ready = false;
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
         input.read();
         std::string c;
-        while (input.take(c))
+        while (ready && input.take(c))
             command(c);
         if (input.ended())
             notifier.setEnabled(false);
     });
+
+    // The start's own boxes, before the main form and its prompter: a user
+    // reads them and presses the default button (else the last one).
+    QTimer startBoxes;
+    QObject::connect(&startBoxes, &QTimer::timeout, &app, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        say(QStringLiteral("MSG|start"));
+        for (const QWidget* w : box->findChildren<QWidget*>()) {
+            QString text;
+            if (const auto* label = qobject_cast<const QLabel*>(w))
+                text = label->text();
+            else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+                text = memo->toPlainText();
+            if (w->isVisible() && !text.trimmed().isEmpty())
+                say(QStringLiteral("BOX|") + text);
+        }
+        QPushButton* press = nullptr;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isVisible() && (!press || !press->isDefault()))
+                press = b;
+        if (press)
+            press->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    startBoxes.start(50);
 
     Startup::Options options;
     options.onReady = [&] {
@@ -254,7 +288,15 @@ int main(int argc, char** argv)
             }
         });
         formWatch->start(10);
+        startBoxes.stop();
         say(QStringLiteral("READY"));
+        ready = true;
+        // What came before, in its turn.
+        QTimer::singleShot(0, &app, [&] {
+            std::string c;
+            while (input.take(c))
+                command(c);
+        });
     };
     const int rc = Startup::Run(options);
     say(QStringLiteral("ENDED|%1").arg(rc));
