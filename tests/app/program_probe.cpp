@@ -194,12 +194,16 @@ int main(int argc, char** argv)
             UF_Main->MI_File_Exit->trigger();
         }
     };
+    // The commands come in their turn once the main form is up.
     bool ready = false;
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-        input.read();
+    const auto takeCommands = [&] {
         std::string c;
         while (ready && input.take(c))
             command(c);
+    };
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+        input.read();
+        takeCommands();
         if (input.ended())
             notifier.setEnabled(false);
     });
@@ -291,12 +295,7 @@ int main(int argc, char** argv)
         startBoxes.stop();
         say(QStringLiteral("READY"));
         ready = true;
-        // What came before, in its turn.
-        QTimer::singleShot(0, &app, [&] {
-            std::string c;
-            while (input.take(c))
-                command(c);
-        });
+        QTimer::singleShot(0, &app, takeCommands);
     };
     const int rc = Startup::Run(options);
     say(QStringLiteral("ENDED|%1").arg(rc));
