@@ -1,4 +1,5 @@
-// Part of every test program: it runs only inside the suite's isolation
+// Part of every test program, and of each program a test starts (its
+// probes, stand-ins): it runs only inside the suite's isolation
 // (run_isolated.cmake), where the folders the program writes to (home,
 // settings, data, caches, runtime and temporary folders) are the run's own.
 // Started any other way, say by hand from the build's tests/bin, it would
@@ -50,6 +51,10 @@ std::string outsideTheRun()
         return "ZOL_TEST_RUN not an absolute folder";
     for (const char* name : kPrivateFolders) {
         const char* value = std::getenv(name);
+        // A start without a session runtime folder, as a probe's test makes
+        // one: the program keeps its lock in the shared temporary folder.
+        if (!value && std::string_view(name) == "XDG_RUNTIME_DIR")
+            value = std::getenv("ZOL_SHARED_TMP");
         if (!value)
             return std::string(name) + " unset";
         if (!below(value, r))

@@ -77,6 +77,12 @@ private slots:
             << "XDG_CONFIG_HOME" << "run:/xdg_config_home/../../user/.config" << "XDG_CONFIG_HOME outside ZOL_TEST_RUN";
         QTest::newRow("home the run's folder itself") << "HOME" << "run:" << "HOME outside ZOL_TEST_RUN";
         QTest::newRow("the runtime folder unset") << "XDG_RUNTIME_DIR" << "unset" << "XDG_RUNTIME_DIR unset";
+        // Without it the program keeps its lock in the shared temporary
+        // folder (ZOL_SHARED_TMP), as the probes' tests start it.
+        QTest::newRow("the runtime folder unset, the shared one the user's")
+            << "XDG_RUNTIME_DIR" << "unset, shared:user" << "XDG_RUNTIME_DIR outside ZOL_TEST_RUN";
+        QTest::newRow("the runtime folder unset, the shared one the run's")
+            << "" << "unset, shared:run" << "";
         QTest::newRow("home relative") << "HOME" << "home" << "HOME outside ZOL_TEST_RUN";
         QTest::newRow("the run's folder relative") << "ZOL_TEST_RUN" << "run" << "ZOL_TEST_RUN not an absolute folder";
         QTest::newRow("within its run") << "" << "" << "";
@@ -119,7 +125,10 @@ private slots:
             for (const char* name : kFolders)
                 env.insert(QString::fromLatin1(name), user + usersFolder.value(QString::fromLatin1(name)));
         }
-        if (value == u"unset") {
+        if (value.startsWith(u"unset, shared:")) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("ZOL_SHARED_TMP"), value.endsWith(u"user") ? user + "/tmp" : run + "/tmpdir");
+        } else if (value == u"unset") {
             env.remove(outside);
         } else if (value == u"user:") {
             env.insert(outside, user + usersFolder.value(outside));

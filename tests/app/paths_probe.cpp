@@ -1,7 +1,8 @@
 // Prints where the program, run from this probe's folder, finds what it
 // carries, one "<kind> <path>" line each: its templates, its sample and the
 // Help documents, and the executable that makes its looks apart. Placed beside the program's executable (in the build tree,
-// or copied into an installed tree), it follows the program's own rules.
+// or copied into an installed tree), it follows the program's own rules. It
+// reads and writes none of the user's files, so it runs by hand as well.
 #include "zyAD.h"
 #include "zyUIL.h"
 #include "zyUP.h"
@@ -14,6 +15,10 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: %s\n  prints where the program beside it finds what it carries\n", argv[0]);
+        return 2;
+    }
     InitUILs();
     const TzyAD ad;
     TzyUP up;

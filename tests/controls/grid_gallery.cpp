@@ -238,7 +238,7 @@ int main(int argc, char** argv)
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(12);
     QApplication::setFont(f);
-    outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    outDir = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     QDir().mkpath(outDir);
     mapGrid();
     filterGrid();

@@ -1,5 +1,6 @@
 // Writes the test workbooks of the LibreOffice backend into the folder named
-// by the first argument, with a server of its own, for a look at them.
+// by the first argument, with a server of its own, for a look at them (run
+// by hand: by_hand.cpp).
 #include "LoBackend.h"
 #include "LoOffice.h"
 #include "LoText.h"
@@ -14,11 +15,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (folder.isEmpty()) {
-        std::fprintf(stderr, "usage: make_fixtures <folder>\n");
-        return 2;
-    }
+    const QString folder = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     // A profile of this run's own, gone with it.
     QTemporaryDir profile;
     lo::BackendOptions o;

@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
 {
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
+    const QString out = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     QDir().mkpath(out);
     QTemporaryDir tmp;
     ftk::Globals g;

@@ -8,7 +8,7 @@ zol_add_test(tst_help_menu SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_help_menu.cpp
 add_executable(shell_open_quit ${CMAKE_CURRENT_LIST_DIR}/shell_open_quit.cpp)
 target_link_libraries(shell_open_quit PRIVATE zol_platform)
 set_target_properties(shell_open_quit PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-add_dependencies(tst_help_menu shell_open_quit)
+zol_test_starts(tst_help_menu shell_open_quit)
 
 # Renders the two forms to PNG for a look: options_about_gallery <folder>.
 add_executable(options_about_gallery ${CMAKE_CURRENT_LIST_DIR}/options_about_gallery.cpp)

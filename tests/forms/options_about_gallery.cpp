@@ -28,7 +28,7 @@ bool save(QWidget* w, const QString& folder, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString folder = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     QDir().mkpath(folder);
     FormsTestEnv::Init();
     // The program's look over Fusion, as the main form puts it on before

@@ -33,7 +33,7 @@ void save(QWidget* w, const QString& file)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
+    const QString out = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     QDir().mkpath(out);
     formskit::FixLook();
     DarkPalette::ApplyIfAsked();

@@ -25,7 +25,7 @@ void save(QWidget* w, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    g_folder = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     QDir().mkpath(g_folder);
     ProcessFormsEnv::Init();
     DarkPalette::ApplyIfAsked();

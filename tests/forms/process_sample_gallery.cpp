@@ -43,7 +43,7 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    const QString folder = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     QDir().mkpath(folder);
     QTemporaryDir tmp;
     FormsTestEnv::Init();

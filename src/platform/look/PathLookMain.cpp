@@ -32,6 +32,17 @@ bool writeAll(const void* data, size_t n)
     return true;
 }
 
+// Started otherwise than the program starts it.
+int usage()
+{
+    constexpr char text[] = "usage: zol_path_look <call> <path> [reach <held mount point>...]\n"
+                            "       zol_path_look reach <path> <held mount point>...\n"
+                            "  the program's own look at a path, made apart from it\n";
+    const ssize_t ignored = ::write(STDERR_FILENO, text, sizeof text - 1);
+    (void)ignored;
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -40,7 +51,7 @@ int main(int argc, char** argv)
     // as long as the share holds this process.
     ::close_range(3, ~0U, 0);
     if (argc < 3)
-        return 2;
+        return usage();
     const auto walk = [&](int from) {
         platform::reachPath(
             argv[2], argv + from, argc - from,
@@ -57,10 +68,10 @@ int main(int argc, char** argv)
     }
     platform::PathCall call;
     if (!platform::pathCallNamed(argv[1], &call))
-        return 2;
+        return usage();
     if (argc > 3) {
         if (std::strcmp(argv[3], platform::kReachCall) != 0)
-            return 2;
+            return usage();
         walk(4);
         if (!writeAll("", 1))
             return 1;

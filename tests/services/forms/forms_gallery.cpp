@@ -67,7 +67,7 @@ void glyphSheet()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    g_folder = QString::fromLocal8Bit(argv[1]); // always given (by_hand.cpp)
     QDir().mkpath(g_folder);
     FormsTestEnv::Init();
     DarkPalette::ApplyIfAsked();
