@@ -75,8 +75,7 @@ run() {
 program_of() {
   local pid=$1 child
   for _ in $(seq 3000); do
-    child=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null)
-    child=${child%% *}
+    read -r child _ < <(cat "/proc/$pid/task/$pid/children" 2>/dev/null || ps -o pid= --ppid "$pid")
     [ -n "$child" ] && { echo "$child"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.01
