@@ -110,6 +110,39 @@ private slots:
         if (!swept)
             QVERIFY(QFileInfo::exists(named + QStringLiteral("/kept.txt")));
     }
+
+    // The user's own entries go as before, whatever lies around them: a
+    // link inside a folder of ours goes without what it leads to, and a
+    // temporary folder reached through a link is swept where it leads.
+    void ownEntriesGoNoLinkFollowed()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString userFolder = work.filePath(QStringLiteral("Projects"));
+        fill(userFolder);
+        const QByteArray temp = qgetenv("TMPDIR");
+        const QString viaLink = work.filePath(QStringLiteral("temp-link"));
+        QVERIFY(QFile::link(lo::tempFolderPath(), viaLink));
+        qputenv("TMPDIR", QFile::encodeName(viaLink));
+        auto restore = qScopeGuard([&] { qputenv("TMPDIR", temp); });
+        const QString ours = lo::tempFolderPath() + QStringLiteral("/zol-office-999997-1-Lnk123");
+        QVERIFY(QDir().mkpath(ours + QStringLiteral("/inner")));
+        QVERIFY(QFile::link(userFolder, ours + QStringLiteral("/inner/to-projects")));
+        QVERIFY(QFile::link(userFolder + QStringLiteral("/kept.txt"), ours + QStringLiteral("/to-kept")));
+        const QString besides = work.filePath(QStringLiteral("Docs/.~zol-999997-1-LnK456"));
+        fill(besides);
+        const QString record = lo::tempFolderPath() + QStringLiteral("/zol-saving-999997-1-LnR789");
+        plant(record, besides.toUtf8());
+        QCOMPARE(::chmod(QFile::encodeName(record).constData(), 0600), 0);
+
+        lo::sweepLeftovers();
+
+        QVERIFY(!QFileInfo::exists(ours) && !QFileInfo(ours).isSymLink());
+        QVERIFY(!QFileInfo::exists(record));
+        QVERIFY(!QFileInfo::exists(besides));
+        QVERIFY(QFileInfo::exists(userFolder + QStringLiteral("/kept.txt")));
+        QVERIFY(QFileInfo(viaLink).isSymLink());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLoSweep)
