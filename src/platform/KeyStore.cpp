@@ -1,5 +1,6 @@
 #include "KeyStore.h"
 #include "MachineKeys.h"
+#include "PathCalls.h"
 #include "RewrittenFile.h"
 #include "StoreRefusals.h"
 
@@ -52,6 +53,76 @@ bool isLeftover(const QString& name, const QString& storeName)
 {
     const QString marked = storeName + QLatin1String(kTemporarySuffix, 2);
     return name.startsWith(marked) && isMkostempSuffix(QStringView(name).mid(marked.size()));
+}
+
+// A lock on the whole of an open file, of the open file itself (not of the
+// process): another instance of the program, even in this process, meets it.
+bool lockWhole(int fd, short type, int command)
+{
+    struct flock whole {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    while (::fcntl(fd, command, &whole) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// Whether `fd` is what `path` names now.
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+           && opened.st_ino == named.st_ino;
+}
+
+// Removes the leftover at `path` unless a writer holds it: another instance
+// of the program (another session of the user's, or one started past a
+// refused lock) writes under the same mark, and holds its fresh file locked
+// until it is renamed into place. Held meanwhile by this look, the file
+// cannot be taken up by a writer that has just made it and not yet locked it
+// (see makeFresh). A file whose lock cannot be taken stays.
+void removeUnheld(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int kOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    short type = F_RDLCK;
+    int fd = ::open(name.constData(), O_RDONLY | kOpen);
+    if (fd < 0 && errno == EACCES) {
+        type = F_WRLCK;
+        fd = ::open(name.constData(), O_WRONLY | kOpen);
+    }
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWhole(fd, type, F_OFD_SETLK) && stillNamed(fd, name))
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+// Makes the fresh file a rewrite is written in, beside `target`, and locks
+// it (see removeUnheld) until its descriptor and every copy of it are
+// closed. One a start's sweep took between its making and its lock is made
+// anew. Gives the descriptor, or -1 with the system's reason in `error`.
+int makeFresh(const QByteArray& target, QByteArray* name, int* error)
+{
+    for (int tries = 0; tries < 8; ++tries) {
+        *name = target + kTemporarySuffix;
+        const int fd = ::mkostemp(name->data(), O_CLOEXEC);
+        if (fd < 0) {
+            *error = errno;
+            return -1;
+        }
+        // On a file system that keeps no locks no sweep takes one either,
+        // and none removes the file.
+        (void)lockWhole(fd, F_WRLCK, F_OFD_SETLKW);
+        if (stillNamed(fd, *name))
+            return fd;
+        ::close(fd);
+    }
+    *error = ENOENT;
+    return -1;
 }
 
 // Values are kept with their type, the way a registry export writes them:
@@ -283,17 +354,12 @@ QByteArray commasStoodIn(const QByteArray& text, const QByteArray& standIn)
 
 // A refusal with the system's reason: a full disk, a read-only file system
 // and a folder without rights each ask something else of the user.
-[[noreturn]] void refuse(const char* what, const std::error_code& why)
-{
-    // The reason is in the user's language, in the locale's encoding.
-    throw RegistryError((QString::fromUtf8(what) + QStringLiteral(": ") + QString::fromLocal8Bit(why.message())
-                         + QLatin1Char('.'))
-                            .toStdString());
-}
-
 [[noreturn]] void refuse(const char* what, int error)
 {
-    refuse(what, std::error_code(error, std::generic_category()));
+    // The reason is in the user's language, in the locale's encoding.
+    throw RegistryError((QString::fromUtf8(what) + QStringLiteral(": ")
+                         + QString::fromLocal8Bit(failureReason(error)) + QLatin1Char('.'))
+                            .toStdString());
 }
 
 // The file's bytes; none when it is not there (nor its folder). Raises the
@@ -378,17 +444,24 @@ FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
     std::error_code made;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), made);
     if (made)
-        refuse("Unable to create the key store folder", made);
+        refuse("Unable to create the key store folder", made.value());
     int error = 0;
     const QString behind = linkEnd(file, &error);
     if (error)
         refuse("Unable to write the key store", error);
     const QByteArray target = QFile::encodeName(behind);
     const QByteArray text = iniText(values);
-    QByteArray next = target + kTemporarySuffix;
-    const int fd = ::mkostemp(next.data(), O_CLOEXEC);
+    QByteArray next;
+    const int fd = makeFresh(target, &next, &error);
     if (fd < 0)
-        refuse("Unable to write the key store", errno);
+        refuse("Unable to write the key store", error);
+    // The lock on the fresh file lasts until its last copy is closed, once
+    // it is in place.
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const auto release = qScopeGuard([held] {
+        if (held >= 0)
+            ::close(held);
+    });
     // The new file takes the group and the mode of the one it replaces (a
     // user may have opened it to a team); a first file keeps mkostemp's
     // 0600. Should that fail, the file is only less open than before.
@@ -639,7 +712,7 @@ public:
         const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         for (const QString& name : names)
             if (isLeftover(name, store.fileName()))
-                QFile::remove(folder.filePath(name));
+                removeUnheld(folder.filePath(name));
     }
 
     void setFailureHandler(WriteFailure handler)

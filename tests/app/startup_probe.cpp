@@ -16,7 +16,9 @@
 // standard dialog exists as the program does (the others stay printed). A
 // line "save" is an occasion of the preferences that changes nothing (an
 // Options Close), a line "change" one that changes a preference (the hint
-// pause to 1500 ms), each answered "SAVED". The loop ends when
+// pause to 1500 ms), each answered "SAVED". A line "hold-sync" holds each
+// sync of the preferences' folder from then on until a line "release-sync"
+// (slow_sync.cpp), answered "HELD" and "RELEASED". The loop ends when
 // standard input closes, or at a line "exit": the main form moved a little,
 // then File > Exit.
 #include "KeyStore.h"
@@ -95,6 +97,12 @@ int main(int argc, char** argv)
                     UP->SetHintPause(1500);
                 UP->Save();
                 say(QStringLiteral("SAVED"));
+            } else if (line == "hold-sync") {
+                slowsync::holdUnder(QFileInfo(platform::userStoreFile()).absolutePath());
+                say(QStringLiteral("HELD"));
+            } else if (line == "release-sync") {
+                slowsync::release();
+                say(QStringLiteral("RELEASED"));
             } else if (line == "exit" && UF_Main) {
                 UF_Main->move(UF_Main->pos() + QPoint(37, 23));
                 UF_Main->MI_File_Exit->trigger();

@@ -464,6 +464,51 @@ private slots:
         QDir(folder).rmdir(QStringLiteral("Tarvo ZOL Lumo.ini.~Dir123"));
     }
 
+    // Two instances at once, as two sessions of the user's run them (each
+    // its own lock): a start's sweep leaves the other's write under way
+    // alone, its fresh file held in its sync, and that write then lands; a
+    // marked leftover no writer holds still goes.
+    void startLeavesAnotherInstancesWriteAlone()
+    {
+        const QString folder = QFileInfo(storeFile()).absolutePath();
+        const QStringList marked = {QStringLiteral("Tarvo ZOL Lumo.ini.~*")};
+        const auto fresh = [&] { return QDir(folder).entryList(marked, QDir::Files | QDir::Hidden); };
+        const QString hintPause = QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/UP/HintPause");
+        Probe first(QStringLiteral("startup_two_sessions_1"));
+        first.start({QStringLiteral("--splash"), QStringLiteral("0")});
+        QVERIFY(first.waitFor(QStringLiteral("READY")));
+        // The start's own writes landed; the next is held in its sync.
+        QTRY_VERIFY_WITH_TIMEOUT(fresh().isEmpty(), 30000);
+        first.send("hold-sync\n");
+        QVERIFY(first.waitFor(QStringLiteral("HELD")));
+        first.send("change\n");
+        QVERIFY(first.waitFor(QStringLiteral("SAVED")));
+        QTRY_VERIFY_WITH_TIMEOUT(!fresh().isEmpty(), 30000);
+        const QStringList writing = fresh();
+        const QString unheld = folder + QStringLiteral("/Tarvo ZOL Lumo.ini.~Unh3ld");
+        {
+            QFile f(unheld);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\n");
+        }
+
+        Probe second(QStringLiteral("startup_two_sessions_2"));
+        second.start({QStringLiteral("--splash"), QStringLiteral("0")});
+        QVERIFY(second.waitFor(QStringLiteral("READY")));
+        for (const QString& name : writing)
+            QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + name), qPrintable(name));
+        QVERIFY(!QFileInfo::exists(unheld));
+        QCOMPARE(second.stop(), 0);
+
+        first.send("release-sync\n");
+        QVERIFY(first.waitFor(QStringLiteral("RELEASED")));
+        QTRY_COMPARE_WITH_TIMEOUT(QSettings(storeFile(), QSettings::IniFormat).value(hintPause).toString(),
+                                  QStringLiteral("dword:000005dc"), 30000);
+        QCOMPARE(first.stop(), 0);
+        QCOMPARE(first.boxLines().filter(QStringLiteral("settings file")), QStringList());
+        QCOMPARE(second.boxLines().filter(QStringLiteral("settings file")), QStringList());
+    }
+
     void secondStartWhileIdleActivatesTheFirst()
     {
         Probe first(QStringLiteral("startup_idle"));

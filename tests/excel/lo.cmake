@@ -14,6 +14,8 @@ if(TARGET zol_excel_lo)
   zol_add_test(tst_lo_text SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_text.cpp LIBS zol_excel_lo)
   zol_add_test(tst_lo_stall SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_stall.cpp LIBS zol_excel_lo)
   zol_add_test(tst_lo_shares SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_shares.cpp LIBS zol_excel_lo)
+  # The start's sweep of the temporary folder, with entries of another user's.
+  zol_add_test(tst_lo_sweep SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_sweep.cpp LIBS zol_excel_lo)
   # How long work is given behind the looks held by their shares.
   zol_add_test(tst_lo_held_looks SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lo_held_looks.cpp LIBS zol_excel_lo)
   # The path a walk apart hands over, read while it is written.

@@ -82,16 +82,28 @@ struct Leftover {
     QString madeOn;
 };
 
-// An entry of ours in the temporary folder, as a look apart found it: a
-// folder, or a file with the text of a record.
+// An entry named as ours in the temporary folder, as a look apart found it:
+// a folder, or a file with the text of a record. Only the user's own is
+// taken: the folder may be shared (/tmp), and another user's entry, or one
+// another may write, could name any folder of this user's for removal.
 struct Entry {
     QString name;
     bool folder = false;
+    bool own = false;
     QByteArray text;
 };
 
+// Whether what `st` describes is this user's alone: theirs, and neither
+// their group nor others may write to it.
+bool userOwnsAlone(const struct stat& st)
+{
+    return st.st_uid == ::geteuid() && !(st.st_mode & (S_IWGRP | S_IWOTH));
+}
+
 // The entries named "zol-..." in the temporary folder, read by hand in the
 // copy (see removeAll), and the records' texts; none where it cannot be read.
+// Each is looked at through a descriptor of its own, never through a link,
+// so that what is judged the user's own is what is read.
 std::optional<std::vector<Entry>> listTempFolder(const QString& temp, bool honourCancel,
                                                  const std::atomic<bool>* giveUp)
 {
@@ -101,9 +113,15 @@ std::optional<std::vector<Entry>> listTempFolder(const QString& temp, bool honou
     constexpr size_t kRecordMax = 64 << 10;
     const ApartResult r = tempWorkApart(
         [&](std::atomic<quint64>& progress) {
-            DIR* dir = ::opendir(folder.c_str());
-            if (!dir)
+            const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd < 0)
                 return errno;
+            DIR* dir = ::fdopendir(::dup(dirFd));
+            if (!dir) {
+                const int error = errno;
+                ::close(dirFd);
+                return error;
+            }
             std::vector<std::string> names;
             while (const dirent* e = ::readdir(dir)) {
                 if (std::strncmp(e->d_name, "zol-", 4) == 0)
@@ -112,29 +130,37 @@ std::optional<std::vector<Entry>> listTempFolder(const QString& temp, bool honou
             }
             ::closedir(dir);
             for (const std::string& name : names) {
-                const std::string path = folder + '/' + name;
                 struct stat st {};
-                if (::lstat(path.c_str(), &st) != 0)
+                if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                     continue;
+                // Opened only where it looked the user's own: the look
+                // through the descriptor then says it is still the same.
+                bool own = userOwnsAlone(st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+                const int fd = own ? ::openat(dirFd, name.c_str(),
+                                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                                   : -1;
+                struct stat opened {};
+                own = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev
+                      && opened.st_ino == st.st_ino && userOwnsAlone(opened);
                 std::string text;
                 const bool record = name.rfind("zol-saving-", 0) == 0 || name.rfind("zol-abandoned-", 0) == 0;
-                if (S_ISREG(st.st_mode) && record) {
-                    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-                    if (fd >= 0) {
-                        char chunk[4096];
-                        ssize_t n = 0;
-                        while (text.size() < kRecordMax && (n = ::read(fd, chunk, sizeof chunk)) > 0)
-                            text.append(chunk, size_t(n));
-                        ::close(fd);
-                    }
+                if (own && S_ISREG(opened.st_mode) && record) {
+                    char chunk[4096];
+                    ssize_t n = 0;
+                    while (text.size() < kRecordMax && (n = ::read(fd, chunk, sizeof chunk)) > 0)
+                        text.append(chunk, size_t(n));
                     // A record holds paths, which hold no nul.
                     text = text.substr(0, text.find('\0'));
                 }
+                if (fd >= 0)
+                    ::close(fd);
                 // The rest goes at a later sweep.
-                if (!found.append((S_ISDIR(st.st_mode) ? "d" : "f") + name) || !found.append(text))
+                if (!found.append(std::string(S_ISDIR(st.st_mode) ? "d" : "f") + (own ? "o" : "-") + name)
+                    || !found.append(text))
                     break;
                 ++progress;
             }
+            ::close(dirFd);
             return 0;
         },
         honourCancel, giveUp);
@@ -143,7 +169,8 @@ std::optional<std::vector<Entry>> listTempFolder(const QString& temp, bool honou
     std::vector<Entry> entries;
     const QByteArrayList pieces = found.pieces();
     for (qsizetype i = 0; i + 1 < pieces.size(); i += 2)
-        entries.push_back({QFile::decodeName(pieces[i].mid(1)), pieces[i].startsWith('d'), pieces[i + 1]});
+        entries.push_back({QFile::decodeName(pieces[i].mid(2)), pieces[i].startsWith('d'), pieces[i].at(1) == 'o',
+                           pieces[i + 1]});
     return entries;
 }
 
@@ -164,7 +191,7 @@ std::vector<Leftover> findLeftovers(bool honourCancel, const std::atomic<bool>* 
     std::vector<Leftover> found;
     for (const Entry& e : *entries) {
         const QRegularExpressionMatch m = entry.match(e.name);
-        if (!m.hasMatch())
+        if (!m.hasMatch() || !e.own)
             continue;
         const pid_t pid = pid_t(m.captured(2).toLongLong());
         const quint64 start = m.captured(3).toULongLong();

@@ -3,7 +3,9 @@
 // up: the folders of ours (see LoOurFolders.h) and the records that name
 // them, in the temporary folder. A later start tells them ours, their owner
 // gone, by their names, and removes them: never a file of another program,
-// nor of a process that still runs, but for what this one gave up itself.
+// nor of a process that still runs, but for what this one gave up itself,
+// nor an entry of another user's or one others may write (the folder may
+// be shared), nor what such a record names.
 #include "LoCall.h"
 
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "LoProfile.h"
 #include "LoText.h"
 #include "LoWait.h"
+#include "PathCalls.h"
 #include "Progress.h"
 #include "XLBackend.h"
 
@@ -313,7 +314,7 @@ void Office::spawn(const QString& pipeName)
     // the window's servers are forked from the lasting thread.
     const pid_t pid = onWindowsThread() ? forkOnLastingThread(forkServer) : forkServer();
     if (pid < 0)
-        throw std::runtime_error(std::string("Cannot start the spreadsheet server: ") + std::strerror(forkError));
+        throw std::runtime_error(std::string("Cannot start the spreadsheet server: ") + platform::failureReason(forkError));
     // Also from the parent's side, so the group exists before any kill.
     ::setpgid(pid, pid);
     m_pid = pid;

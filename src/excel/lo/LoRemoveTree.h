@@ -9,7 +9,8 @@
 
 namespace lo {
 
-// Removes `path` and all in it. The copy it runs in must take no lock
+// Removes `path` and all in it, following no link from `path` down (a link
+// goes itself, never what it leads to). The copy it runs in must take no lock
 // another of the program's threads may have held as it was made: the
 // system's calls here, Qt's file classes (QFileInfo, QFile, QDir) beside it
 // in the same copies, neither taking such a lock.

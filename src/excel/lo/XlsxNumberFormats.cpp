@@ -1,10 +1,16 @@
 #include "XlsxNumberFormats.h"
 
+#include "PathCalls.h"
+
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace lo {
@@ -91,10 +97,14 @@ bool completeNumberFormatsInFile(const QString& path, QString* error)
         return false;
     };
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(f.errorString());
-        if (f.read(4) != QByteArrayLiteral("PK\x03\x04"))
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return fail(QString::fromLocal8Bit(platform::failureReason(errno)));
+        char magic[4] = {};
+        const ssize_t n = ::read(fd, magic, sizeof magic);
+        ::close(fd);
+        if (n != ssize_t(sizeof magic) || std::memcmp(magic, "PK\x03\x04", sizeof magic) != 0)
             return true;
     }
     int code = 0;
