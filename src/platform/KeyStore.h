@@ -23,7 +23,8 @@ enum class ValueType { None, String, DWord };
 
 // Whose values an occasion writes: what the user changed (a dialog's OK, a
 // form's place), or only the program's own, what it read and made of it
-// (the start's write-back of its values and defaults).
+// (the start's write-back of its values and defaults, the place the
+// program's end leaves the main form at).
 enum class WritesOf { User, Program };
 
 struct RegValue {
