@@ -331,9 +331,10 @@ int Run(const Options& options)
     // beside the preferences goes before this one writes.
     platform::removeStoreLeftovers();
     // The preferences and the forms' records the steps and the forms write
-    // reach the file together once start-up is done.
+    // reach the file together once start-up is done: what the program read
+    // and made of it, nothing the user changed.
     tellRefusedWrites();
-    platform::KeyStoreWrites startWrites;
+    platform::KeyStoreWrites startWrites(platform::WritesOf::Program);
     if (!CreateGlobals(options))
         return 1;
     if (!haveWidgets()) {

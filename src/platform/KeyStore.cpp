@@ -362,6 +362,41 @@ QByteArray commasStoodIn(const QByteArray& text, const QByteArray& standIn)
                             .toStdString());
 }
 
+// A link that leads into a folder that is not there (a dotfiles folder moved,
+// a disk not mounted) is told by that folder: the link's own path, whose
+// folder is there, says nothing of it.
+[[noreturn]] void refuseMissing(const char* what, const QString& folder)
+{
+    throw RegistryError(QStringLiteral("%1: the folder '%2' that its link leads to does not exist.")
+                            .arg(QString::fromUtf8(what), QDir::toNativeSeparators(folder))
+                            .toStdString());
+}
+
+// The folder a link on the way to `folder` leads to, where that is not
+// there; empty where none does. A missing folder is made, but none where a
+// link leads: the user's folder is elsewhere, and a fresh one would hide it.
+QString missingLinkEnd(const QString& folder)
+{
+    QString at;
+    for (const QString& part : QDir::cleanPath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        const QByteArray path = QFile::encodeName(at);
+        struct stat sb;
+        if (::lstat(path.constData(), &sb) != 0)
+            return {};
+        if (!S_ISLNK(sb.st_mode))
+            continue;
+        if (::stat(path.constData(), &sb) == 0)
+            continue;
+        if (errno != ENOENT)
+            return {};
+        int error = 0;
+        const QString end = linkEnd(at, &error);
+        return error ? QString() : end;
+    }
+    return {};
+}
+
 // The file's bytes; none when it is not there (nor its folder). Raises the
 // system's reason when it cannot be read: a file without read rights, one
 // owned by another user, a folder in its place.
@@ -443,12 +478,21 @@ FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
     const QString folder = QFileInfo(file).absolutePath();
     std::error_code made;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), made);
-    if (made)
+    if (made) {
+        if (const QString missing = missingLinkEnd(folder); !missing.isEmpty())
+            refuseMissing("Unable to create the key store folder", missing);
         refuse("Unable to create the key store folder", made.value());
+    }
     int error = 0;
     const QString behind = linkEnd(file, &error);
     if (error)
         refuse("Unable to write the key store", error);
+    if (behind != file) {
+        const QString into = QFileInfo(behind).absolutePath();
+        struct stat sb;
+        if (::stat(QFile::encodeName(into).constData(), &sb) != 0 && errno == ENOENT)
+            refuseMissing("Unable to write the key store", into);
+    }
     const QByteArray target = QFile::encodeName(behind);
     const QByteArray text = iniText(values);
     QByteArray next;
@@ -463,13 +507,11 @@ FileStamp writeFile(const QString& file, const QMap<QString, QString>& values)
             ::close(held);
     });
     // The new file takes the group and the mode of the one it replaces (a
-    // user may have opened it to a team); a first file keeps mkostemp's
-    // 0600. Should that fail, the file is only less open than before.
+    // user may have opened it to a team), as keepGroupAndMode gives them; a
+    // first file keeps mkostemp's 0600.
     struct stat old;
-    if (::stat(target.constData(), &old) == 0) {
-        keepGroup(fd, old.st_gid);
-        (void)::fchmod(fd, old.st_mode & 07777);
-    }
+    if (::stat(target.constData(), &old) == 0)
+        keepGroupAndMode(fd, old.st_gid, old.st_mode & 07777);
     for (qsizetype at = 0; !error && at < text.size();) {
         const ssize_t n = ::write(fd, text.constData() + at, size_t(text.size() - at));
         if (n < 0 && errno == EINTR)
@@ -557,7 +599,7 @@ public:
         if (m_pending.isEmpty()) {
             // Outside any occasion a write goes to the file at once.
             m_pending.append(QMap<QString, QString>{{valuePath(key, name), encode(value)}});
-            flush();
+            flush(WritesOf::User);
             return;
         }
         m_pending.last().insert(valuePath(key, name), encode(value));
@@ -571,13 +613,13 @@ public:
 
     // An inner occasion's writes join the one around it; the outermost
     // occasion's reach the file.
-    void commitWrites() override
+    void commitWrites(WritesOf of) override
     {
         std::lock_guard lock(m_mutex);
         if (m_pending.isEmpty())
             return;
         if (m_pending.size() == 1) {
-            flush();
+            flush(of);
             return;
         }
         const QMap<QString, QString> inner = m_pending.takeLast();
@@ -620,12 +662,23 @@ private:
         }
     }
 
-    // The first read that meets a file that cannot be read hears why; the
-    // later ones answer what was written since, as of an empty file.
+    // The first read that meets a file that cannot be read hears why, and
+    // what follows; the later ones answer what was written since, as of an
+    // empty file.
     void tellUnreadable()
     {
         if (!m_unreadable.isEmpty() && m_refusals.unreadable())
-            throw RegistryError(m_unreadable.toStdString());
+            throw RegistryError((m_unreadable
+                                 + QStringLiteral(" The program goes on with its defaults, and will not save changes"
+                                                  " to the file until it can be read."))
+                                    .toStdString());
+    }
+
+    // Why a write is refused while the file cannot be read: not its rights
+    // to be written, which may well be there.
+    QString unreadableRefusal() const
+    {
+        return m_unreadable + QStringLiteral(" Changes are not saved to the file until it can be read.");
     }
 
     // A refusal is told on the loop's thread, by one telling for those that
@@ -639,7 +692,7 @@ private:
     // Hands what the outermost occasion holds and differs from the values
     // held to the writing thread, as one rewrite, and so the values of a
     // refused write until one lands; the occasion ends with it.
-    void flush()
+    void flush(WritesOf of)
     {
         const QMap<QString, QString> pending = m_pending.takeLast();
         refresh();
@@ -667,9 +720,13 @@ private:
         m_leaning = false;
         if (!m_unreadable.isEmpty()) {
             // Never written over while it cannot be read: what it holds is
-            // the user's, which the program has not read.
-            m_refused = true;
-            tellRefusal(m_unreadable);
+            // the user's, which the program has not read. The program's own
+            // values are held for the run, not missed: the load told what
+            // the run goes on with; a change of the user's is refused.
+            if (of == WritesOf::User) {
+                m_refused = true;
+                tellRefusal(unreadableRefusal());
+            }
             return;
         }
         // A write still waiting holds older values of the same file: this
@@ -866,8 +923,9 @@ QStringList finishWrites(QDeadlineTimer deadline, const QString& lateReason)
     return defaultStore().unsavedAtEnd(lateReason);
 }
 
-KeyStoreWrites::KeyStoreWrites()
+KeyStoreWrites::KeyStoreWrites(WritesOf of)
     : m_store(&keyStore())
+    , m_of(of)
 {
     m_store->beginWrites();
 }
@@ -883,7 +941,7 @@ void KeyStoreWrites::commit()
     if (!m_open)
         return;
     m_open = false;
-    m_store->commitWrites();
+    m_store->commitWrites(m_of);
 }
 
 } // namespace platform

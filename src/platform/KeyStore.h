@@ -21,6 +21,12 @@ public:
 
 enum class ValueType { None, String, DWord };
 
+// Whose values an occasion writes: what the user changed (a dialog's OK, a
+// form's place), or only the program's own, what it read and made of it
+// (the start's write-back of its values and defaults, the place the
+// program's end leaves the main form at).
+enum class WritesOf { User, Program };
+
 struct RegValue {
     ValueType type = ValueType::None;
     QString text;
@@ -40,9 +46,10 @@ public:
     // store's disk answers later: see setWriteFailureHandler). An inner commit hands its
     // writes to the occasion around it; a discard drops what its own occasion
     // wrote (inner ones it took in included) and keeps what the occasions
-    // around it wrote. Stores without occasions write at once.
+    // around it wrote. The outermost commit says whose values they are.
+    // Stores without occasions write at once.
     virtual void beginWrites() {}
-    virtual void commitWrites() {}
+    virtual void commitWrites(WritesOf) {}
     virtual void discardWrites() {}
 
     // Waits until what was handed to the disk has landed (or failed), at
@@ -54,10 +61,11 @@ public:
 // One occasion of writes (a dialog's OK, a form's place, the end of
 // start-up): its writes reach the store as one, at commit(), which raises a
 // write the store refuses at once. Left without commit, its writes are dropped, also when it
-// is inside another occasion, whose other writes stand.
+// is inside another occasion, whose other writes stand. Whose values they
+// are counts only for the outermost one.
 class KeyStoreWrites {
 public:
-    KeyStoreWrites();
+    explicit KeyStoreWrites(WritesOf of = WritesOf::User);
     ~KeyStoreWrites();
     KeyStoreWrites(const KeyStoreWrites&) = delete;
     KeyStoreWrites& operator=(const KeyStoreWrites&) = delete;
@@ -65,6 +73,7 @@ public:
 
 private:
     IKeyStore* m_store;
+    WritesOf m_of;
     bool m_open = true;
 };
 
@@ -84,9 +93,14 @@ void setKeyStore(IKeyStore* store);
 // a write the disk refused go again with the next occasion's, changed or
 // not, until a write lands. A file there that cannot be read (no rights to
 // it, another user's) is never written over in the run: the first read that
-// meets it raises the system's reason, the later ones answer as of an empty
-// file with the writes since, and every write is refused for that reason,
-// told as the disk's refusals are.
+// meets it raises the system's reason and says the program goes on with its
+// defaults, saving no change to the file until it can be read; the later
+// reads answer as of an empty file with the writes since. Every write is
+// refused for that reason: one of the user's is told as the disk's refusals
+// are, the program's own in silence (they hold nothing the user changed).
+// A link on the way that leads into a folder that is not there is refused
+// naming that folder; a missing settings folder is made, but none where a
+// link leads.
 QString userStoreFile();
 
 // Removes what rewrites of the default store cut short left beside its file

@@ -144,14 +144,15 @@ QString linkEnd(const QString& path, int* error)
     return *error ? path : QFile::decodeName(end);
 }
 
-void keepGroup(int fd, gid_t replaced)
+void keepGroupAndMode(int fd, gid_t replaced, mode_t mode)
 {
     struct stat made {};
-    if (::fstat(fd, &made) != 0 || made.st_gid == replaced)
-        return;
-    // Refused (EPERM: a group the user is not in), the file keeps the one
-    // it was made with: it is only less open than the one it replaces.
-    [[maybe_unused]] const int refused = ::fchown(fd, uid_t(-1), replaced);
+    const bool kept = (::fstat(fd, &made) == 0 && made.st_gid == replaced)
+                      || ::fchown(fd, uid_t(-1), replaced) == 0;
+    if (!kept)
+        mode = (mode & ~mode_t(S_IRWXG)) | ((mode & S_IRWXO) << 3);
+    // A file system that keeps modes of its own keeps them.
+    (void)::fchmod(fd, mode);
 }
 
 } // namespace platform

@@ -3,8 +3,8 @@
 // of the one it replaces. Its place: a user keeps a file elsewhere (a
 // dotfiles folder, a shared folder) and links it into place; the fresh file
 // is made beside the file the links lead to and renamed over it there, so
-// that the link stays and the file behind it changes. And its group, shared
-// with a team.
+// that the link stays and the file behind it changes. And its group and mode,
+// shared with a team.
 #include <QString>
 
 #include <cstddef>
@@ -32,10 +32,15 @@ int linkEnd(const char* path, char* end, std::size_t size);
 // reason, 0 where there is none.
 QString linkEnd(const QString& path, int* error);
 
-// Gives the fresh file open at `fd` the group `replaced` of the file it
-// replaces, where the user may (a group of theirs; root any); else it keeps
-// the one it was made with, the folder's or the user's, as a new file. Before
-// its mode is set: a change of group may clear the set-group bit.
-void keepGroup(int fd, gid_t replaced);
+// Gives the fresh file open at `fd` the group `replaced` and then the mode
+// `mode` (its permission bits) of the file it replaces; the group first, as
+// a change of group may clear the set-group bit. Where the user may not give
+// that group (one they are not in; root may give any) the file keeps the one
+// it was made with: the folder's in a folder with the set-group bit, else the
+// user's. That group's members may not have been able to read the old file:
+// they get what it gave everyone else, its group bits taking the others'
+// (a 0640 file becomes 0600, a 0644 one stays 0644), and it is opened to no
+// one it was closed to.
+void keepGroupAndMode(int fd, gid_t replaced, mode_t mode);
 
 } // namespace platform

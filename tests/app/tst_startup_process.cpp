@@ -357,12 +357,14 @@ private slots:
 
     // A settings file the user cannot read (mode 000, or another user's
     // after a start under sudo; root, whom the mode does not stop, meets the
-    // refusal of refuse_reads.cpp): the start tells it in the load's box
-    // with the system's reason and goes on with the defaults; the start's
-    // write and a change the user makes are refused for that reason, told
-    // once, and the end says the changes were not saved; the file stays as
-    // it was, byte for byte, its inode and mode alike. Readable again, the
-    // next start reads it as usual.
+    // refusal of refuse_reads.cpp): the start tells it in one box, the
+    // load's, with the system's reason and what follows (the defaults, no
+    // change saved to the file until it can be read). The start's own
+    // write-back is refused in silence, and a run that changes nothing ends
+    // without another box; a change the user makes is refused, told once,
+    // and the end says it was not saved. The file stays as it was, byte for
+    // byte, its inode and mode alike. Readable again, the next start reads
+    // it as usual.
     void unreadableSettingsAreToldAndNeverWrittenOver()
     {
         QFile::remove(storeFile());
@@ -384,32 +386,59 @@ private slots:
         const auto readable = qScopeGuard([&] { ::chmod(path.constData(), 0600); });
         struct stat was;
         QCOMPARE(::stat(path.constData(), &was), 0);
-        const QString details = QStringLiteral(" Details: Unable to read the key store: %1. ")
-                                    .arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+        const QString reason =
+            QStringLiteral("Unable to read the key store: %1.").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+        const QStringList loadBox = {unreadLine(), " Please ensure the file and its folder can be read. ",
+                                     " Details: " + reason
+                                         + " The program goes on with its defaults, and will not save changes to the"
+                                           " file until it can be read. "};
+        const QString details = " Details: " + reason + " Changes are not saved to the file until it can be read. ";
+        const QStringList unreadable = {QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--refuse-read"),
+                                        QString::number(EACCES)};
+        const auto unchanged = [&] {
+            struct stat is;
+            QCOMPARE(::stat(path.constData(), &is), 0);
+            QCOMPARE(is.st_ino, was.st_ino);
+            QCOMPARE(is.st_mode, was.st_mode);
+            QCOMPARE(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+            QCOMPARE(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+        };
+
+        {
+            // Nothing changed (an Options Close as it stands, the main form
+            // closed where it stood): the load's box alone.
+            Probe probe(QStringLiteral("startup_unreadable"));
+            probe.start(unreadable);
+            QVERIFY(probe.waitFor(QStringLiteral("READY")));
+            probe.send("save\n");
+            QVERIFY(probe.waitFor(QStringLiteral("SAVED")));
+            QCOMPARE(probe.stop(), 0);
+            QCOMPARE(probe.boxLines(), loadBox + QStringList{"Do you wish to exit Tarvo ZOL Lumo?"});
+            unchanged();
+        }
 
         Probe probe(QStringLiteral("startup_unreadable"));
-        probe.start({QStringLiteral("--splash"), QStringLiteral("0"), QStringLiteral("--refuse-read"),
-                     QString::number(EACCES)});
+        probe.start(unreadable);
         QVERIFY(probe.waitFor(QStringLiteral("READY")));
-        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refusedLine()), 30000);
+        // The start's telling would have come before the answer to this.
+        probe.send("save\n");
+        QVERIFY(probe.waitFor(QStringLiteral("SAVED")));
+        QCOMPARE(probe.boxLines(), loadBox);
         probe.send("change\n");
-        QTRY_COMPARE_WITH_TIMEOUT(int(probe.lines().count(QStringLiteral("SAVED"))), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(probe.lines().count(QStringLiteral("SAVED"))), 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.boxLines().contains(refusedLine()), 30000);
         probe.send("exit\n");
         QCOMPARE(probe.finish(), 0);
         const QStringList boxes = probe.boxLines();
-        QCOMPARE(boxes.mid(0, 3),
-                 QStringList({unreadLine(), " Please ensure the file and its folder can be read. ", details}));
+        QCOMPARE(boxes.mid(0, 3), loadBox);
         QCOMPARE(boxes.count(unreadLine()), 1);
         QCOMPARE(boxes.count(refusedLine()), 1);
         QCOMPARE(boxes.count(notSavedLine()), 1);
-        QCOMPARE(boxes.count(details), 3);
+        QCOMPARE(boxes.count(details), 2);
+        QCOMPARE(boxes.mid(boxes.indexOf(refusedLine()), 3),
+                 QStringList({refusedLine(), " Please ensure the file and its folder can be written. ", details}));
         QCOMPARE(boxes.mid(boxes.indexOf(notSavedLine())), QStringList({notSavedLine(), details}));
-        struct stat is;
-        QCOMPARE(::stat(path.constData(), &is), 0);
-        QCOMPARE(is.st_ino, was.st_ino);
-        QCOMPARE(is.st_mode, was.st_mode);
-        QCOMPARE(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
-        QCOMPARE(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+        unchanged();
         QCOMPARE(::chmod(path.constData(), 0600), 0);
         QFile after(storeFile());
         QVERIFY(after.open(QIODevice::ReadOnly));

@@ -3,19 +3,22 @@
 // chains of them, a link read from a folder reached through a link, a link
 // that leads nowhere (into a folder that is there or not), loops and the
 // kernel's bound on links. What the kernel reaches through the path is the
-// same file as the answer, wherever there is one. And the group a fresh
-// file takes of the one it replaces.
+// same file as the answer, wherever there is one. And the group and mode a
+// fresh file takes of the one it replaces.
 #include "KeptFiles.h"
 #include "RewrittenFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,9 +121,10 @@ private slots:
             QVERIFY(!reached);
         }
     }
-    // A group the user may give (root: any) is kept; the one the file was
-    // made with where it already is the replaced one's.
-    void keepGroup()
+    // A group the user may give (root: any) is kept, with the mode as it
+    // was; the one the file was made with where it already is the replaced
+    // one's.
+    void keepGroupAndMode()
     {
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
@@ -129,16 +133,72 @@ private slots:
             QSKIP("no other group this user may give a file here");
         const int fd = ::open(QFile::encodeName(tmp.filePath("fresh")).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
+        const auto closed = qScopeGuard([fd] { ::close(fd); });
         struct stat st {};
         QCOMPARE(::fstat(fd, &st), 0);
         const gid_t made = st.st_gid;
-        platform::keepGroup(fd, other);
+        platform::keepGroupAndMode(fd, other, 0640);
         QCOMPARE(::fstat(fd, &st), 0);
         QCOMPARE(st.st_gid, other);
-        platform::keepGroup(fd, made);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+        platform::keepGroupAndMode(fd, made, 0604);
         QCOMPARE(::fstat(fd, &st), 0);
         QCOMPARE(st.st_gid, made);
-        ::close(fd);
+        QCOMPARE(int(st.st_mode & 07777), 0604);
+    }
+
+    // A group the user may not give (one they are not in): the file keeps the
+    // one it was made with, here a set-group folder's, whose members may not
+    // have read the old file. They get what it gave everyone else: it is
+    // opened to no one it was closed to.
+    void groupNotGivenOpensTheFileToNoOne_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("0640") << 0640 << 0600;
+        QTest::newRow("0660") << 0660 << 0600;
+        QTest::newRow("0644") << 0644 << 0644;
+        QTest::newRow("0400") << 0400 << 0400;
+        QTest::newRow("0604, the group read it as others") << 0604 << 0644;
+    }
+    void groupNotGivenOpensTheFileToNoOne()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, kept);
+        const passwd* nobody = ::getpwnam("nobody");
+        const gid_t folders = keptfiles::otherGroup();
+        if (::geteuid() != 0 || !nobody || folders == gid_t(-1) || folders == nobody->pw_gid)
+            QSKIP("needs root, the user nobody and a group of neither");
+        // The old file's group: root's, which nobody is not in.
+        const gid_t replaced = 0;
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        if (n < 0 || std::find(groups, groups + n, replaced) != groups + n)
+            QSKIP("root's supplementary groups hold its own");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QByteArray folder = QFile::encodeName(tmp.path());
+        QCOMPARE(::chown(folder.constData(), 0, folders), 0);
+        QCOMPARE(::chmod(folder.constData(), 02700), 0);
+        const int fd = ::open(QFile::encodeName(tmp.filePath("fresh")).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const auto closed = qScopeGuard([fd] { ::close(fd); });
+        QCOMPARE(::fchown(fd, nobody->pw_uid, gid_t(-1)), 0);
+        struct stat st {};
+        QCOMPARE(::fstat(fd, &st), 0);
+        QCOMPARE(st.st_gid, folders);
+        {
+            const auto back = qScopeGuard([] {
+                if (::seteuid(0) != 0 || ::setegid(0) != 0)
+                    qFatal("cannot switch back to root");
+            });
+            if (::setegid(nobody->pw_gid) != 0 || ::seteuid(nobody->pw_uid) != 0)
+                qFatal("cannot switch to nobody");
+            platform::keepGroupAndMode(fd, replaced, mode_t(mode));
+        }
+        QCOMPARE(::fstat(fd, &st), 0);
+        QCOMPARE(st.st_gid, folders);
+        QCOMPARE(int(st.st_mode & 07777), kept);
     }
 };
 

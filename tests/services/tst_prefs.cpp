@@ -281,8 +281,9 @@ private slots:
 
     // A settings file the user cannot read (mode 000; root, whom the mode
     // does not stop, meets the refusal of refuse_reads.cpp): the load's box
-    // names the file and the system's reason, with the error icon and one
-    // OK; the preferences keep their defaults.
+    // names the file, the system's reason and what follows (the defaults,
+    // no change saved to the file until it can be read), with the error
+    // icon and one OK; the preferences keep their defaults.
     void unreadableFileIsReported()
     {
         QTemporaryDir home;
@@ -311,7 +312,9 @@ private slots:
         QCOMPARE(box.level, int(StdDlg::Critical));
         QCOMPARE(box.lines, QStringList({QStringLiteral(" Unable to read from the settings file %1. ").arg(file), "",
                                          " Please ensure the file and its folder can be read. ", "",
-                                         QStringLiteral(" Details: Unable to read the key store: %1. ")
+                                         QStringLiteral(" Details: Unable to read the key store: %1. The program goes"
+                                                        " on with its defaults, and will not save changes to the file"
+                                                        " until it can be read. ")
                                              .arg(QString::fromLocal8Bit(std::strerror(EACCES)))}));
         QVERIFY(!box.buttons[0].visible);
         QVERIFY(!box.buttons[1].visible);

@@ -502,8 +502,11 @@ private slots:
     // A file the program cannot read (no rights to read it, which do not
     // stop root: the open is refused as the system refuses a plain user; a
     // folder in its place) is never written over: the first read hears the
-    // system's reason, the others answer as of an empty file with the
-    // writes since; each change is refused for that reason, told once; the
+    // system's reason and that the program goes on with its defaults, the
+    // others answer as of an empty file with the writes since. The program's
+    // own write-back (the start's) is held for the reads and refused in
+    // silence; each change of the user's is refused for that reason, told
+    // once, and an occasion after it that changes nothing again, untold; the
     // file stays as it was, byte for byte, its inode and mode alike.
     void unreadableFileIsToldAndNeverWrittenOver_data()
     {
@@ -514,6 +517,9 @@ private slots:
     void unreadableFileIsToldAndNeverWrittenOver()
     {
         QFETCH(bool, folder);
+        static int row = 0;
+        // A write that lands: a row before left what it changed unsaved.
+        WriteInteger(CU, other, QStringLiteral("Unreadable"), ++row);
         QVERIFY(landed());
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -546,10 +552,31 @@ private slots:
             ReadInteger(CU, key, QStringLiteral("HintPause"), 500);
             QFAIL("the first read was answered");
         } catch (const RegistryError& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), reason);
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     reason + " The program goes on with its defaults, and will not save changes to the file until"
+                              " it can be read.");
         }
         QCOMPARE(ReadInteger(CU, key, QStringLiteral("HintPause"), 500), 500);
         QVERIFY(!platform::keyStore().keyExists(CU, key));
+        {
+            platform::KeyStoreWrites start(platform::WritesOf::Program);
+            WriteInteger(CU, key, QStringLiteral("HintPause"), 500);
+            WriteInteger(CU, key, QStringLiteral("HintHidePause"), 2500);
+            start.commit();
+        }
+        QVERIFY(landed());
+        QCoreApplication::processEvents();
+        QCOMPARE(told, QList<QStringList>());
+        QCOMPARE(ReadInteger(CU, key, QStringLiteral("HintHidePause"), 0), 2500);
+        {
+            // An Options Close that changes nothing.
+            platform::KeyStoreWrites occasion;
+            WriteInteger(CU, key, QStringLiteral("HintPause"), 500);
+            occasion.commit();
+        }
+        QVERIFY(landed());
+        QCoreApplication::processEvents();
+        QCOMPARE(told, QList<QStringList>());
         for (int n = 1; n <= 3; ++n) {
             platform::KeyStoreWrites occasion;
             WriteInteger(CU, key, QStringLiteral("HintPause"), 600 + n);
@@ -558,10 +585,16 @@ private slots:
             QCOMPARE(ReadInteger(CU, key, QStringLiteral("HintPause"), 500), 600 + n);
         }
         WriteInteger(CU, key, QStringLiteral("HintPause"), 700);
+        {
+            platform::KeyStoreWrites occasion;
+            WriteInteger(CU, key, QStringLiteral("HintPause"), 700);
+            occasion.commit();
+        }
         QVERIFY(landed());
         QTRY_VERIFY(!told.isEmpty());
         QCoreApplication::processEvents();
-        QCOMPARE(told, QList<QStringList>{QStringList{reason}});
+        QCOMPARE(told, QList<QStringList>{
+                           QStringList{reason + " Changes are not saved to the file until it can be read."}});
 
         struct stat after;
         QCOMPARE(::stat(path.constData(), &after), 0);
@@ -619,21 +652,28 @@ private slots:
     // A rewrite keeps the group the file had (a team's, in a folder whose
     // files do not take its group), behind a link too, where the user may
     // give it: root any, a user one of theirs. Where the user may not, the
-    // file is written all the same, with the group a new file gets there.
+    // file is written all the same, with the group a new file gets there
+    // (the user's, or the folder's where it has the set-group bit), a group
+    // that could not read the file: it is closed to it (0640 becomes 0600).
     void rewriteKeepsTheFilesGroup_data()
     {
         QTest::addColumn<bool>("linked");
         QTest::addColumn<bool>("notTheirs"); // as a user not in the file's group
-        QTest::newRow("a group of the user's") << false << false;
-        QTest::newRow("behind a link") << true << false;
-        QTest::newRow("a group the user is not in") << false << true;
+        QTest::addColumn<bool>("setGroup");  // the folder has the set-group bit, of another group
+        QTest::newRow("a group of the user's") << false << false << false;
+        QTest::newRow("behind a link") << true << false << false;
+        QTest::newRow("a group the user is not in") << false << true << false;
+        QTest::newRow("a group the user is not in, in a set-group folder") << false << true << true;
     }
     void rewriteKeepsTheFilesGroup()
     {
         QFETCH(bool, linked);
         QFETCH(bool, notTheirs);
+        QFETCH(bool, setGroup);
         static int row = 0;
         QVERIFY(landed());
+        // The group a set-group folder gives its files.
+        const gid_t folders = keptfiles::otherGroup();
         // The file's group, and the user who writes it.
         gid_t team = keptfiles::otherGroup();
         uid_t user = ::geteuid();
@@ -647,7 +687,7 @@ private slots:
             own = nobody->pw_gid;
             team = 0;
         }
-        if (team == gid_t(-1))
+        if (team == gid_t(-1) || (setGroup && (folders == gid_t(-1) || folders == own)))
             QSKIP("the user is in no group but their own");
         QTemporaryDir home(notTheirs ? qEnvironmentVariable("ZOL_TEST_OPEN_DIR") + QStringLiteral("/group-XXXXXX")
                                      : QDir::tempPath() + QStringLiteral("/group-XXXXXX"));
@@ -671,6 +711,11 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
             QCOMPARE(::chown(QFile::encodeName(path).constData(), user, own), 0);
         }
+        const QByteArray fileFolder = QFile::encodeName(QFileInfo(file).absolutePath());
+        if (setGroup) {
+            QCOMPARE(::chown(fileFolder.constData(), user, folders), 0);
+            QCOMPARE(::chmod(fileFolder.constData(), 02755), 0);
+        }
         QCOMPARE(::chown(QFile::encodeName(file).constData(), user, team), 0);
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
         {
@@ -689,17 +734,17 @@ private slots:
         QVERIFY(QFileInfo(store).isSymLink() == linked);
         struct stat sb;
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &sb), 0);
-        QCOMPARE(sb.st_gid, notTheirs ? own : team);
-        QCOMPARE(int(sb.st_mode & 07777), 0640);
+        QCOMPARE(sb.st_gid, !notTheirs ? team : setGroup ? folders : own);
+        QCOMPARE(int(sb.st_mode & 07777), notTheirs ? 0600 : 0640);
     }
 
     // A file kept behind a link (a dotfiles folder linked into place) is
     // written where the links lead: the link stays as it was made, and the
     // file behind it holds the change beside the values it held, nothing
     // left beside either. A link that leads nowhere is a first file made
-    // where it points; one into a folder that is not there is refused as a
-    // missing folder is, nothing made beside the link, and written there
-    // once the folder is.
+    // where it points; one into a folder that is not there is refused naming
+    // that folder, nothing made beside the link, and written there once the
+    // folder is.
     void fileBehindALinkIsWrittenThere_data()
     {
         // The tree under a folder of the row's own ("@"), the config folder
@@ -764,8 +809,9 @@ private slots:
         QVERIFY(landed());
         if (refused) {
             QTRY_VERIFY(!told.isEmpty());
-            QCOMPARE(told, QList<QStringList>{{QStringLiteral("Unable to write the key store: %1.")
-                                                   .arg(QString::fromLocal8Bit(std::strerror(ENOENT)))}});
+            QCOMPARE(told, QList<QStringList>{{QStringLiteral("Unable to write the key store: the folder '%1/gone' "
+                                                              "that its link leads to does not exist.")
+                                                   .arg(QFileInfo(root).canonicalFilePath())}});
             QVERIFY(!QFileInfo::exists(QFileInfo(behind).absolutePath()));
             linkStays();
             // The folder made, the values go with the next write.
@@ -788,6 +834,86 @@ private slots:
             QCOMPARE(int(sb.st_mode & 07777), 0600);
         // Read back through the link, as a later start reads it.
         QCOMPARE(stored(other, QStringLiteral("Linked")), QStringLiteral("dword:%1").arg(row, 8, 16, QLatin1Char('0')));
+    }
+
+    // A link on the way that leads into a folder that is not there (a
+    // dotfiles folder moved, a disk not mounted) is told by that folder, not
+    // by the link's own path, whose folder is there: the settings folder, or
+    // the config folder above it, a link that leads nowhere; the file a link
+    // into a missing folder. No folder is made where a link leads, and the
+    // links stay; the values held are written there once the folder is.
+    void linkThatLeadsNowhereIsToldByWhatIsMissing_data()
+    {
+        // The tree under a folder of the row's own ("@"), the config folder
+        // in it, as keptfiles::makeTree makes it.
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QString>("missing"); // the folder named, under "@"
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("file");    // where the values land once it is there
+        const QString folder = QStringLiteral("Unable to create the key store folder");
+        const QString write = QStringLiteral("Unable to write the key store");
+        QTest::newRow("the settings folder") << QStringList{"d:dotfiles", "l:config/Kelvane=@/dotfiles/gone"}
+                                             << "dotfiles/gone" << folder << "dotfiles/gone/Tarvo ZOL Lumo.ini";
+        QTest::newRow("the settings folder, relative, in a missing folder")
+            << QStringList{"l:config/Kelvane=../dotfiles/gone"} << "dotfiles/gone" << folder
+            << "dotfiles/gone/Tarvo ZOL Lumo.ini";
+        QTest::newRow("the settings folder, a chain")
+            << QStringList{"d:dotfiles", "l:config/Kelvane=@/current", "l:current=dotfiles/gone"} << "dotfiles/gone"
+            << folder << "dotfiles/gone/Tarvo ZOL Lumo.ini";
+        QTest::newRow("the config folder") << QStringList{"l:config=@/dotfiles/config"} << "dotfiles/config"
+                                           << folder << "dotfiles/config/Kelvane/Tarvo ZOL Lumo.ini";
+        QTest::newRow("the file") << QStringList{"d:dotfiles", "l:config/Kelvane/Tarvo ZOL Lumo.ini=@/dotfiles/nosuch/zol.ini"}
+                                  << "dotfiles/nosuch" << write << "dotfiles/nosuch/zol.ini";
+        QTest::newRow("the file, relative, two folders missing")
+            << QStringList{"l:config/Kelvane/Tarvo ZOL Lumo.ini=../../dotfiles/nosuch/zol.ini"} << "dotfiles/nosuch"
+            << write << "dotfiles/nosuch/zol.ini";
+    }
+    void linkThatLeadsNowhereIsToldByWhatIsMissing()
+    {
+        QFETCH(QStringList, tree);
+        QFETCH(QString, missing);
+        QFETCH(QString, refusal);
+        QFETCH(QString, file);
+        QVERIFY(landed());
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString root = home.path();
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        QList<QStringList> told;
+        platform::setWriteFailureHandler([&told](const QStringList& reasons) { told << reasons; });
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", config);
+            platform::setWriteFailureHandler(nullptr);
+        });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+        QVERIFY(keptfiles::makeTree(root, tree));
+        QStringList links;
+        for (const QString& entry : tree)
+            if (entry.startsWith(QLatin1String("l:")))
+                links << root + u'/' + entry.mid(2).section(u'=', 0, 0);
+
+        WriteInteger(CU, other, QStringLiteral("Nowhere"), 1);
+        QVERIFY(landed());
+        QTRY_VERIFY(!told.isEmpty());
+        QCOMPARE(told, QList<QStringList>{{QStringLiteral("%1: the folder '%2/%3' that its link leads to does not exist.")
+                                               .arg(refusal, QFileInfo(root).canonicalFilePath(), missing)}});
+        QVERIFY(!QFileInfo::exists(root + u'/' + missing));
+        for (const QString& link : links)
+            QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
+
+        QVERIFY(QDir().mkpath(root + u'/' + missing));
+        WriteInteger(CU, other, QStringLiteral("There"), 2);
+        QVERIFY(landed());
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 1);
+        for (const QString& link : links)
+            QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
+        const QSettings written(root + u'/' + file, QSettings::IniFormat);
+        QCOMPARE(written.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/Nowhere")).toString(),
+                 QStringLiteral("dword:00000001"));
+        QCOMPARE(written.value(QStringLiteral("Software/Kelvane/Tarvo ZOL Lumo/Other/There")).toString(),
+                 QStringLiteral("dword:00000002"));
+        QCOMPARE(stored(other, QStringLiteral("There")), QStringLiteral("dword:00000002"));
     }
 
     // What the user hears: a refusal once per reason until a write lands,

@@ -454,10 +454,11 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
             const int fd = ::open(copy.constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)
                 return errno;
-            if (there)
-                platform::keepGroup(fd, st.st_gid);
             // A share that keeps modes of its own keeps them.
-            (void)::fchmod(fd, there ? st.st_mode & 0777 : madeMode);
+            if (there)
+                platform::keepGroupAndMode(fd, st.st_gid, st.st_mode & 0777);
+            else
+                (void)::fchmod(fd, madeMode);
             const int synced = syncError(fd);
             // A share may tell a failed write-back only at the close.
             const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;

@@ -1,5 +1,6 @@
 #include "UF_Main.h"
 #include "FramePlace.h"
+#include "KeyStore.h"
 
 #include "Artwork.h"
 #include "BalloonHint.h"
@@ -420,8 +421,13 @@ bool TUF_Main::FormCloseQuery()
             return false;
     }
     if (WMs) {
+        // The place the program's end leaves the form at is kept for the
+        // next start: the program's own, which a settings file that cannot
+        // be read drops without another box (the start told what follows).
+        platform::KeyStoreWrites place(platform::WritesOf::Program);
         FramePlace::Of(this).StoreRecord(WMs->getItems(wmMain));
         WMs->SaveItem(wmMain);
+        place.commit();
     }
     return true;
 }
