@@ -3,7 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# The build is free of warnings and stays so: one fails it.
+"$root/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 build=${BUILD_DIR:-$root/build}
 cd "$build"
 # Most tests wait (on windows, on the spreadsheet server) more than they

@@ -7,10 +7,15 @@
 
 namespace refusereads {
 
-// From now on opening `file` for reading fails with `error`; an empty path
-// ends it.
+// From now on opening `file` for reading, by whatever path leads to it,
+// fails with `error`; an empty path ends it.
 void refuseReading(const QString& file, int error);
 // The opens refused so far.
 int refusals();
+
+// Whether an open with `flags` passes a mode after them: one that makes a
+// file does (O_CREAT, O_TMPFILE). O_TMPFILE holds O_DIRECTORY's bit: an open
+// of a folder passes none.
+bool modeFollows(int flags);
 
 } // namespace refusereads

@@ -10,9 +10,9 @@
 
 namespace refusewrites {
 
-// From now on files made or written under `folder` are refused with
-// `error`, each refusal after `holdMs` (a share slow to answer); an empty
-// folder ends it.
+// From now on files made or written under `folder`, by whatever path, are
+// refused with `error`, each refusal after `holdMs` (a share slow to
+// answer); an empty folder ends it.
 void refuseUnder(const QString& folder, int error, int holdMs = 0);
 // The refusals begun so far.
 int refusals();

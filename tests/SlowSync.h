@@ -2,7 +2,7 @@
 // A disk that syncs slowly, for the test program that links slow_sync.cpp:
 // its fsync and fdatasync stand in for the C library's, so the program's own
 // syncs and the toolkit's alike wait `ms` before syncing when the file (or
-// folder) lies under the folder given. Each such sync is recorded: when it
+// folder) lies under the folder given, by whatever path. Each such sync is recorded: when it
 // ran (CLOCK_MONOTONIC, ns), whether on the program's main thread, and the
 // bytes of the file it synced.
 //
@@ -20,7 +20,7 @@ struct Sync {
     qint64 startNs = 0;
     qint64 endNs = 0; // 0 while under way
     bool onMainThread = false;
-    QByteArray path;
+    QByteArray path; // as the kernel names it, through no link
     QByteArray content; // empty for a folder
     bool outwaited = false; // held until kOutwaitMs ran out
 };

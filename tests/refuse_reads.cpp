@@ -2,6 +2,8 @@
 // pass through here, and on to the C library's (one call on 64-bit systems).
 #include "RefuseReads.h"
 
+#include "KernelPath.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -11,24 +13,37 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
+#include <unistd.h>
 
 namespace refusereads {
 namespace {
 
 std::mutex g_mutex;
-QByteArray g_file;
+std::string g_file; // as the kernel names it
 int g_error = 0;
 std::atomic_int g_refusals{0};
 // Looked at by every open: the path is read only while a refusal holds.
 std::atomic_bool g_on{false};
 
-// The error an open of `path` with `flags` meets, 0 for none.
+// `path` as the kernel names it, one from the working folder too.
+std::string spelt(const char* path)
+{
+    if (path[0] == '/')
+        return kernelpath::spelling(path);
+    char here[4096];
+    return ::getcwd(here, sizeof here) ? kernelpath::spelling(std::string(here) + '/' + path) : std::string();
+}
+
+// The error an open of `path` with `flags` meets, 0 for none: the file
+// named as the test named it or by any other way to it.
 int errorFor(const char* path, int flags)
 {
     if (!g_on.load() || (flags & O_ACCMODE) == O_WRONLY)
         return 0;
+    const std::string file = spelt(path);
     std::lock_guard lock(g_mutex);
-    if (g_file != path)
+    if (file.empty() || g_file != file)
         return 0;
     ++g_refusals;
     return g_error;
@@ -43,20 +58,24 @@ int openBy(const char* path, int flags, va_list args)
         errno = error;
         return -1;
     }
-    // The mode is there only for a file to be made.
-    if (flags & (O_CREAT | O_TMPFILE))
+    if (modeFollows(flags))
         return real(path, flags, mode_t(va_arg(args, int)));
     return real(path, flags);
 }
 
 } // namespace
 
+bool modeFollows(int flags)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
 void refuseReading(const QString& file, int error)
 {
     std::lock_guard lock(g_mutex);
-    g_file = QFile::encodeName(file);
+    g_file = kernelpath::spelling(QFile::encodeName(file).toStdString());
     g_error = error;
-    g_on = !g_file.isEmpty();
+    g_on = !file.isEmpty();
 }
 
 int refusals()

@@ -2,6 +2,8 @@
 // process pass through here, and on to the C library's.
 #include "RefuseWrites.h"
 
+#include "KernelPath.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -29,9 +31,16 @@ QByteArray g_holdFolder;
 int g_held = 0;
 int g_letGo = 0;
 
+// Both as the kernel names them: a file written by the name of its
+// descriptor (pathOf), a file to be made by its folder's (spelt).
 bool under(const QByteArray& path, const QByteArray& folder)
 {
-    return path == folder || path.startsWith(folder + '/');
+    return !folder.isEmpty() && kernelpath::within(path.toStdString(), folder.toStdString());
+}
+
+QByteArray spelt(const QByteArray& path)
+{
+    return QByteArray::fromStdString(kernelpath::spelling(path.toStdString()));
 }
 
 // The error a file at `path` meets, 0 for none, once its hold is over.
@@ -55,10 +64,7 @@ int errorFor(const QByteArray& path, bool creating)
 
 QByteArray folderPath(const QString& folder)
 {
-    QByteArray path = QFile::encodeName(folder);
-    while (path.endsWith('/'))
-        path.chop(1);
-    return path;
+    return spelt(QFile::encodeName(folder));
 }
 
 QByteArray pathOf(int fd)
@@ -124,8 +130,9 @@ void waitIfHeld(const QByteArray& path)
 extern "C" int mkostemp(char* name, int flags)
 {
     static const auto real = reinterpret_cast<int (*)(char*, int)>(::dlsym(RTLD_NEXT, "mkostemp"));
-    refusewrites::waitIfHeld(QByteArray(name));
-    if (const int error = refusewrites::errorFor(QByteArray(name), true)) {
+    const QByteArray path = refusewrites::spelt(QByteArray(name));
+    refusewrites::waitIfHeld(path);
+    if (const int error = refusewrites::errorFor(path, true)) {
         errno = error;
         return -1;
     }

@@ -12,6 +12,8 @@
 
 #include <errno.h>
 
+#include "KernelPath.h"
+
 // The ctest entries that run this program, as an expression ("a|b"), and
 // the build folder (made by the build: tests/CMakeLists.txt).
 extern const char* const zolTestEntries;
@@ -22,32 +24,17 @@ namespace {
 constexpr const char* kPrivateFolders[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                            "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
 
-// `path` without the separators at its end.
-std::string_view trimmed(std::string_view path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    return path;
-}
-
-// Whether `path` is an absolute path strictly below `run`, with no step up
-// in it that could lead out.
-bool below(std::string_view path, std::string_view run)
-{
-    path = trimmed(path);
-    if (path.empty() || path.front() != '/' || path.find("/..") != std::string_view::npos)
-        return false;
-    return path.size() > run.size() + 1 && path.substr(0, run.size()) == run && path[run.size()] == '/';
-}
-
-// Why this process is not in a run of the suite; empty where it is.
+// Why this process is not in a run of the suite; empty where it is. The
+// folders are compared as the kernel spells them: a test names the folders
+// it makes as the toolkit does, through no link, while the run's may be
+// spelt through one (a TMPDIR under a linked home).
 std::string outsideTheRun()
 {
     const char* run = std::getenv("ZOL_TEST_RUN");
     if (!run || !*run)
         return "ZOL_TEST_RUN unset";
-    const std::string_view r = trimmed(run);
-    if (r.front() != '/' || r.size() < 2 || r.find("/..") != std::string_view::npos)
+    const std::string r = kernelpath::spelling(run);
+    if (r.empty() || r == "/")
         return "ZOL_TEST_RUN not an absolute folder";
     for (const char* name : kPrivateFolders) {
         const char* value = std::getenv(name);
@@ -57,7 +44,8 @@ std::string outsideTheRun()
             value = std::getenv("ZOL_SHARED_TMP");
         if (!value)
             return std::string(name) + " unset";
-        if (!below(value, r))
+        const std::string v = kernelpath::spelling(value);
+        if (v == r || !kernelpath::within(v, r))
             return std::string(name) + " outside ZOL_TEST_RUN";
     }
     return {};

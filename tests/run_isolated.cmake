@@ -1,8 +1,8 @@
 # Runs one test executable in folders of this run alone: HOME, the XDG
 # folders, TMPDIR and the working folder lie in a private folder made afresh
-# (mode 0700, in the caller's TMPDIR or /tmp). Nothing then depends on where
-# the build tree lies, on the modes of the folders above it, or on another run
-# of the same test at the same time.
+# (mode 0700, in the caller's TMPDIR or /tmp), named through a link. Nothing
+# then depends on where the build tree lies, on the modes of the folders above
+# it, or on another run of the same test at the same time.
 #
 # With -DOTHER_USER=ON the test also gets ZOL_TEST_OPEN_DIR: a folder under
 # /tmp that every user may pass through (mode 0711), for cases that act as
@@ -21,7 +21,17 @@ function(make_temp_dir out)
   set(${out} "${d}" PARENT_SCOPE)
 endfunction()
 
-make_temp_dir(dir -t "zol-${TEST_NAME}.XXXXXXXX")
+# The run's folder is named through a link, as where the home, and so a
+# TMPDIR under it, is reached through one (/home -> /var/home): every run
+# meets folders its environment names through a link while the kernel and the
+# toolkit (QDir::tempPath) name them through none.
+make_temp_dir(top -t "zol-${TEST_NAME}.XXXXXXXX")
+file(MAKE_DIRECTORY ${top}/own)
+file(CREATE_LINK own ${top}/run SYMBOLIC RESULT linked)
+if(NOT linked EQUAL 0)
+  message(FATAL_ERROR "${TEST_NAME}: cannot link the run's folder: ${linked}")
+endif()
+set(dir ${top}/run)
 file(MAKE_DIRECTORY ${dir}/home ${dir}/config ${dir}/data ${dir}/cache ${dir}/runtime ${dir}/tmp)
 file(CHMOD ${dir}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(ENV{HOME} ${dir}/home)
@@ -48,7 +58,7 @@ execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with_session_bus.sh ${CMAKE
 # The scan must not find itself: it runs without the mark.
 execute_process(COMMAND env -u ZOL_TEST_RUN sh ${CMAKE_CURRENT_LIST_DIR}/left_running.sh ${dir}
                 RESULT_VARIABLE left)
-file(REMOVE_RECURSE ${dir})
+file(REMOVE_RECURSE ${top})
 if(open)
   file(REMOVE_RECURSE ${open})
 endif()

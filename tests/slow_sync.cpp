@@ -2,6 +2,8 @@
 // through here, and on to the C library's.
 #include "SlowSync.h"
 
+#include "KernelPath.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ int slowed(int fd, const char* name)
         held = g_held;
     }
     const QByteArray path = folder.isEmpty() ? QByteArray() : pathOf(fd);
-    if (folder.isEmpty() || !(path == folder || path.startsWith(folder + '/')))
+    if (folder.isEmpty() || !kernelpath::within(path.toStdString(), folder.toStdString()))
         return real(fd);
     Sync s;
     s.startNs = nowNs();
@@ -84,11 +86,10 @@ int slowed(int fd, const char* name)
     return rc;
 }
 
+// As the kernel names the files synced (pathOf).
 void setFolder(const QString& folder)
 {
-    g_folder = QFile::encodeName(folder);
-    while (g_folder.endsWith('/'))
-        g_folder.chop(1);
+    g_folder = QByteArray::fromStdString(kernelpath::spelling(QFile::encodeName(folder).toStdString()));
     g_main = pthread_self();
 }
 

@@ -66,7 +66,10 @@ private slots:
     {
         QTest::addColumn<QString>("outside"); // the variable not the run's own; empty: none
         // What it holds: "user:" the user's folder of it, "run:<path>" a path
-        // from the run's folder, "unset", or the text itself.
+        // from the run's folder, "link:" a link in the run's folder to the
+        // user's folder of it, "unset", or the text itself. For a run: "run
+        // through a link" the run's folder named through a link, its folders
+        // as the kernel names them; "folders through a link" the other way.
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("why"); // the refusal's reason
         QTest::newRow("started by hand") << "ZOL_TEST_RUN" << "unset" << "ZOL_TEST_RUN unset";
@@ -85,7 +88,14 @@ private slots:
             << "" << "unset, shared:run" << "";
         QTest::newRow("home relative") << "HOME" << "home" << "HOME outside ZOL_TEST_RUN";
         QTest::newRow("the run's folder relative") << "ZOL_TEST_RUN" << "run" << "ZOL_TEST_RUN not an absolute folder";
+        QTest::newRow("the settings a link out of the run")
+            << "XDG_CONFIG_HOME" << "link:" << "XDG_CONFIG_HOME outside ZOL_TEST_RUN";
+        QTest::newRow("the temporary folder a link out of the run") << "TMPDIR" << "link:" << "TMPDIR outside ZOL_TEST_RUN";
         QTest::newRow("within its run") << "" << "" << "";
+        // A TMPDIR under a linked home: the run's folder is named through
+        // the link, the folders a test makes in it as the toolkit names them.
+        QTest::newRow("within its run, the run through a link") << "" << "run through a link" << "";
+        QTest::newRow("within its run, the folders through a link") << "" << "folders through a link" << "";
     }
     void refusedOutsideItsRun()
     {
@@ -125,9 +135,20 @@ private slots:
             for (const char* name : kFolders)
                 env.insert(QString::fromLatin1(name), user + usersFolder.value(QString::fromLatin1(name)));
         }
+        const QString runLink = base.filePath(QStringLiteral("run-link"));
+        QVERIFY(QFile::link(run, runLink));
         if (value.startsWith(u"unset, shared:")) {
             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
             env.insert(QStringLiteral("ZOL_SHARED_TMP"), value.endsWith(u"user") ? user + "/tmp" : run + "/tmpdir");
+        } else if (value == u"run through a link") {
+            env.insert(QStringLiteral("ZOL_TEST_RUN"), runLink);
+        } else if (value == u"folders through a link") {
+            for (const char* name : kFolders)
+                env.insert(QString::fromLatin1(name), runLink + u'/' + QString::fromLatin1(name).toLower());
+        } else if (value == u"link:") {
+            const QString link = run + u'/' + outside.toLower() + QStringLiteral("-link");
+            QVERIFY(QFile::link(user + usersFolder.value(outside), link));
+            env.insert(outside, link);
         } else if (value == u"unset") {
             env.remove(outside);
         } else if (value == u"user:") {

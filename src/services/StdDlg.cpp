@@ -30,6 +30,16 @@ Answer ask(const Request& r)
     return prompter().prompt(r);
 }
 
+// A message of no buttons yet, no check box.
+Request request(int level, const QString& msgId, const QStringList& lines)
+{
+    Request r;
+    r.level = level;
+    r.msgId = msgId;
+    r.lines = lines;
+    return r;
+}
+
 Button make(const QString& hint, int captionId, int mr, int glyph)
 {
     return {true, hint, UIT(captionId), mr, glyph};
@@ -51,7 +61,7 @@ IPrompter& prompter()
 int ShowMsg1(int level, const QString& msgId, const QStringList& lines,
              const QString& hint, const QString& caption, int modalResult, int glyph)
 {
-    Request r{level, msgId, lines};
+    Request r = request(level, msgId, lines);
     r.buttons[2] = {true, hint, caption, modalResult, glyph};
     return ask(r).modalResult;
 }
@@ -60,7 +70,7 @@ int ShowMsg2(int level, const QString& msgId, const QStringList& lines,
              const QString& hintM, const QString& captionM, int modalResultM, int glyphM,
              const QString& hintR, const QString& captionR, int modalResultR, int glyphR)
 {
-    Request r{level, msgId, lines};
+    Request r = request(level, msgId, lines);
     r.buttons[1] = {true, hintM, captionM, modalResultM, glyphM};
     r.buttons[2] = {true, hintR, captionR, modalResultR, glyphR};
     return ask(r).modalResult;
@@ -69,7 +79,7 @@ int ShowMsg2(int level, const QString& msgId, const QStringList& lines,
 Answer ShowMsg3(int level, const QString& msgId, const QStringList& lines, const QString& cbCaption,
                 const Button& left, const Button& middle, const Button& right)
 {
-    Request r{level, msgId, lines};
+    Request r = request(level, msgId, lines);
     r.hasCheckBox = true;
     r.checkCaption = cbCaption;
     r.buttons = {left, middle, right};

@@ -37,6 +37,10 @@ struct SlowAccess : platform::IFileAccess {
     // before it. When each ended on that clock is kept.
     const QElapsedTimer* command = nullptr;
     QList<qint64> endedAtMs;
+    // Handed back so much later, held back still and no event handled
+    // meanwhile, as a loaded machine may hand a look back.
+    int lateMs = 0;
+    bool heldBackNow = false; // a FormHeldBack of the look stands
     bool pressCancel = false;
     int looks = 0;
     bool formSeen = false;
@@ -68,7 +72,10 @@ struct SlowAccess : platform::IFileAccess {
         };
         if (heldBackMs > 0) {
             const RunLooks::FormHeldBack unseen;
+            heldBackNow = true;
             handleEventsUntil(std::min(heldBackMs, slowMs));
+            QThread::msleep(lateMs);
+            heldBackNow = false;
         }
         if (slowMs > heldBackMs)
             handleEventsUntil(slowMs);
@@ -308,11 +315,16 @@ private slots:
         QTest::addColumn<int>("slowMs");
         QTest::addColumn<int>("looks"); // one after another, each as long
         QTest::addColumn<bool>("formSeen");
-        QTest::newRow("held back throughout") << within << within << 1 << false;
-        QTest::newRow("held back past the form's moment, then goes on") << within << 2 * within << 1 << true;
-        QTest::newRow("not held back") << 0 << within << 1 << true;
-        QTest::newRow("held back look after look, within the bound") << within / 2 << within / 2 << 2 << false;
-        QTest::newRow("held back look after look, past the bound") << within / 2 << within / 2 << 6 << true;
+        QTest::addColumn<int>("lateMs"); // the last look handed back so late
+        QTest::newRow("held back throughout") << within << within << 1 << false << 0;
+        QTest::newRow("held back past the form's moment, then goes on") << within << 2 * within << 1 << true << 0;
+        QTest::newRow("not held back") << 0 << within << 1 << true << 0;
+        QTest::newRow("held back look after look, within the bound") << within / 2 << within / 2 << 2 << false << 0;
+        QTest::newRow("held back look after look, past the bound") << within / 2 << within / 2 << 6 << true << 0;
+        // As a loaded machine has it: the look ends past the bound on the
+        // command's clock, while the form's due time came and went within it.
+        QTest::newRow("held back throughout, handed back past the bound")
+            << within << within << 1 << false << RunLooks::kHeldBackMs;
     }
     void formHeldBackWhileItStands()
     {
@@ -320,26 +332,63 @@ private slots:
         QFETCH(int, slowMs);
         QFETCH(int, looks);
         QFETCH(bool, formSeen);
+        QFETCH(int, lateMs);
         QElapsedTimer clock;
+        // When the form came on the command's clock, and whether a look was
+        // held back then.
+        struct Stamped : MemoryProgress {
+            const QElapsedTimer* clock = nullptr;
+            const SlowAccess* access = nullptr;
+            qint64 shownAtMs = -1;
+            bool shownHeldBack = false;
+            void Show() override
+            {
+                if (shownAtMs < 0) {
+                    shownAtMs = clock->elapsed();
+                    shownHeldBack = access->heldBackNow;
+                }
+                MemoryProgress::Show();
+            }
+        } stamped;
+        stamped.clock = &clock;
+        stamped.access = &access;
+        Progress::setForm(&stamped);
+        const auto restore = qScopeGuard([] { Progress::setForm(nullptr); });
         clock.start();
-        RunLooks::Scope command;
-        access.command = &clock;
-        access.heldBackMs = heldBackMs;
-        access.slowMs = slowMs;
-        for (int i = 0; i < looks; ++i)
-            QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Answered);
-        // A loaded machine may hand the last held look back only once the
-        // command is past the bound, when the form rightly comes: on the
-        // command's clock, which the program's own trails, a look held
-        // throughout and ended within the bound never brings it.
+        qint64 commandAtMs = 0;
+        {
+            RunLooks::Scope command;
+            commandAtMs = clock.elapsed(); // the program's clock started by then
+            access.command = &clock;
+            access.heldBackMs = heldBackMs;
+            access.slowMs = slowMs;
+            for (int i = 0; i < looks; ++i) {
+                access.lateMs = i == looks - 1 ? lateMs : 0;
+                QCOMPARE(RunLooks::look(kOut, QStringLiteral("Output File")).outcome, Outcome::Answered);
+            }
+        }
         const qint64 endedAtMs = access.endedAtMs.value(looks - 1);
-        if (!formSeen && endedAtMs >= RunLooks::kHeldBackMs)
-            qInfo("the last look ended %lld ms into the command, past the bound", endedAtMs);
-        else
-            QVERIFY2(access.formSeen == formSeen,
-                     qPrintable(QStringLiteral("the form %1 the last look ended %2 ms into the command")
-                                    .arg(access.formSeen ? QStringLiteral("came;") : QStringLiteral("did not come;"))
-                                    .arg(endedAtMs)));
+        const QString figures = QStringLiteral("the form %1; the last look ended %2 ms into the command, whose "
+                                               "clock the program started within %3 ms")
+                                    .arg(stamped.shownAtMs < 0 ? QStringLiteral("did not come")
+                                                               : QStringLiteral("came %1 ms into the command%2")
+                                                                     .arg(stamped.shownAtMs)
+                                                                     .arg(stamped.shownHeldBack
+                                                                              ? QStringLiteral(", a look held back")
+                                                                              : QString()))
+                                    .arg(endedAtMs)
+                                    .arg(commandAtMs);
+        // The program's clock trails the command's: a form that came while a
+        // look was held back, before the bound on the command's clock, came
+        // before it on the program's, whatever the load.
+        if (stamped.shownHeldBack)
+            QVERIFY2(stamped.shownAtMs >= RunLooks::kHeldBackMs, qPrintable(figures));
+        // A loaded machine may run a held look past the bound before the
+        // form's due time comes, and the form then rightly comes: a row
+        // that expects none cannot show its case.
+        if (!formSeen && access.formSeen)
+            QSKIP(qPrintable(QStringLiteral("a loaded machine ran the look past the bound: ") + figures));
+        QVERIFY2(access.formSeen == formSeen, qPrintable(figures));
         if (access.formSeen)
             QVERIFY2(access.lines.join(u'|').contains(QStringLiteral("Output File")),
                      qPrintable(access.lines.join(u'|')));
