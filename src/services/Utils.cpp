@@ -406,7 +406,7 @@ QString ExtractFileNameNoExt(const QString& fileName)
 
 QString AbsolutePath(const QString& path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return QDir::current().absoluteFilePath(path);
 }
 
 QString ExtractFilePath(const QString& fileName)
