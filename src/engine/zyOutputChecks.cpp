@@ -18,7 +18,9 @@ Folder judgeFolder(const PathLook& folder)
     }
     // A file of the folder's name is no folder either: creating it fails,
     // and says so.
-    return folder.isDir ? Folder::There : Folder::Missing;
+    if (folder.isDir)
+        return Folder::There;
+    return folder.deadLink ? Folder::DeadLink : Folder::Missing;
 }
 
 File judgeFile(const PathLook& file, const PathLook& folder)

@@ -12,8 +12,9 @@ namespace OutputChecks {
 
 using platform::PathLook;
 
-// The look at the Output File Folder.
-enum class Folder { There, Missing, NotAnswering, Unreadable, Cancelled };
+// The look at the Output File Folder. DeadLink: not there because a link on
+// the way leads to nothing, which making the folder cannot mend.
+enum class Folder { There, Missing, DeadLink, NotAnswering, Unreadable, Cancelled };
 Folder judgeFolder(const PathLook& folder);
 
 // The looks at the Output File and at the folder it is saved in, in the

@@ -25,6 +25,14 @@ void SavePreferences()
         UP->Save();
 }
 
+// The folder a file's path names it in, as the kernel reads the path: the
+// path up to its name, as spelt. Never cleaned: a ".." after a link goes up
+// from where the link leads, as the looks and the save read it.
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).path();
+}
+
 } // namespace
 
 platform::PathLook TzyProcess::lookAt(const QString& path, const QString& label)
@@ -53,6 +61,12 @@ bool TzyProcess::CheckOutputFolder()
         throw ZolError(Paragraphs(OutputChecks::notAnswering(OFFolderLabel, OFFolder)));
     case OutputChecks::Folder::Unreadable:
         throw ZolError(Paragraphs(OutputChecks::unreadable(OFFolderLabel, OFFolder, folder.error)));
+    case OutputChecks::Folder::DeadLink:
+        // Never made where the link leads: that may be a disk not mounted.
+        throw ZolError(Paragraphs(
+            {Format(UIT(1096), {OFFolderLabel}), OFFolder,
+             Format(QStringLiteral("The %s is reached through a link to a folder that does not exist."),
+                    {OFFolderLabel})}));
     }
     if (!UP || UP->PromptOnCreateOFFolder()) {
         const QStringList lines{Format(UIT(1096), {OFFolderLabel}), QString(), OFFolder, QString(),
@@ -78,7 +92,7 @@ OutputChecks::File TzyProcess::lookAtOutputFile()
 {
     using OutputChecks::File;
     const platform::PathLook file = lookAt(OFName, OFLabel);
-    const QString folder = QFileInfo(OFName).absolutePath();
+    const QString folder = folderOf(OFName);
     const platform::PathLook where = lookAt(folder, OFFolderLabel);
     const File found = OutputChecks::judgeFile(file, where);
     switch (found) {
@@ -165,7 +179,7 @@ void TzyProcess::CheckDistinctFiles()
         p.file = lookAt(name, label);
         p.name = QFileInfo(name).fileName();
         if (p.file.outcome == platform::PathLook::Outcome::Answered && !p.file.exists)
-            p.folder = lookAt(QFileInfo(name).absolutePath(), label);
+            p.folder = lookAt(folderOf(name), label);
         return p;
     };
     const auto unanswered = [&](const platform::PathLook& look, const QString& label, const QString& name) {

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -155,10 +156,13 @@ public:
     PathLook look(const QString& path) override { return lookAtPath(QFile::encodeName(path)); }
     bool isLocked(const QString& file) override
     {
-        // An office that opened the file behind a link by its own path (a
-        // file in a shared folder) keeps its lock file beside that one.
+        // The lock lies beside the file the kernel reaches by its path (a
+        // ".." after a link goes up from where the link leads); an office
+        // that opened the file behind a link by its own path (a file in a
+        // shared folder) keeps its lock file beside that one.
+        const QString read = readingHere(file);
         int unresolved = 0;
-        for (const QString& at : {file, linkEnd(file, &unresolved)}) {
+        for (const QString& at : {read, linkEnd(read, &unresolved)}) {
             const QString lock = officeLockFile(at);
             if (QFileInfo::exists(lock) && !StaleLock(lock))
                 return true;
@@ -198,6 +202,15 @@ IFileAccess& systemFileAccess()
 {
     static SystemFileAccess system;
     return system;
+}
+
+QString readingHere(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(QDir::current().absoluteFilePath(file));
+    QByteArray read(2 * PATH_MAX + 1, '\0');
+    if (readPath(name.constData(), askStepHere, nullptr, read.data(), ulong(read.size())) != 0)
+        return file;
+    return QFile::decodeName(read.constData());
 }
 
 IFileAccess& fileAccess()

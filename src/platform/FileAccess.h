@@ -57,6 +57,13 @@ void setFileAccess(IFileAccess* access); // nullptr restores the file system's a
 // The file system's own answers, waited for on the calling thread.
 IFileAccess& systemFileAccess();
 
+// `file` absolute, as the kernel reads its path (readPath: a ".." after a
+// link goes up from where the link leads), the links before a ".." asked
+// on the calling thread; as given where it cannot be read (the looks tell
+// why). Where no share may hold the thread: in work made apart, or once
+// the file was looked at.
+QString readingHere(const QString& file);
+
 // The lock file an office leaves beside a document it holds.
 QString officeLockFile(const QString& file);
 

@@ -33,12 +33,41 @@ const char* failureReason(int error)
     return error == kNoAnswer ? "The process doing it ended without an answer" : std::strerror(error);
 }
 
+namespace {
+
+// Whether `path`, not there, is so because a link leads to nothing: the
+// deepest of it and the folders above it that stands is such a link.
+bool behindDeadLink(const char* path)
+{
+    char at[PATH_MAX];
+    if (std::strlen(path) >= sizeof at)
+        return false;
+    std::strcpy(at, path);
+    for (;;) {
+        struct stat st = {};
+        if (::lstat(at, &st) == 0)
+            return S_ISLNK(st.st_mode) && ::stat(at, &st) != 0 && errno == ENOENT;
+        if (errno != ENOENT)
+            return false;
+        char* slash = std::strrchr(at, '/');
+        if (!slash || slash == at)
+            return false;
+        *slash = '\0';
+    }
+}
+
+} // namespace
+
 PathLook lookAtPath(const char* path)
 {
     PathLook look;
     struct stat st = {};
     if (::stat(path, &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (errno == ENOENT) {
+            look.deadLink = behindDeadLink(path);
+            return look;
+        }
+        if (errno == ENOTDIR)
             return look;
         return Failure(errno);
     }
@@ -218,6 +247,109 @@ void reachPath(const char* path, const char* const* held, int heldCount, ReadLin
         ln += size_t(tn) + 1;
     }
     tell();
+}
+
+long askStepHere(const char* path, char* target, unsigned long size, void*)
+{
+    const ssize_t n = ::readlink(path, target, size);
+    if (n > 0)
+        return size_t(n) < size ? long(n) : -ENAMETOOLONG;
+    if (n == 0 || errno != EINVAL)
+        return n == 0 ? -ENOENT : -errno;
+    struct stat st = {};
+    if (::stat(path, &st) != 0)
+        return -errno;
+    return S_ISDIR(st.st_mode) ? 0 : -ENOTDIR;
+}
+
+namespace {
+
+// Whether a ".." component stands in the `n` bytes at `p`.
+bool holdsDotDot(const char* p, size_t n)
+{
+    for (size_t i = 0; i < n;) {
+        while (i < n && p[i] == '/')
+            ++i;
+        size_t j = i;
+        while (j < n && p[j] != '/')
+            ++j;
+        if (j - i == 2 && p[i] == '.' && p[i + 1] == '.')
+            return true;
+        i = j;
+    }
+    return false;
+}
+
+} // namespace
+
+int readPath(const char* path, AskStep ask, void* with, char* out, unsigned long size)
+{
+    // What is read so far ("" for the root), a folder with no link in it
+    // up to its last component, and what is left to read.
+    char reached[kReachMax + 1] = "";
+    size_t rn = 0;
+    char left[kReachMax + 1];
+    size_t ln = std::strlen(path);
+    if (ln > kReachMax)
+        return ENAMETOOLONG;
+    std::memcpy(left, path, ln + 1);
+    int links = 0;
+    for (;;) {
+        size_t i = 0;
+        while (i < ln && left[i] == '/')
+            ++i;
+        size_t j = i;
+        while (j < ln && left[j] != '/')
+            ++j;
+        if (i == j)
+            break;
+        const char* c = left + i;
+        const size_t cn = j - i;
+        if (cn == 2 && c[0] == '.' && c[1] == '.') {
+            // Up from a folder with no link in it: the kernel's folder above.
+            while (rn > 0 && reached[rn - 1] != '/')
+                --rn;
+            if (rn > 0)
+                --rn;
+        } else if (!(cn == 1 && c[0] == '.')) {
+            if (rn + 1 + cn > kReachMax)
+                return ENAMETOOLONG;
+            reached[rn] = '/';
+            std::memcpy(reached + rn + 1, c, cn);
+            reached[rn + 1 + cn] = '\0';
+            // Only what a ".." goes up from is asked.
+            if (holdsDotDot(left + j, ln - j)) {
+                char target[PATH_MAX];
+                const long tn = ask(reached, target, sizeof target, with);
+                if (tn < 0)
+                    return int(-tn);
+                if (tn > 0) {
+                    if (++links > kMostLinks)
+                        return ELOOP;
+                    if (size_t(tn) + ln - j > kReachMax)
+                        return ENAMETOOLONG;
+                    // The target in the link's place, read from the link's
+                    // folder, or from the root.
+                    if (target[0] == '/')
+                        rn = 0;
+                    std::memmove(left + tn, left + j, ln - j + 1);
+                    std::memcpy(left, target, size_t(tn));
+                    ln = size_t(tn) + ln - j;
+                    continue;
+                }
+            }
+            rn += 1 + cn;
+        }
+        std::memmove(left, left + j, ln - j + 1);
+        ln -= j;
+    }
+    if (rn == 0)
+        reached[rn++] = '/';
+    reached[rn] = '\0';
+    if (rn + 1 > size)
+        return ENAMETOOLONG;
+    std::memcpy(out, reached, rn + 1);
+    return 0;
 }
 
 const char* pathCallName(PathCall call)

@@ -25,6 +25,10 @@ struct PathLook {
     unsigned long long device = 0;
     unsigned long long inode = 0;
     long long size = 0; // bytes
+    // Not there because a link on the way to it, or it itself, leads to
+    // nothing (a disk or share not mounted, a folder gone): what a making
+    // of folders would make is not what the path names.
+    bool deadLink = false;
 };
 
 // The error of work made apart whose process ended without handing its
@@ -59,6 +63,27 @@ long readLinkHere(const char* path, char* target, unsigned long size, void* with
 using ToldReach = void (*)(const char* reached, void* with);
 void reachPath(const char* path, const char* const* held, int heldCount, ReadLink readLink, ToldReach told,
                void* with);
+// One component of a path as a reading asks it (`path` absolute, the links
+// before its last component followed): > 0 a link, that many bytes of its
+// target written into `target` (`size` bytes); 0 a folder; < 0 no way on
+// through it, the reason negated: -ENOTDIR something else, -ENOENT nothing
+// there, or the refusal of the ask.
+using AskStep = long (*)(const char* path, char* target, unsigned long size, void* with);
+// The system's answer, in AskStep's shape.
+long askStepHere(const char* path, char* target, unsigned long size, void* with);
+
+// The path `path` (absolute) names as the kernel reads it, spelt with no
+// ".", ".." or doubled slash, into `out` (`size` bytes): each ".." goes up
+// from where the components before it lead, their links followed as the
+// kernel follows them (`~/Proj/..`, Proj a link to /srv/share/dir, is
+// /srv/share), each asked through `ask` with `with`; the components after
+// the last ".." stay as written, their links not followed, so that a path
+// with no ".." is asked nothing and keeps its spelling. Gives 0, or the
+// kernel's reason: ENOENT or ENOTDIR where a ".." follows what is not there
+// or is no folder, ELOOP past the kernel's 40 links, ENAMETOOLONG, or an
+// ask's refusal.
+int readPath(const char* path, AskStep ask, void* with, char* out, unsigned long size);
+
 // The call that makes reachPath apart: zol_path_look reach <path> <held
 // mount point>... writes each path told, with its terminating nul, to its
 // standard output.

@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "FileAccess.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -202,7 +204,8 @@ public:
         if (!web) {
             if (!QFileInfo::exists(file))
                 return kShellNotFound; // as the callers' own checks expect
-            target = QFileInfo(file).absoluteFilePath();
+            // The file found, not the text cleaned: a ".." after a link.
+            target = readingHere(file);
         }
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (opener.isEmpty())

@@ -406,7 +406,13 @@ QString ExtractFileNameNoExt(const QString& fileName)
 
 QString AbsolutePath(const QString& path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // "." and doubled slashes go, as they go for the kernel: two spellings
+    // of one path give one text. ".." stays.
+    QStringList kept;
+    for (const QString& part : QDir::current().absoluteFilePath(path).split(u'/', Qt::SkipEmptyParts))
+        if (part != QLatin1String("."))
+            kept << part;
+    return u'/' + kept.join(u'/');
 }
 
 QString ExtractFilePath(const QString& fileName)

@@ -62,9 +62,11 @@ QString ExtractFileNameNoExt(const QString& fileName);
 QString ExtractPathNoDrive(const QString& fileName);
 // Folder part with trailing "/" (empty when none).
 QString ExtractFilePath(const QString& fileName);
-// The path made absolute from the current folder and cleaned, without a
-// look at the disk (a share that stopped answering must not hold it): two
-// spellings of one path give one text.
+// The path made absolute from the current folder, without a look at the
+// disk (a share that stopped answering must not hold it), "." and doubled
+// slashes dropped: two spellings of one path give one text. Its ".." are
+// kept: one after a link goes up from where the link leads, which only the
+// kernel's reading of the path tells (platform::readPath), never the text.
 QString AbsolutePath(const QString& path);
 QString ExtractFileName(const QString& fileName);
 // Appends "/" when missing (not to the empty text).

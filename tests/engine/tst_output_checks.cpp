@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("a read-only folder is there") << kReadOnlyFolder << Folder::There;
         QTest::newRow("nothing there") << kNothing << Folder::Missing;
         QTest::newRow("a file of its name") << kFile << Folder::Missing;
+        PathLook dead = kNothing;
+        dead.deadLink = true;
+        QTest::newRow("behind a link that leads nowhere") << dead << Folder::DeadLink;
         QTest::newRow("held by the share") << kStuck << Folder::NotAnswering;
         QTest::newRow("the share fails") << kFailed << Folder::Unreadable;
         QTest::newRow("a refusal to look") << ended(Outcome::Failed, EACCES) << Folder::Unreadable;
@@ -156,12 +159,18 @@ private slots:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("isDir");
         QTest::addColumn<bool>("writable");
-        QTest::newRow("folder") << "dir" << true << true << true;
-        QTest::newRow("file") << "dir/file" << true << false << true;
-        QTest::newRow("file without its owner's write bit") << "dir/kept" << true << false << false;
-        QTest::newRow("nothing") << "dir/none" << false << false << false;
-        QTest::newRow("through a file") << "dir/file/below" << false << false << false;
-        QTest::newRow("link to the file") << "dir/link" << true << false << true;
+        QTest::addColumn<bool>("deadLink");
+        QTest::newRow("folder") << "dir" << true << true << true << false;
+        QTest::newRow("file") << "dir/file" << true << false << true << false;
+        QTest::newRow("file without its owner's write bit") << "dir/kept" << true << false << false << false;
+        QTest::newRow("nothing") << "dir/none" << false << false << false << false;
+        QTest::newRow("through a file") << "dir/file/below" << false << false << false << false;
+        QTest::newRow("link to the file") << "dir/link" << true << false << true << false;
+        QTest::newRow("nothing below a link to a folder") << "dir/alive/none/" << false << false << false << false;
+        QTest::newRow("a link that leads nowhere") << "dir/dead/" << false << false << false << true;
+        QTest::newRow("below a link that leads nowhere") << "dir/dead/sub/" << false << false << false << true;
+        QTest::newRow("a chain that leads nowhere") << "dir/via/" << false << false << false << true;
+        QTest::newRow(".. after a link that leads nowhere") << "dir/dead/../file" << false << false << false << true;
     }
     void plainLook()
     {
@@ -169,9 +178,13 @@ private slots:
         QFETCH(bool, exists);
         QFETCH(bool, isDir);
         QFETCH(bool, writable);
+        QFETCH(bool, deadLink);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("dir")));
+        QVERIFY(QFile::link(QStringLiteral("gone"), tmp.filePath(QStringLiteral("dir/dead"))));
+        QVERIFY(QFile::link(QStringLiteral("dead"), tmp.filePath(QStringLiteral("dir/via"))));
+        QVERIFY(QFile::link(QStringLiteral("."), tmp.filePath(QStringLiteral("dir/alive"))));
         for (const char* name : {"dir/file", "dir/kept"}) {
             QFile f(tmp.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -183,6 +196,7 @@ private slots:
         QCOMPARE(l.exists, exists);
         QCOMPARE(l.isDir, isDir);
         QCOMPARE(l.writable, writable);
+        QCOMPARE(l.deadLink, deadLink);
         if (path == u"dir/link") {
             const PathLook target = platform::lookAtPath(QFile::encodeName(tmp.filePath(QStringLiteral("dir/file"))));
             QVERIFY(OutputChecks::sameFile({l, {}, QStringLiteral("link")}, {target, {}, QStringLiteral("file")}));

@@ -637,6 +637,93 @@ private slots:
         QFile::remove(of);
     }
 
+    // An Output File with ".." after a link (`Proj/../Docs/c.xlsx`, Proj a
+    // link to share/dir, or a chain of links there) is the file the kernel
+    // reaches, share/Docs/c.xlsx, never Docs/c.xlsx of the text cleaned: a
+    // lock held on either tells of that one alone, and the question asked
+    // is of that file, named as the user spelt it.
+    void outputWithDotDotAfterALink_data()
+    {
+        QTest::addColumn<QString>("links");  // "link=target" pairs, ';' between, under the test's folder
+        QTest::addColumn<QString>("locked"); // the file held by an office, under the test's folder
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("details");
+        const QString link = QStringLiteral("Proj=share/dir");
+        const QString chain = QStringLiteral("Proj=Mid;Mid=share/dir");
+        const QString open = QStringLiteral("Details: The following Output File already exists, and is open.");
+        QTest::newRow("a link, the file replaced held") << link << "share/Docs/c.xlsx"
+                                                        << QStringList{"UP013", "UP002"} << open;
+        QTest::newRow("a link, the user's other file held")
+            << link << "Docs/c.xlsx" << QStringList{"UP014", "UP002"}
+            << "Details: The following Output File already exists.";
+        QTest::newRow("a chain, the file replaced held") << chain << "share/Docs/c.xlsx"
+                                                         << QStringList{"UP013", "UP002"} << open;
+        QTest::newRow("a chain, the user's other file held")
+            << chain << "Docs/c.xlsx" << QStringList{"UP014", "UP002"}
+            << "Details: The following Output File already exists.";
+    }
+    void outputWithDotDotAfterALink()
+    {
+        QFETCH(QString, links);
+        QFETCH(QString, locked);
+        QFETCH(QStringList, ids);
+        QFETCH(QString, details);
+        fresh();
+        const QString root = tmp.path();
+        for (const char* folder : {"share/dir", "share/Docs", "Docs"})
+            QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(folder)));
+        for (const QString& pair : links.split(u';'))
+            QVERIFY(QFile::link(pair.section(u'=', 1), root + u'/' + pair.section(u'=', 0, 0)));
+        for (const char* file : {"share/Docs/c.xlsx", "Docs/c.xlsx"}) {
+            QFile f(root + u'/' + QLatin1String(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        const QFileInfo held(root + u'/' + locked);
+        QVERIFY(QFile(held.path() + "/.~lock." + held.fileName() + "#").open(QIODevice::WriteOnly));
+        of = root + QStringLiteral("/Proj/../Docs/c.xlsx");
+        pfx::SetOutputFile(sd, of);
+        UP->SetPromptOnOverwriteOF(true);
+        // No to whatever is asked: the run ends before the save.
+        dlg.answers << StdDlg::Answer{StdDlg::mrNo, false};
+        QVERIFY(!Process->Process(sd));
+        QCOMPARE(dlg.ids(), ids);
+        QVERIFY2(dlg.seen.last().lines.last().startsWith(details), qPrintable(dlg.seen.last().lines.last()));
+        QCOMPARE(dlg.seen.first().lines.at(2), of);
+    }
+
+    // An Output File Folder reached through a link that leads to nothing (a
+    // disk not mounted, a folder gone), or a chain ending so: no folder is
+    // offered to be made, nor made where the link leads; the run says why.
+    void outputFolderBehindADeadLink_data()
+    {
+        QTest::addColumn<QString>("links"); // "link=target" pairs, ';' between, under the test's folder
+        QTest::addColumn<QString>("folder"); // the Output File Folder, under the test's folder
+        QTest::newRow("a link") << "Gone=nosuch" << "Gone/";
+        QTest::newRow("a folder below it") << "Gone=nosuch" << "Gone/sub/";
+        QTest::newRow("a chain") << "Gone=Via;Via=nosuch" << "Gone/";
+    }
+    void outputFolderBehindADeadLink()
+    {
+        QFETCH(QString, links);
+        QFETCH(QString, folder);
+        fresh();
+        const QString root = tmp.path();
+        for (const QString& pair : links.split(u';'))
+            QVERIFY(QFile::link(pair.section(u'=', 1), root + u'/' + pair.section(u'=', 0, 0)));
+        of = root + u'/' + folder + QStringLiteral("a.xlsx");
+        pfx::SetOutputFile(sd, of);
+        UP->SetPromptOnCreateOFFolder(true);
+        dlg.answers << StdDlg::Answer{StdDlg::mrYes, false};
+        QVERIFY(!Process->Process(sd));
+        QCOMPARE(dlg.ids(), QStringList{"UP002"});
+        QCOMPARE(dlg.seen.last().lines.last(),
+                 "Details: The following Output File Folder does not exist.\r\n\r\n" + root + u'/' + folder
+                     + "\r\n\r\nThe Output File Folder is reached through a link to a folder that does not exist.");
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/nosuch")));
+        QCOMPARE(progress.shows, 0);
+    }
+
     // The Output File may not be one of the run's own sources, however spelt.
     void outputIsASource_data()
     {

@@ -92,6 +92,8 @@ private slots:
     void passwordOpens_data();
     void passwordOpens();
     void missingWorksheet();
+    void readAsTheKernelReadsThePath_data();
+    void readAsTheKernelReadsThePath();
 
 private:
     void open(const QString& file, const QString& password = QString());
@@ -521,6 +523,33 @@ void TstLoRead::missingWorksheet()
     }
     m_backend->selectWorksheet(2);
     QCOMPARE(m_backend->readRawColumn("B", 3, 3), XLColumn{txt("Task ID")});
+    m_backend->closeWorkbook(false);
+}
+
+// A Data Source File (or Template File) with ".." after a link
+// (`Proj/../Docs/book.xlsx`, Proj a link to share/dir, or a chain of links
+// there) is read from the file the kernel reaches, share/Docs/book.xlsx, the
+// one its validation looked at; not from Docs/book.xlsx, where the text
+// cleaned would lead.
+void TstLoRead::readAsTheKernelReadsThePath_data()
+{
+    QTest::addColumn<QStringList>("links"); // "link=target", under the row's folder
+    QTest::newRow("a link") << QStringList{"Proj=share/dir"};
+    QTest::newRow("a chain") << QStringList{"Proj=Mid", "Mid=share/dir"};
+}
+
+void TstLoRead::readAsTheKernelReadsThePath()
+{
+    QFETCH(QStringList, links);
+    const QString root = m_tmp.filePath(QStringLiteral("dotdot-") + QString::fromLatin1(QTest::currentDataTag()));
+    for (const char* folder : {"share/dir", "share/Docs", "Docs"})
+        QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(folder)));
+    for (const QString& link : links)
+        QVERIFY(QFile::link(link.section(u'=', 1), root + u'/' + link.section(u'=', 0, 0)));
+    QVERIFY(QFile::copy(m_fixtures + "/tasks.xlsx", root + "/share/Docs/book.xlsx"));
+    QVERIFY(QFile::copy(m_fixtures + "/template.xlsx", root + "/Docs/book.xlsx"));
+    m_backend->openWorkbook(root + "/Proj/../Docs/book.xlsx", QString(), QString(), true);
+    QCOMPARE(m_backend->worksheetNames(), (QStringList{"Summary", "Tasks", "Notes", "Old"}));
     m_backend->closeWorkbook(false);
 }
 

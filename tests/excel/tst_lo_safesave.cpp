@@ -657,6 +657,60 @@ private slots:
             QCOMPARE(QString::number(st.st_mode & 07777, 8), QStringLiteral("640"));
     }
 
+    // An Output File with ".." after a link (`Proj/../Docs/c.xlsx`, Proj a
+    // link to share/dir) is the file the kernel reaches, share/Docs/c.xlsx,
+    // as the checks' look found it: that file is replaced, the folder of
+    // ours made beside it, and the user's Docs/c.xlsx, where the text
+    // cleaned would lead, keeps its bytes.
+    void outputFileWithDotDotAfterALink_data()
+    {
+        QTest::addColumn<QStringList>("tree"); // as keptfiles::makeTree makes it, under "@"
+        QTest::addColumn<bool>("there");       // share/Docs/c.xlsx is there before the save
+        const QStringList base{"d:share/dir", "d:share/Docs", "d:Docs"};
+        QTest::newRow("a link, the file there") << base + QStringList{"l:Proj=@/share/dir"} << true;
+        QTest::newRow("a link, a new file") << base + QStringList{"l:Proj=@/share/dir"} << false;
+        QTest::newRow("a chain, the file there") << base + QStringList{"l:Proj=Mid", "l:Mid=share/dir"} << true;
+        QTest::newRow("a chain, a new file") << base + QStringList{"l:Proj=Mid", "l:Mid=share/dir"} << false;
+    }
+    void outputFileWithDotDotAfterALink()
+    {
+        QFETCH(QStringList, tree);
+        QFETCH(bool, there);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+        QVERIFY(keptfiles::makeTree(root, tree));
+        const QString users = root + QStringLiteral("/Docs/c.xlsx");
+        const QString behind = root + QStringLiteral("/share/Docs/c.xlsx");
+        const QString output = root + QStringLiteral("/Proj/../Docs/c.xlsx");
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        write(users, "the user's own workbook");
+        if (there)
+            write(behind, "the earlier report");
+        // What the checks look at, and ask of.
+        const platform::PathLook looked = lo::lookApart(output);
+        QCOMPARE(int(looked.outcome), int(platform::PathLook::Outcome::Answered));
+        QCOMPARE(looked.exists, there);
+        if (there) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(behind).constData(), &st), 0);
+            QCOMPARE(looked.inode, quint64(st.st_ino));
+        }
+        lo::saveSafely(output, newReportWriter());
+        QCOMPARE(digest(behind), QCryptographicHash::hash("the new report", QCryptographicHash::Sha256));
+        QCOMPARE(digest(users), QCryptographicHash::hash("the user's own workbook", QCryptographicHash::Sha256));
+        QVERIFY(QFileInfo(root + QStringLiteral("/Proj")).isSymLink());
+        for (const char* folder : {"Docs", "share/Docs"})
+            for (const QString& name : QDir(root + u'/' + QLatin1String(folder))
+                                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                QVERIFY2(!name.startsWith(QLatin1String(".~")), qPrintable(name));
+        QCOMPARE(ownRecords(), QStringList());
+    }
+
     // The saved Output File keeps the group of the one it replaces (a
     // team's, in a folder whose files do not take its group), behind a link
     // too, where the user may give it: root any, a user one of theirs.

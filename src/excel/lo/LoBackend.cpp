@@ -665,19 +665,22 @@ void Backend::openWorkbook(const QString& fileName, const QString& password,
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' could not be found.").arg(fileName));
     if (!info.isFile())
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is not a file.").arg(fileName));
+    // The file the looks found: a ".." after a link is read as the kernel
+    // reads it, never dropped with the link before it.
+    const QString path = readingOf(fileName);
     // Loaded already for the run, and its file unchanged since.
-    if (readOnly && d->takeKept(info.absoluteFilePath(), password))
+    if (readOnly && d->takeKept(path, password))
         return;
     // Taken before the copy: a change while it is copied shows at the next open.
-    const FileStamp stamp = readOnly ? FileStamp::of(info.absoluteFilePath()) : FileStamp();
+    const FileStamp stamp = readOnly ? FileStamp::of(path) : FileStamp();
     OurTempFolder copyDir;
-    QString loadPath = info.absoluteFilePath();
+    QString loadPath = path;
     if (readOnly) {
         copyDir = OurTempFolder::make(QStringLiteral("workbook"), true);
         if (!copyDir.isValid())
             throw XLError(XLErrorKind::Other, tempFolderFailure(info.size(), copyDir.error(), fileName));
         loadPath = copyDir.filePath(info.fileName());
-        copyBounded(fileName, info.absoluteFilePath(), loadPath);
+        copyBounded(fileName, path, loadPath);
     }
     d->guardFolder(fileName, [&] {
         rtl::Reference<InteractionRecorder> recorder(new InteractionRecorder);
@@ -735,7 +738,7 @@ void Backend::openWorkbook(const QString& fileName, const QString& password,
         d->dropDocument();
         d->docCopy = std::move(copyDir);
         if (readOnly && stamp.valid()) {
-            d->docPath = info.absoluteFilePath();
+            d->docPath = path;
             d->docStamp = stamp;
             d->docPassword = password;
         }

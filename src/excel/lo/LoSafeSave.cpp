@@ -9,6 +9,7 @@
 #include "LoText.h"
 #include "LooksApart.h"
 #include "LoUno.h"
+#include "PathCalls.h"
 #include "Progress.h"
 #include "RewrittenFile.h"
 
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -409,25 +411,53 @@ void report(SaveEnd end, int error, const QString& fileName)
     throw XLError(XLErrorKind::Other, QStringLiteral("Cannot replace '%1'.").arg(fileName));
 }
 
-// Where a save of `path` lands, its links followed (platform::linkEnd) in a
-// process of its own, waited for as a look at it is: a share on the way may
-// stop answering.
-QString linkEndApart(const QString& path, const QString& fileName)
+// `path` made absolute from the current folder, its ".." kept: a ".." after
+// a link is the kernel's to read (platform::readPath), not the text's.
+QByteArray absoluteName(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    constexpr size_t kSize = PATH_MAX;
-    const std::shared_ptr<char> shared = mapSharedBytes(kSize);
+    return QFile::encodeName(QDir::current().absoluteFilePath(path));
+}
+
+// Room for a reading: up to twice PATH_MAX, as a walk of links may make it.
+constexpr size_t kReadingSize = 2 * PATH_MAX + 1;
+
+int readHere(const char* name, char* out)
+{
+    return platform::readPath(name, platform::askStepHere, nullptr, out, kReadingSize);
+}
+
+// `work` on `path` into a buffer both processes share, made apart as a look
+// at it is (a share on the way may stop answering); its text once done.
+// `refused` words a failure: "<refused> '<fileName>': <reason>".
+QString walkedApart(const QString& path, const QString& fileName, const QString& refused,
+                    const std::function<int(char* out)>& work)
+{
+    const auto failed = [&](int error) {
+        return XLError(XLErrorKind::Other, QStringLiteral("%1 '%2': %3")
+                                               .arg(refused, fileName,
+                                                    QString::fromLocal8Bit(platform::failureReason(error))));
+    };
+    const std::shared_ptr<char> shared = mapSharedBytes(kReadingSize);
     if (!shared)
-        throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write '%1': %2")
-                                              .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    char* end = shared.get();
-    const ApartResult r = pathWorkApart(
-        path, [&](std::atomic<quint64>&) { return platform::linkEnd(name.constData(), end, kSize); });
+        throw failed(errno);
+    char* out = shared.get();
+    const ApartResult r = pathWorkApart(path, [&](std::atomic<quint64>&) { return work(out); });
     passOn(r.outcome, fileName);
     if (r.outcome == FileWork::Failed)
-        throw XLError(XLErrorKind::Other, QStringLiteral("Cannot write '%1': %2")
-                                              .arg(fileName, QString::fromLocal8Bit(std::strerror(r.error))));
-    return QFile::decodeName(QByteArray(end));
+        throw failed(r.error);
+    return QFile::decodeName(QByteArray(out));
+}
+
+// Where a save of `path` lands: its reading (platform::readPath), then its
+// links followed (platform::linkEnd), in a process of its own.
+QString linkEndApart(const QString& path, const QString& fileName)
+{
+    const QByteArray name = absoluteName(path);
+    return walkedApart(path, fileName, QStringLiteral("Cannot write"), [&](char* out) {
+        char read[kReadingSize];
+        const int error = readHere(name.constData(), read);
+        return error != 0 ? error : platform::linkEnd(read, out, kReadingSize);
+    });
 }
 
 // Puts the written copy at `copyPath` in the place of `targetPath`, in two
@@ -503,15 +533,35 @@ void replaceWith(const QString& copyPath, const QString& targetPath, BesideFolde
 
 } // namespace
 
+QString readingOf(const QString& fileName)
+{
+    const QByteArray name = absoluteName(fileName);
+    // A path with no ".." asks nothing of the disk: read here, at once.
+    bool asked = false;
+    char here[kReadingSize];
+    const int error = platform::readPath(
+        name.constData(),
+        [](const char*, char*, unsigned long, void* with) -> long {
+            *static_cast<bool*>(with) = true;
+            return -EAGAIN;
+        },
+        &asked, here, sizeof here);
+    if (!asked && error == 0)
+        return QFile::decodeName(QByteArray(here));
+    return walkedApart(fileName, fileName, QStringLiteral("Cannot read"),
+                       [&](char* out) { return readHere(name.constData(), out); });
+}
+
 void saveSafely(const QString& fileName, const SaveWriter& writer)
 {
-    const QString given = QDir::current().absoluteFilePath(fileName);
-    if (QFileInfo(given).fileName().isEmpty())
+    if (QFileInfo(fileName).fileName().isEmpty())
         throw XLError(XLErrorKind::Other, QStringLiteral("'%1' is not a file name.").arg(fileName));
-    // An Output File kept behind a link (a file in a shared folder) is
-    // written where the links lead, and the link kept: every look, the
-    // hidden folder and the rename are made there.
-    const QFileInfo target(linkEndApart(given, fileName));
+    // The file the Output File's checks looked at, as the kernel reads the
+    // path (a ".." after a link goes up from where the link leads); and one
+    // kept behind a link (a file in a shared folder) is written where the
+    // links lead, and the link kept: every look, the hidden folder and the
+    // rename are made there.
+    const QFileInfo target(linkEndApart(fileName, fileName));
     const QString folder = target.absolutePath();
     // Every look at the user's folder is made apart: a share may stop
     // answering at any of them, and the windows and Cancel stay alive. A

@@ -49,6 +49,13 @@ struct SaveWriter {
 // the Cancel dropped.
 void saveSafely(const QString& fileName, const SaveWriter& writer);
 
+// The user's `fileName` as the kernel reads it (platform::readPath):
+// absolute, with no "..", so that the file read, copied or stamped is the
+// one the looks found. Where a ".." asks the links before it, the walk is
+// made apart as a look is; raises as the save's looks do, and XLError
+// "Cannot read" with the system's reason.
+QString readingOf(const QString& fileName);
+
 // Makes the program's look for a lock on the user's file
 // (platform::fileAccess()) apart, bounded by the stall time and ended by a
 // Cancel: it raises platform::FileNotAnswering or OperationAborted instead.
