@@ -5,15 +5,20 @@
 // prints the box that says why, then "UNGUARDED", and goes on likewise.
 //   ZOLL_PROBE_BUSY=1       the first instance answers busy
 //   ZOLL_PROBE_NO_SERVER=1  the first instance never listens (no main form yet)
+//   ZOLL_PROBE_FULL_DISK=1  the disk of the lock's folder is full: a file
+//                           made there takes no bytes (refuse_writes.cpp)
 // Boxes are printed line by line, each prefixed with "BOX|".
 #include "SingleInstance.h"
 #include "ProbeOutput.h"
+#include "RefuseWrites.h"
 #include "StdDlg.h"
 #include "zyUIL.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <unistd.h>
 
 using probe::say;
@@ -25,6 +30,9 @@ int main(int argc, char** argv)
     StdDlg::setPrompter(&prompter);
     Utils::SetSingleInstanceBusyPresenter(probe::printBox);
 
+    if (qEnvironmentVariableIntValue("ZOLL_PROBE_FULL_DISK") == 1)
+        refusewrites::refuseUnder(QFileInfo(QFileInfo(Utils::SingleInstanceLockFile()).path()).canonicalFilePath(),
+                                  ENOSPC);
     if (Utils::CheckSingleInstance()) {
         say(QStringLiteral("OTHER"));
         return 0;
