@@ -475,10 +475,10 @@ private slots:
         }
     }
 
-    // A lock file the disk refuses (full: the file is made, its bytes are
-    // not) is told with the disk's own reason, whatever the calls after the
-    // refusal left in errno; the start goes on without the guard and leaves
-    // nothing in the folder.
+    // A lock file the disk refuses (a full share: the file is made, its bytes
+    // are not) is told with the disk's own reason, not with what the calls
+    // after the refusal left in errno (a close the share interrupted, retried);
+    // the start goes on without the guard and leaves nothing in the folder.
     void refusedLockIsToldWithItsReason()
     {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
