@@ -110,10 +110,10 @@ private slots:
         // another user's), or "none" (a start over ssh, or from a job).
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("run"); // a Process, whose progress goes to the bus
-        QTest::newRow("the user's own at 0755, a run") << "open" << true;
+        QTest::newRow("own at 0755 as WSL makes it, a run") << "open" << true;
         QTest::newRow("open to all") << "open to all" << false;
         QTest::newRow("a link") << "link" << false;
-        QTest::newRow("another user's") << "another's" << false;
+        QTest::newRow("of another user") << "another's" << false;
         QTest::newRow("none named") << "none" << false;
     }
     void sessionRuntimeFolderStaysTheSessions()
@@ -243,6 +243,8 @@ private slots:
 
         if (run) {
             p.send("process");
+            QVERIFY2(p.waitFor("SAVING", kRunMs), qPrintable(p.lines().join('|')));
+            p.send("go");
             QVERIFY2(p.waitFor("RUN|", kRunMs), qPrintable(p.lines().join('|')));
             // The launcher's progress went to the session's bus, from the
             // program itself.
