@@ -15,6 +15,7 @@ packages=(
   libzip-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
   gnumeric xdg-utils libglib2.0-bin
+  weston qt6-wayland
   fuse3 libfuse3-dev
 )
 missing=()

@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "ChildEnvironment.h"
 #include "FileAccess.h"
 
 #include <QCoreApplication>
@@ -21,14 +22,14 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
+#include <vector>
 
 namespace platform {
 namespace {
 
-// Starts `program` with one argument: input from the null device, output to
-// ours, no descriptor of ours but those three, SIGPIPE back to its default.
+// Starts `program` with one argument, in the environment the program was
+// given: input from the null device, output to ours, no descriptor of ours
+// but those three, SIGPIPE back to its default.
 // The child's pid, or -1 when it could not be started.
 pid_t spawnOpener(const QString& program, const QString& argument)
 {
@@ -51,8 +52,13 @@ pid_t spawnOpener(const QString& program, const QString& argument)
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    QByteArrayList env = childEnvironment();
+    std::vector<char*> envp;
+    for (QByteArray& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, prog.constData(), &actions, &attr, argv, environ);
+    const int rc = posix_spawn(&pid, prog.constData(), &actions, &attr, argv, envp.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;

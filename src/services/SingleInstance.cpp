@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "ChildEnvironment.h"
+#include "PathCalls.h"
 #include "StdDlg.h"
 #include "Utils.h"
 #include "zyAD.h"
@@ -16,7 +18,6 @@
 #include <QtEndian>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,7 +74,26 @@ QString modeText(uint mode)
 
 QString errorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromLocal8Bit(platform::failureReason(error));
+}
+
+// Why no lock file can be made in `folder`: QLockFile keeps only the kind of
+// its failure, and errno after it may be a later call's. A file made there
+// afresh and written as a lock is meets the same refusal, with its own
+// reason; nameless, it is nothing another start could take for a lock, and
+// goes with its descriptor. 0 where no reason is found.
+int lockRefusal(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        // A file system without nameless files tells nothing of the lock's.
+        return errno == EOPNOTSUPP || errno == EISDIR ? 0 : errno;
+    // As much as a lock holds: its process, program and machine.
+    const QByteArray content(128, '0');
+    const ssize_t n = ::write(fd, content.constData(), size_t(content.size()));
+    const int error = n < 0 ? errno : n < content.size() ? ENOSPC : 0;
+    ::close(fd);
+    return error;
 }
 
 // The runtime folder, or none. Without a session runtime folder
@@ -240,9 +260,14 @@ QString PrivateRuntimeFolder()
 
 void ProvideRuntimeFolder()
 {
+    // A folder the session names holds its display's socket and its bus:
+    // it stays the toolkit's and every started process's, whether or not
+    // it would hold the lock.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
     const QString folder = runtimeFolder().folder;
-    if (!folder.isEmpty() && folder != QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")))
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    if (!folder.isEmpty())
+        platform::setForThisProcessAlone("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
 QString SingleInstanceLockFile()
@@ -354,13 +379,12 @@ bool CheckSingleInstance(const QStringList& params)
     // The first instance holds the lock for as long as it runs, so its age
     // means nothing; a lock whose process has gone is still taken over.
     lock->setStaleLockTime(0);
-    errno = 0;
     if (lock->tryLock(kWaitForLockMs)) {
         g_lock = std::move(lock);
         return false;
     }
     if (lock->error() != QLockFile::LockFailedError) {
-        const int error = errno;
+        const int error = lockRefusal(choice.folder);
         choice.fault = RuntimeFolderFault::LockRefused;
         choice.error = error != 0 ? error : lock->error() == QLockFile::PermissionError ? EACCES : EIO;
         g_problem = choice;

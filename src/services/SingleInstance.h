@@ -69,11 +69,14 @@ RuntimeFolderChoice ChooseRuntimeFolder(const RuntimeFolderLook& session, const 
 // folder, /tmp, or ZOL_SHARED_TMP where set (tests).
 QString PrivateRuntimeFolder();
 
-// Before the toolkit starts: where the session names no fit runtime folder
-// (XDG_RUNTIME_DIR), the lock's folder is named in its place. The toolkit
-// would otherwise make its own under TMPDIR, following TMPDIR's links as it
-// starts: a temporary folder on a share that stopped answering would hold
-// the start there, before any window. Nothing changes where no folder fits.
+// Before the toolkit starts: where the session names no runtime folder
+// (XDG_RUNTIME_DIR unset or empty), the lock's folder is named in its place,
+// for this process alone (the processes it starts get what it was given).
+// The toolkit would otherwise make its own under TMPDIR, following TMPDIR's
+// links as it starts: a temporary folder on a share that stopped answering
+// would hold the start there, before any window. A folder the session names
+// is left as it is, fit for the lock or not: it holds the session's display
+// socket and bus. Nothing changes where no folder fits.
 void ProvideRuntimeFolder();
 
 // The hand-over data of these parameters (without the program itself).

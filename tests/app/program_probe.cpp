@@ -5,6 +5,8 @@
 //   go        lets the run save the Output File (see SAVING)
 //   cancel    clicks the progress form's Cancel
 //   exit      chooses File > Exit
+//   open      types the Data Source File (--data) and clicks its Open button:
+//             the desktop's opener is started on it
 // What it prints, one line each, after the moment it printed it (see
 // probe::sayStamped):
 //   READY         the main form is up and the loop runs
@@ -21,6 +23,7 @@
 //   SPARE|<pid>   the spare spreadsheet server is ready (once, where one is kept)
 //   RUN|<n>       the Process command has returned (ProcessCommand::Outcome)
 //   EXITING       the exit command is taken: File > Exit is chosen next
+//   OPENED        the open command's click has returned
 //   ENDED|<n>     the program's end is done, and it returns n
 // Everything else is the program's own: its entry, start-up, run and end.
 #include "Format.h"
@@ -189,6 +192,16 @@ int main(int argc, char** argv)
         } else if (c == "cancel") {
             if (UF_Progress && UF_Progress->isVisible())
                 QTest::mouseClick(UF_Progress->CancelButton(), Qt::LeftButton);
+        } else if (c == "open") {
+            QTimer::singleShot(0, &app, [&] {
+                UF_Main->PC_Main->setCurrentIndex(0);
+                type(*UF_Main, "TB_SCF_DSF_DrivePathFilenameExtn", data);
+                if (auto* b = UF_Main->findChild<QPushButton*>(QStringLiteral("BBtn_SCF_DSF_DrivePathFilenameExtn_Open")))
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else
+                    say(QStringLiteral("NO CONTROL|BBtn_SCF_DSF_DrivePathFilenameExtn_Open"));
+                say(QStringLiteral("OPENED"));
+            });
         } else if (c == "exit") {
             say(QStringLiteral("EXITING"));
             UF_Main->MI_File_Exit->trigger();

@@ -5,18 +5,52 @@
 // prints the box that says why, then "UNGUARDED", and goes on likewise.
 //   ZOLL_PROBE_BUSY=1       the first instance answers busy
 //   ZOLL_PROBE_NO_SERVER=1  the first instance never listens (no main form yet)
+//   ZOLL_PROBE_FULL_DISK=1  the lock's folder lies on a full share: a file
+//                           made there takes no bytes (refuse_writes.cpp),
+//                           and each close of one there is interrupted once
+//                           it has closed it, as a share's may be
 // Boxes are printed line by line, each prefixed with "BOX|".
 #include "SingleInstance.h"
 #include "ProbeOutput.h"
+#include "RefuseWrites.h"
 #include "StdDlg.h"
 #include "zyUIL.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
 #include <unistd.h>
 
 using probe::say;
+
+namespace {
+// The folder whose files' closes are interrupted; empty: none.
+QByteArray g_interrupted;
+std::atomic_bool g_interrupting{false};
+} // namespace
+
+// Reports EINTR for a close that closed the file: a retry then meets EBADF.
+extern "C" int close(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "close"));
+    bool there = false;
+    if (g_interrupting.load()) {
+        char buf[4096];
+        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), buf, sizeof buf);
+        there = n > 0 && QByteArray(buf, int(n)).startsWith(g_interrupted + '/');
+    }
+    const int rc = real(fd);
+    if (there && rc == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return rc;
+}
 
 int main(int argc, char** argv)
 {
@@ -25,6 +59,12 @@ int main(int argc, char** argv)
     StdDlg::setPrompter(&prompter);
     Utils::SetSingleInstanceBusyPresenter(probe::printBox);
 
+    if (qEnvironmentVariableIntValue("ZOLL_PROBE_FULL_DISK") == 1) {
+        const QString folder = QFileInfo(QFileInfo(Utils::SingleInstanceLockFile()).path()).canonicalFilePath();
+        refusewrites::refuseUnder(folder, ENOSPC);
+        g_interrupted = QFile::encodeName(folder);
+        g_interrupting = true;
+    }
     if (Utils::CheckSingleInstance()) {
         say(QStringLiteral("OTHER"));
         return 0;

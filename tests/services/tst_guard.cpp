@@ -1,12 +1,18 @@
+#include "ChildEnvironment.h"
 #include "SingleInstance.h"
+#include "TaskbarProgress.h"
 
 #include <QDirIterator>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -291,19 +297,27 @@ private slots:
         QCOMPARE(st.st_uid, ::geteuid());
     }
 
-    // The toolkit reads XDG_RUNTIME_DIR as it starts and, without a fit one,
-    // makes its own under TMPDIR (following TMPDIR's links: a share that
-    // stopped answering holds it there). Before it starts it is given the
-    // lock's folder; a fit session folder is kept, and where no folder fits
-    // nothing changes.
+    // The toolkit reads XDG_RUNTIME_DIR as it starts and, without one, makes
+    // its own under TMPDIR (following TMPDIR's links: a share that stopped
+    // answering holds it there). Where the session names none, the toolkit
+    // is given the lock's folder, and nothing where no folder fits. A folder
+    // the session names holds its display's socket and its bus: it stays as
+    // given, fit for the lock or not, and the launcher progress finds the
+    // bus in it. The processes the program starts get what it was given.
     void runtimeFolderGivenToTheToolkit_data()
     {
-        QTest::addColumn<QString>("session"); // "unset", "fit" or "open"
+        // The session's folder: "unset", "empty", "fit" (0700), "open"
+        // (0755, as some systems make it), "open to all" (0777) or "link" (to
+        // a fit folder).
+        QTest::addColumn<QString>("session");
         QTest::addColumn<bool>("privateTaken"); // by another owner
         QTest::addColumn<QString>("given"); // "session", "private" or "unset"
         QTest::newRow("the session's, fit") << "fit" << false << "session";
         QTest::newRow("none named") << "unset" << false << "private";
-        QTest::newRow("the session's open to others") << "open" << false << "private";
+        QTest::newRow("named empty") << "empty" << false << "private";
+        QTest::newRow("the session's open to others") << "open" << false << "session";
+        QTest::newRow("the session's open to all") << "open to all" << false << "session";
+        QTest::newRow("the session's a link") << "link" << false << "session";
         QTest::newRow("none named, the private one taken") << "unset" << true << "unset";
     }
     void runtimeFolderGivenToTheToolkit()
@@ -316,10 +330,25 @@ private slots:
             QSKIP("giving a folder to another user (nobody) takes root");
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const QString sessionFolder = temp.filePath(QStringLiteral("run"));
+        const QString real = temp.filePath(QStringLiteral("run"));
         const QString shared = temp.filePath(QStringLiteral("shared"));
-        QVERIFY(QDir().mkpath(sessionFolder) && QDir().mkpath(shared));
-        QCOMPARE(::chmod(QFile::encodeName(sessionFolder).constData(), session == u"open" ? 0755 : 0700), 0);
+        QVERIFY(QDir().mkpath(real) && QDir().mkpath(shared));
+        const int mode = session == u"open" ? 0755 : session == u"open to all" ? 0777 : 0700;
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+        QString sessionFolder = real;
+        if (session == u"link") {
+            sessionFolder = temp.filePath(QStringLiteral("run-link"));
+            QVERIFY(QFile::link(real, sessionFolder));
+        }
+        // The session's bus, where the bus library looks without an address;
+        // reached by a short name, as TMPDIR may lie deeper than a socket's
+        // path may be long.
+        const int folderFd = ::open(QFile::encodeName(real).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folderFd >= 0);
+        const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
+        QLocalServer bus;
+        if (session != u"unset" && session != u"empty")
+            QVERIFY2(bus.listen(QStringLiteral("/proc/self/fd/%1/bus").arg(folderFd)), qPrintable(bus.errorString()));
         const QString own = shared + QStringLiteral("/zol-runtime-%1").arg(::geteuid());
         if (privateTaken) {
             const QByteArray o = QFile::encodeName(own);
@@ -327,15 +356,23 @@ private slots:
             QCOMPARE(::chown(o.constData(), nobody->pw_uid, nobody->pw_gid), 0);
         }
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray busAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         const auto restore = qScopeGuard([&] {
             qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress);
             qunsetenv("ZOL_SHARED_TMP");
         });
         qputenv("ZOL_SHARED_TMP", QFile::encodeName(shared));
-        if (session == u"unset")
-            qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        std::optional<QByteArray> named;
+        if (session == u"empty")
+            named = QByteArray();
+        else if (session != u"unset")
+            named = QFile::encodeName(sessionFolder);
+        if (named)
+            qputenv("XDG_RUNTIME_DIR", *named);
         else
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sessionFolder));
+            qunsetenv("XDG_RUNTIME_DIR");
 
         Utils::ProvideRuntimeFolder();
         const QByteArray expected = given == u"session" ? QFile::encodeName(sessionFolder)
@@ -343,6 +380,13 @@ private slots:
                                                           : QByteArray();
         QCOMPARE(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), given != u"unset");
         QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), expected);
+        QCOMPARE(LauncherEntryProgress::SessionBusAvailable(), bus.isListening());
+        // What a started process gets: the session's, or none.
+        QByteArrayList childs;
+        for (const QByteArray& entry : platform::childEnvironment())
+            if (entry.startsWith("XDG_RUNTIME_DIR="))
+                childs << entry.mid(int(qstrlen("XDG_RUNTIME_DIR=")));
+        QCOMPARE(childs, named ? QByteArrayList{*named} : QByteArrayList());
     }
 
     // Without the session's runtime folder, what another user made of the
@@ -429,6 +473,27 @@ private slots:
             QVERIFY(!QFileInfo::exists(QLatin1Char('/') + instance + QStringLiteral("_M.lock")));
             QVERIFY(!QFileInfo::exists(QLatin1Char('/') + instance + QStringLiteral("_S")));
         }
+    }
+
+    // A lock file the disk refuses (a full share: the file is made, its bytes
+    // are not) is told with the disk's own reason, not with what the calls
+    // after the refusal left in errno (a close the share interrupted, retried);
+    // the start goes on without the guard and leaves nothing in the folder.
+    void refusedLockIsToldWithItsReason()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        const QStringList before = contents(folder);
+        Probe first(QStringLiteral("guard_full"), {QStringLiteral("ZOLL_PROBE_FULL_DISK=1")});
+        first.start();
+        QVERIFY2(first.waitFor(QStringLiteral("UNGUARDED")), qPrintable(first.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(boxLines(first),
+                 QStringList({"BOX| Unable to keep Tarvo ZOL Lumo to one instance: its lock cannot be made in the folder "
+                                  + folder + ". ",
+                              "BOX|", "BOX| Details: " + QString::fromLocal8Bit(std::strerror(ENOSPC)) + ' ', "BOX|",
+                              "BOX| Tarvo ZOL Lumo goes on without it: another start will not find this one, and may "
+                              "run beside it. "}));
+        QVERIFY(first.stop());
+        QCOMPARE(contents(folder), before);
     }
 
     // However deep the runtime folder (a socket's path holds 107 bytes), the

@@ -1,5 +1,6 @@
 #include "LoOffice.h"
 
+#include "ChildEnvironment.h"
 #include "LoLeftovers.h"
 #include "LoProfile.h"
 #include "LoText.h"
@@ -45,8 +46,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace css;
 using css::uno::Reference;
@@ -263,12 +262,11 @@ void Office::spawn(const QString& pipeName)
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The environment the program was given, its temporary folder ours.
     std::vector<QByteArray> env;
-    for (char** e = environ; *e; ++e) {
-        const QByteArray var(*e);
+    for (const QByteArray& var : platform::childEnvironment())
         if (!var.startsWith("TMPDIR=") && !var.startsWith("TMP="))
             env.push_back(var);
-    }
     if (m_tempDir.isValid()) {
         env.push_back("TMPDIR=" + QFile::encodeName(m_tempDir.path()));
         env.push_back("TMP=" + QFile::encodeName(m_tempDir.path()));

@@ -1,5 +1,6 @@
 #include "LoWorkProcess.h"
 
+#include "ChildEnvironment.h"
 #include "LoSharedMemory.h"
 #include "SharedPath.h"
 
@@ -150,8 +151,13 @@ Spawned spawnReading(const QByteArray& program, QByteArrayList args)
     for (QByteArray& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    QByteArrayList env = platform::childEnvironment();
+    std::vector<char*> envp;
+    for (QByteArray& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int e = ::posix_spawn(&pid, program.constData(), &actions, &attr, argv.data(), environ);
+    const int e = ::posix_spawn(&pid, program.constData(), &actions, &attr, argv.data(), envp.data());
     ::posix_spawnattr_destroy(&attr);
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
