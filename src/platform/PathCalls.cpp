@@ -120,6 +120,23 @@ PathLook makeFolderPath(const char* path)
 namespace {
 
 constexpr size_t kReachMax = 2 * PATH_MAX;
+
+// Where the first component of the `n` bytes at `p` starts and ends, past
+// the slashes before it; the two equal where none is left.
+struct Component {
+    size_t begin;
+    size_t end;
+};
+Component nextComponent(const char* p, size_t n)
+{
+    size_t i = 0;
+    while (i < n && p[i] == '/')
+        ++i;
+    size_t j = i;
+    while (j < n && p[j] != '/')
+        ++j;
+    return {i, j};
+}
 constexpr int kMostLinks = 40;
 
 // Whether `p` (`n` bytes) is a mount point of `held` or below one.
@@ -186,12 +203,9 @@ void reachPath(const char* path, const char* const* held, int heldCount, ReadLin
     std::memcpy(left, path, ln + 1);
     int links = 0;
     for (;;) {
-        size_t i = 0;
-        while (i < ln && left[i] == '/')
-            ++i;
-        size_t j = i;
-        while (j < ln && left[j] != '/')
-            ++j;
+        const Component part = nextComponent(left, ln);
+        const size_t i = part.begin;
+        const size_t j = part.end;
         if (i == j)
             break;
         const char* c = left + i;
@@ -267,15 +281,15 @@ namespace {
 // Whether a ".." component stands in the `n` bytes at `p`.
 bool holdsDotDot(const char* p, size_t n)
 {
-    for (size_t i = 0; i < n;) {
-        while (i < n && p[i] == '/')
-            ++i;
-        size_t j = i;
-        while (j < n && p[j] != '/')
-            ++j;
-        if (j - i == 2 && p[i] == '.' && p[i + 1] == '.')
+    for (size_t at = 0; at < n;) {
+        const Component part = nextComponent(p + at, n - at);
+        const size_t i = part.begin;
+        const size_t j = part.end;
+        if (j - i == 2 && p[at + i] == '.' && p[at + i + 1] == '.')
             return true;
-        i = j;
+        at += j;
+        if (i == j)
+            break;
     }
     return false;
 }
@@ -295,12 +309,9 @@ int readPath(const char* path, AskStep ask, void* with, char* out, unsigned long
     std::memcpy(left, path, ln + 1);
     int links = 0;
     for (;;) {
-        size_t i = 0;
-        while (i < ln && left[i] == '/')
-            ++i;
-        size_t j = i;
-        while (j < ln && left[j] != '/')
-            ++j;
+        const Component part = nextComponent(left, ln);
+        const size_t i = part.begin;
+        const size_t j = part.end;
         if (i == j)
             break;
         const char* c = left + i;
