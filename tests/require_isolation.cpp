@@ -5,10 +5,17 @@
 // Started any other way, say by hand from the build's tests/bin, it would
 // read and rewrite the files of the user who runs it: it refuses, before
 // anything of it runs, and names the ctest entries that run it.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <errno.h>
 
@@ -24,6 +31,45 @@ namespace {
 constexpr const char* kPrivateFolders[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                            "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
 
+// The kernel's spelling of `path`, or nothing where the kernel has not
+// answered within a second: a test may start a program with a folder on a
+// share it holds, and the program's own start is what it looks at. The
+// reading goes on apart, and ends with the process.
+std::optional<std::string> answeredSpelling(const std::string& path)
+{
+    struct Answer {
+        std::mutex m;
+        std::condition_variable told;
+        std::optional<std::string> spelt;
+    };
+    const auto answer = std::make_shared<Answer>();
+    std::thread([answer, path] {
+        std::string spelt = kernelpath::spelling(path);
+        const std::lock_guard<std::mutex> lock(answer->m);
+        answer->spelt = std::move(spelt);
+        answer->told.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> lock(answer->m);
+    answer->told.wait_for(lock, std::chrono::seconds(1), [&] { return answer->spelt.has_value(); });
+    return answer->spelt;
+}
+
+// Whether the text `path` stands below `folder`, with no step up or through
+// `.` on the way.
+bool spelledWithin(std::string_view path, std::string_view folder)
+{
+    if (!kernelpath::within(path, folder) || path.size() == folder.size())
+        return false;
+    for (std::string_view rest = path.substr(folder.size()); !rest.empty();) {
+        rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
+        const std::string_view step = rest.substr(0, rest.find('/'));
+        if (step == "." || step == "..")
+            return false;
+        rest.remove_prefix(step.size());
+    }
+    return true;
+}
+
 // Why this process is not in a run of the suite; empty where it is. The
 // folders are compared as the kernel spells them: a test names the folders
 // it makes as the toolkit does, through no link, while the run's may be
@@ -36,6 +82,15 @@ std::string outsideTheRun()
     const std::string r = kernelpath::spelling(run);
     if (r.empty() || r == "/")
         return "ZOL_TEST_RUN not an absolute folder";
+    // The folder another user may pass through, which a run makes for the
+    // tests that act as one (short enough for a session's sockets), is the
+    // run's too.
+    std::string open;
+    if (const char* o = std::getenv("ZOL_TEST_OPEN_DIR"); o && *o) {
+        open = kernelpath::spelling(o);
+        if (open.empty() || open == "/")
+            return "ZOL_TEST_OPEN_DIR not an absolute folder";
+    }
     for (const char* name : kPrivateFolders) {
         const char* value = std::getenv(name);
         // A start without a session runtime folder, as a probe's test makes
@@ -44,8 +99,18 @@ std::string outsideTheRun()
             value = std::getenv("ZOL_SHARED_TMP");
         if (!value)
             return std::string(name) + " unset";
-        const std::string v = kernelpath::spelling(value);
-        if (v == r || !kernelpath::within(v, r))
+        bool inRun = false;
+        bool inOpen = false;
+        if (const std::optional<std::string> v = answeredSpelling(value)) {
+            inRun = *v != r && kernelpath::within(*v, r);
+            inOpen = !open.empty() && *v != open && kernelpath::within(*v, open);
+        } else {
+            // Unanswered, the folder is taken as written: below the run's
+            // folder as the kernel spells it.
+            inRun = spelledWithin(value, r);
+            inOpen = !open.empty() && spelledWithin(value, open);
+        }
+        if (!inRun && !inOpen)
             return std::string(name) + " outside ZOL_TEST_RUN";
     }
     return {};

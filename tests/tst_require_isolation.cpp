@@ -92,6 +92,11 @@ private slots:
             << "XDG_CONFIG_HOME" << "link:" << "XDG_CONFIG_HOME outside ZOL_TEST_RUN";
         QTest::newRow("the temporary folder a link out of the run") << "TMPDIR" << "link:" << "TMPDIR outside ZOL_TEST_RUN";
         QTest::newRow("within its run") << "" << "" << "";
+        // A session's runtime folder in the folder the run made for another
+        // user to pass through, where its sockets' paths are short enough.
+        QTest::newRow("the runtime folder in the run's open folder") << "" << "open:session" << "";
+        QTest::newRow("the open folder the root")
+            << "ZOL_TEST_OPEN_DIR" << "open:/" << "ZOL_TEST_OPEN_DIR not an absolute folder";
         // A TMPDIR under a linked home: the run's folder is named through
         // the link, the folders a test makes in it as the toolkit names them.
         QTest::newRow("within its run, the run through a link") << "" << "run through a link" << "";
@@ -137,7 +142,15 @@ private slots:
         }
         const QString runLink = base.filePath(QStringLiteral("run-link"));
         QVERIFY(QFile::link(run, runLink));
-        if (value.startsWith(u"unset, shared:")) {
+        env.remove(QStringLiteral("ZOL_TEST_OPEN_DIR"));
+        if (value == u"open:/") {
+            env.insert(QStringLiteral("ZOL_TEST_OPEN_DIR"), QStringLiteral("/"));
+        } else if (value.startsWith(u"open:")) {
+            const QString open = base.filePath(QStringLiteral("open"));
+            QVERIFY(QDir().mkpath(open + u'/' + value.mid(5)));
+            env.insert(QStringLiteral("ZOL_TEST_OPEN_DIR"), open);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), open + u'/' + value.mid(5));
+        } else if (value.startsWith(u"unset, shared:")) {
             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
             env.insert(QStringLiteral("ZOL_SHARED_TMP"), value.endsWith(u"user") ? user + "/tmp" : run + "/tmpdir");
         } else if (value == u"run through a link") {

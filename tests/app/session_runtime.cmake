@@ -6,5 +6,5 @@ if(TARGET program_probe)
   zol_add_test(tst_session_runtime SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_session_runtime.cpp
                ${CMAKE_CURRENT_LIST_DIR}/ProbeProgram.h
                LIBS Qt6::Core Qt6::DBus TIMEOUT 900 LABELS office OTHER_USER)
-  add_dependencies(tst_session_runtime program_probe)
+  zol_test_starts(tst_session_runtime program_probe)
 endif()
