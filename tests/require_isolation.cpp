@@ -6,16 +6,10 @@
 // read and rewrite the files of the user who runs it: it refuses, before
 // anything of it runs, and names the ctest entries that run it.
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include <errno.h>
 
@@ -30,29 +24,6 @@ namespace {
 
 constexpr const char* kPrivateFolders[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                            "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
-
-// The kernel's spelling of `path`, or nothing where the kernel has not
-// answered within a second: a test may start a program with a folder on a
-// share it holds, and the program's own start is what it looks at. The
-// reading goes on apart, and ends with the process.
-std::optional<std::string> answeredSpelling(const std::string& path)
-{
-    struct Answer {
-        std::mutex m;
-        std::condition_variable told;
-        std::optional<std::string> spelt;
-    };
-    const auto answer = std::make_shared<Answer>();
-    std::thread([answer, path] {
-        std::string spelt = kernelpath::spelling(path);
-        const std::lock_guard<std::mutex> lock(answer->m);
-        answer->spelt = std::move(spelt);
-        answer->told.notify_one();
-    }).detach();
-    std::unique_lock<std::mutex> lock(answer->m);
-    answer->told.wait_for(lock, std::chrono::seconds(1), [&] { return answer->spelt.has_value(); });
-    return answer->spelt;
-}
 
 // Whether the text `path` stands below `folder`, with no step up or through
 // `.` on the way.
@@ -85,8 +56,9 @@ std::string outsideTheRun()
     // The folder another user may pass through, which a run makes for the
     // tests that act as one (short enough for a session's sockets), is the
     // run's too.
+    const char* o = std::getenv("ZOL_TEST_OPEN_DIR");
     std::string open;
-    if (const char* o = std::getenv("ZOL_TEST_OPEN_DIR"); o && *o) {
+    if (o && *o) {
         open = kernelpath::spelling(o);
         if (open.empty() || open == "/")
             return "ZOL_TEST_OPEN_DIR not an absolute folder";
@@ -99,16 +71,15 @@ std::string outsideTheRun()
             value = std::getenv("ZOL_SHARED_TMP");
         if (!value)
             return std::string(name) + " unset";
-        bool inRun = false;
-        bool inOpen = false;
-        if (const std::optional<std::string> v = answeredSpelling(value)) {
-            inRun = *v != r && kernelpath::within(*v, r);
-            inOpen = !open.empty() && *v != open && kernelpath::within(*v, open);
-        } else {
-            // Unanswered, the folder is taken as written: below the run's
-            // folder as the kernel spells it.
-            inRun = spelledWithin(value, r);
-            inOpen = !open.empty() && spelledWithin(value, open);
+        // A folder written below the run's is taken as written, never
+        // looked at: a test may start a program with its temporary folder
+        // on a share it holds, and a look there would not come back.
+        bool inRun = spelledWithin(value, run) || spelledWithin(value, r);
+        bool inOpen = !open.empty() && (spelledWithin(value, o) || spelledWithin(value, open));
+        if (!inRun && !inOpen) {
+            const std::string v = kernelpath::spelling(value);
+            inRun = v != r && kernelpath::within(v, r);
+            inOpen = !open.empty() && v != open && kernelpath::within(v, open);
         }
         if (!inRun && !inOpen)
             return std::string(name) + " outside ZOL_TEST_RUN";

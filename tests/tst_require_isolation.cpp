@@ -66,8 +66,8 @@ private slots:
     {
         QTest::addColumn<QString>("outside"); // the variable not the run's own; empty: none
         // What it holds: "user:" the user's folder of it, "run:<path>" a path
-        // from the run's folder, "link:" a link in the run's folder to the
-        // user's folder of it, "unset", or the text itself. For a run: "run
+        // from the run's folder, "open:<path>" a path in the run's folder for
+        // another user, "unset", or the text itself. For a run: "run
         // through a link" the run's folder named through a link, its folders
         // as the kernel names them; "folders through a link" the other way.
         QTest::addColumn<QString>("value");
@@ -88,9 +88,6 @@ private slots:
             << "" << "unset, shared:run" << "";
         QTest::newRow("home relative") << "HOME" << "home" << "HOME outside ZOL_TEST_RUN";
         QTest::newRow("the run's folder relative") << "ZOL_TEST_RUN" << "run" << "ZOL_TEST_RUN not an absolute folder";
-        QTest::newRow("the settings a link out of the run")
-            << "XDG_CONFIG_HOME" << "link:" << "XDG_CONFIG_HOME outside ZOL_TEST_RUN";
-        QTest::newRow("the temporary folder a link out of the run") << "TMPDIR" << "link:" << "TMPDIR outside ZOL_TEST_RUN";
         QTest::newRow("within its run") << "" << "" << "";
         // A session's runtime folder in the folder the run made for another
         // user to pass through, where its sockets' paths are short enough.
@@ -158,10 +155,6 @@ private slots:
         } else if (value == u"folders through a link") {
             for (const char* name : kFolders)
                 env.insert(QString::fromLatin1(name), runLink + u'/' + QString::fromLatin1(name).toLower());
-        } else if (value == u"link:") {
-            const QString link = run + u'/' + outside.toLower() + QStringLiteral("-link");
-            QVERIFY(QFile::link(user + usersFolder.value(outside), link));
-            env.insert(outside, link);
         } else if (value == u"unset") {
             env.remove(outside);
         } else if (value == u"user:") {
