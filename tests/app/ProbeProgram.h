@@ -15,6 +15,31 @@
 
 namespace probe {
 
+// The environment of process `pid` (KEY=value entries); none once it is gone.
+inline QByteArrayList environmentOf(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/environ").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split('\0') : QByteArrayList();
+}
+
+// The live processes whose environment holds `mark` (KEY=value): a
+// program's, and all it started, which inherit it.
+inline QList<pid_t> processesMarked(const QByteArray& mark)
+{
+    QList<pid_t> found;
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = pid_t(e.toInt(&ok));
+        if (!ok || !environmentOf(pid).contains(mark))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
+        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        if (s.mid(s.lastIndexOf(')') + 2, 1) != "Z")
+            found << pid;
+    }
+    return found;
+}
+
 class ProbeProgram {
 public:
     ProbeProgram()

@@ -45,32 +45,9 @@ std::optional<QByteArray> valueIn(const QByteArrayList& env, const QByteArray& n
     return std::nullopt;
 }
 
-QByteArrayList environmentOf(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/environ").arg(pid));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().split('\0') : QByteArrayList();
-}
-
 QString shown(const std::optional<QByteArray>& value)
 {
     return value ? QString::fromLocal8Bit(*value) : QStringLiteral("(unset)");
-}
-
-// The live processes whose environment holds `mark` (KEY=value).
-QList<pid_t> processesMarked(const QByteArray& mark)
-{
-    QList<pid_t> found;
-    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = pid_t(e.toInt(&ok));
-        if (!ok || !environmentOf(pid).contains(mark))
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
-        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        if (s.mid(s.lastIndexOf(')') + 2, 1) != "Z")
-            found << pid;
-    }
-    return found;
 }
 
 // A server of the test's own, ended with it.
@@ -233,7 +210,7 @@ private slots:
         QVERIFY2(p.waitFor("READY", kStartMs), qPrintable(p.lines().join('|')));
         QVERIFY2(p.waitFor("SPARE|", kStartMs), qPrintable(p.lines().join('|')));
         const pid_t office = pid_t(p.said("SPARE|").value(0).mid(6).toInt());
-        QCOMPARE(shown(valueIn(environmentOf(office), "XDG_RUNTIME_DIR")), shown(expected));
+        QCOMPARE(shown(valueIn(probe::environmentOf(office), "XDG_RUNTIME_DIR")), shown(expected));
 
         p.send("open");
         QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(opened), qPrintable(p.lines().join('|')), kStartMs);
@@ -259,7 +236,7 @@ private slots:
         const probe::ProbeProgram::Exited exited = p.exitByMenu(kEndMs, 4 * kEndMs);
         QVERIFY2(exited.fault.isEmpty(), qPrintable(exited.fault));
         // Nothing of the program's outlives it: no bus it launched itself.
-        QTRY_VERIFY_WITH_TIMEOUT(processesMarked(mark).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe::processesMarked(mark).isEmpty(), 20000);
         QVERIFY(probe::serversUnder(root).isEmpty());
     }
 };

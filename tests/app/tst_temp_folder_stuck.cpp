@@ -43,25 +43,6 @@ constexpr qint64 kCancelEndsMs = 2000;
 // The program's start, and its spare server's, on a loaded machine.
 constexpr int kStartMs = 300000;
 
-// The live processes whose environment holds `mark` (KEY=value): the
-// program's, and all it started, which inherit it.
-QList<pid_t> processesMarked(const QByteArray& mark)
-{
-    QList<pid_t> found;
-    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = pid_t(e.toInt(&ok));
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(e));
-        if (!ok || !environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(mark))
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
-        const QByteArray s = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        if (s.mid(s.lastIndexOf(')') + 2, 1) != "Z")
-            found << pid;
-    }
-    return found;
-}
-
 } // namespace
 
 class TstTempFolderStuck : public QObject {
@@ -200,14 +181,14 @@ private slots:
         // (A process killed a moment ago may still be giving back its memory.)
         const auto unheld = [&] {
             QStringList out;
-            for (const pid_t pid : processesMarked(mark))
+            for (const pid_t pid : probe::processesMarked(mark))
                 if (!fs.holds(pid))
                     out << QString::number(pid);
             return out;
         };
         QTRY_VERIFY2_WITH_TIMEOUT(unheld().isEmpty(), qPrintable(unheld().join(' ')), 3000);
         fs.release();
-        QTRY_VERIFY_WITH_TIMEOUT(processesMarked(mark).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe::processesMarked(mark).isEmpty(), 20000);
         QVERIFY(probe::serversUnder(root).isEmpty());
     }
 };
